@@ -1,0 +1,66 @@
+// Input as the game sees it: one pointer (the phone's single touch; the mouse on the desktop),
+// the back key and a few development keys. Backends (SDL, headless scripts) queue events; the
+// engine delivers them at the start of the frame, before anything else runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/math.h"
+
+namespace bh {
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+    PointerPhase phase = PointerPhase::Down;
+    Vector2 position;  // screen pixels, origin bottom-left
+};
+
+struct KeyEvent {
+    std::string key;  // "Escape" (the back button), "F1", letters and digits by name
+    bool down = true;
+};
+
+struct ScreenInfo {
+    int width = 540;
+    int height = 960;
+    float dpi = 160;
+    // Safe area in screen pixels, origin bottom-left.
+    float safeX = 0, safeY = 0, safeWidth = 540, safeHeight = 960;
+};
+
+class Input {
+  public:
+    // Called by backends, from the main thread.
+    void QueuePointer(const PointerEvent& e) { pending_.push_back({true, e, {}}); }
+    void QueueKey(const KeyEvent& e) { pending_.push_back({false, {}, e}); }
+    void SetScreen(const ScreenInfo& s) { screen_ = s; }
+
+    // Called by the engine at the start of a frame: delivers queued events in order.
+    void DeliverQueued();
+
+    const ScreenInfo& Screen() const { return screen_; }
+    Vector2 PointerPosition() const { return pointer_; }
+    bool PointerHeld() const { return held_; }
+    // True during the frame in which the key went down (development shortcuts).
+    bool GetKeyDown(const std::string& key) const;
+
+    Event<const PointerEvent&> OnPointer;
+    Event<const KeyEvent&> OnKey;
+
+  private:
+    struct Pending {
+        bool pointer;
+        PointerEvent p;
+        KeyEvent k;
+    };
+    std::vector<Pending> pending_;
+    std::vector<std::string> keysDownThisFrame_;
+    ScreenInfo screen_;
+    Vector2 pointer_;
+    bool held_ = false;
+};
+
+}  // namespace bh

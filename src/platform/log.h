@@ -1,0 +1,56 @@
+// One logger. Info and warnings are the engine's log and are written only when it is enabled
+// (debug builds enable it at start); errors are always written to stderr. A sink receives every
+// error (the event log records them as "log-error").
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace bh {
+
+enum class LogLevel { Info, Warning, Error };
+
+namespace Log {
+void SetEnabled(bool enabled);
+bool Enabled();
+void Write(LogLevel level, std::string_view message);
+// Receives every message that was written (errors always); returns the previous sink.
+using Sink = std::function<void(LogLevel, std::string_view)>;
+Sink SetSink(Sink sink);
+
+template <class... A>
+void Info(fmt::format_string<A...> f, A&&... a) {
+    if (Enabled()) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
+}
+template <class... A>
+void Warning(fmt::format_string<A...> f, A&&... a) {
+    if (Enabled()) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
+}
+template <class... A>
+void Error(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
+}  // namespace Log
+
+// Contract checks through one hook, so tests can turn a failed check into a failure with file
+// and line.
+using AssertHandler =
+    std::function<void(const char* expr, const char* file, int line, const char* msg)>;
+AssertHandler SetAssertHandler(AssertHandler handler);
+[[noreturn]] void AssertFailed(const char* expr, const char* file, int line, const char* msg);
+
+}  // namespace bh
+
+#define BH_ASSERT(cond, msg)                                    \
+    do {                                                        \
+        if (!(cond)) {                                          \
+            ::bh::AssertFailed(#cond, __FILE__, __LINE__, msg); \
+        }                                                       \
+    } while (0)

@@ -1,0 +1,34 @@
+// Text resources and JSON data assets loaded by name from the assets folder.
+// A name is a path relative to the assets root without extension for text resources
+// ("HouseRandomLevels" -> HouseRandomLevels.txt, "settings/GameSettings" -> .json for assets).
+// Names are content identifiers: any name that would leave the assets root is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace bh {
+
+class Resources {
+  public:
+    explicit Resources(std::string root) : root_(std::move(root)) {}
+
+    // The default root: $BH_ASSETS, else assets/ beside the binary's source tree, else ./assets.
+    static std::string DefaultRoot();
+    const std::string& Root() const { return root_; }
+
+    // Looks for <name>.txt, then <name> as given. nullopt (and a logged warning) when missing.
+    std::optional<std::string> LoadText(const std::string& name) const;
+    // Looks for <name>.json. nullopt when missing; when the text does not parse, nullopt and an
+    // error naming the file, line and column.
+    std::optional<nlohmann::json> LoadJson(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+
+  private:
+    std::optional<std::string> PathFor(const std::string& name, const char* ext) const;
+    std::string root_;
+};
+
+}  // namespace bh

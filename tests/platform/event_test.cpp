@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "platform/event.h"
+#include "platform/math.h"
+
+namespace bh {
+namespace {
+
+TEST(EventTest, HandlersAddedOrRemovedDuringDispatch) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    Connection second;
+    Connection late;
+    auto first = e.Add([&](int v) {
+        calls.push_back("first" + std::to_string(v));
+        second.Disconnect();  // removed before it is reached: not called
+        late = e.Add([&](int w) { calls.push_back("late" + std::to_string(w)); });
+    });
+    second = e.Add([&](int v) { calls.push_back("second" + std::to_string(v)); });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first1"}));
+    first.Disconnect();
+    calls.clear();
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late2"}));
+    EXPECT_TRUE(e.HasListeners());
+    late.Disconnect();
+    EXPECT_FALSE(e.HasListeners());
+}
+
+TEST(EventTest, ScopedConnectionDropsHandler) {
+    Event<> e;
+    int n = 0;
+    {
+        ScopedConnection c = e.Add([&] { ++n; });
+        e.Invoke();
+    }
+    e.Invoke();
+    EXPECT_EQ(n, 1);
+}
+
+TEST(EventTest, HandlerMayDestroyTheEvent) {
+    auto e = std::make_unique<Event<>>();
+    int n = 0;
+    e->AddForever([&] { e.reset(); });
+    e->AddForever([&] { ++n; });
+    e->Invoke();
+    EXPECT_EQ(n, 1);
+}
+
+TEST(MathTest, EulerRoundTrip) {
+    Quaternion q = Quaternion::Euler(10, 20, 30);
+    Vector3 e = q.EulerAngles();
+    EXPECT_NEAR(e.x, 10, 1e-3);
+    EXPECT_NEAR(e.y, 20, 1e-3);
+    EXPECT_NEAR(e.z, 30, 1e-3);
+    Vector3 r = Quaternion::Euler(0, 0, 90) * Vector3::Right();
+    EXPECT_NEAR(r.x, 0, 1e-6);
+    EXPECT_NEAR(r.y, 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace bh
