@@ -44,9 +44,10 @@ GameObject& Container::InstantiateWith(const Template& build, Transform* parent)
     Transform& staging = scene_.StagingRoot();
     GameObject& root = build(*this, &staging);
     if (root.transform().Parent() != &staging) {
-        Log::Error("Container: template root '{}' was not built under the given parent; it may "
-                   "have been awoken before injection",
-                   root.Name());
+        Log::Error(
+            "Container: template root '{}' was not built under the given parent; it may "
+            "have been awoken before injection",
+            root.Name());
     }
     // Still inactive in the hierarchy: inject everything, including inactive children.
     Inject(root);

@@ -38,7 +38,8 @@ void Engine::Tick(double realDeltaSeconds) {
     if (!std::isfinite(real) || real < 0) {
         real = 0;
     }
-    const double unscaled = options_.fixedFrameTime ? fixedDt : std::min<double>(real, options_.maximumDeltaTime);
+    const double unscaled =
+        options_.fixedFrameTime ? fixedDt : std::min<double>(real, options_.maximumDeltaTime);
     const double scaled = unscaled * time_.timeScale;
 
     ++time_.frameCount;

@@ -21,7 +21,9 @@ bool Enabled() {
 }
 void Write(LogLevel level, std::string_view message) {
     if (level == LogLevel::Error || gEnabled) {
-        const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
+        const char* tag = level == LogLevel::Error     ? "error"
+                          : level == LogLevel::Warning ? "warning"
+                                                       : "info";
         std::fprintf(stderr, "[%s] %.*s\n", tag, int(message.size()), message.data());
     }
     if (gSink) {

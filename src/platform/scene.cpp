@@ -68,7 +68,8 @@ struct PassScope {
 
 // ---- Object
 
-Object::Object() : instanceId_(gNextInstanceId++), control_(std::make_shared<detail::ObjectControl>()) {
+Object::Object()
+    : instanceId_(gNextInstanceId++), control_(std::make_shared<detail::ObjectControl>()) {
     control_->object = this;
 }
 
@@ -177,8 +178,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (keepWorldPose) {
         if (parent_) {
             Pose p = parent_->WorldPose();
-            localPosition_ =
-                SafeDivide(Quaternion::Inverse(p.rotation) * (world.position - p.position), p.scale);
+            localPosition_ = SafeDivide(
+                Quaternion::Inverse(p.rotation) * (world.position - p.position), p.scale);
             localRotation_ = Quaternion::Inverse(p.rotation) * world.rotation;
             localScale_ = SafeDivide(world.scale, p.scale);
         } else {

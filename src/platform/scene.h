@@ -71,8 +71,8 @@ class Handle {
     }
     // Handles convert towards a base class, as pointers do.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : control_(other.control_) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : control_(other.control_) {}  // NOLINT
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
