@@ -76,9 +76,9 @@ void Engine::Tick(double realDeltaSeconds) {
     }
     if (accumulator_ < 0) {
         accumulator_ = 0;  // the tolerance borrowed a little time; do not carry the debt
-    } else if (accumulator_ >= fixedDt) {
-        // Capped: drop the whole steps that did not fit rather than spiral into later frames.
-        accumulator_ = std::fmod(accumulator_, fixedDt);
+    } else if (accumulator_ + kStepEpsilon >= fixedDt) {
+        // Capped: drop what did not fit rather than spiral into later frames.
+        accumulator_ = 0;
     }
 
     // 4.-7.

@@ -79,10 +79,11 @@ class LogCapture {
 };
 
 // An engine in fixed-frame mode with a call log; Take() returns the calls so far and clears.
+// The log is declared first: the engine's teardown still reports final callbacks into it.
 struct SceneHarness {
+    CallLog log;
     Engine engine{EngineOptions{.fixedFrameTime = true}};
     Scene& scene = engine.GetScene();
-    CallLog log;
 
     Probe& AddProbe(GameObject& go, std::string name) {
         return go.AddComponent<Probe>(log, std::move(name));
