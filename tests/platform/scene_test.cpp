@@ -452,6 +452,29 @@ TEST_F(SceneTest, ComponentLookups) {
     EXPECT_EQ(visited, (std::vector<Component*>{&own}));
 }
 
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+// Component is not the first base: a handle must still point at the whole object.
+class MixedIn : public Listener, public Component {};
+
+TEST_F(SceneTest, HandlesPointAtTheObjectWhateverItsBaseOrder) {
+    GameObject& go = scene.CreateGameObject("Go");
+    MixedIn& m = go.AddComponent<MixedIn>();
+    Handle<MixedIn> h = &m;
+    EXPECT_EQ(h.Get(), &m);
+    h->heard = 4;
+    EXPECT_EQ(m.heard, 4);
+    Handle<Component> base = h;
+    EXPECT_EQ(base.Get(), static_cast<Component*>(&m));
+    EXPECT_TRUE(base == h.Get());
+    scene.Destroy(go);
+    scene.FlushDestroyed();
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(base);
+}
+
 TEST(LayersTest, NamesAndIndices) {
     const std::pair<const char*, int> table[] = {
         {"Default", Layers::Default},
