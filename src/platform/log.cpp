@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace bh {
 namespace {
@@ -35,9 +36,17 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
+std::atomic<bool> g_toStderr{true};
+
 void PrintToStderr(LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
-                 message.data());
+    if (!g_toStderr.load(std::memory_order_relaxed)) {
+        return;
+    }
+    // One write per message so lines from different processes do not interleave mid-line.
+    std::string line = Prefix(level);
+    line.append(message);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void DefaultAssertHandler(const char* expr, const char* file, int line, const char* msg) {
@@ -67,6 +76,10 @@ void SetEnabled(bool enabled) {
 
 bool Enabled() {
     return g_enabled.load(std::memory_order_relaxed);
+}
+
+bool SetStderrEnabled(bool enabled) {
+    return g_toStderr.exchange(enabled);
 }
 
 void Write(LogLevel level, std::string_view message) {

@@ -26,6 +26,8 @@ void Write(LogLevel level, std::string_view message);
 // Receives every message that was written (errors always); returns the previous sink.
 using Sink = std::function<void(LogLevel, std::string_view)>;
 Sink SetSink(Sink sink);
+// Tests that expect errors silence stderr while a sink collects them; returns the previous value.
+bool SetStderrEnabled(bool enabled);
 
 template <class... A>
 void Info(fmt::format_string<A...> f, A&&... a) {

@@ -1,5 +1,6 @@
 // Test helper: collects what the logger writes inside a scope (info and warnings included; the
-// log is enabled for the scope) and restores the previous sink and switch afterwards.
+// log is enabled for the scope) instead of printing it, and restores the previous sink and
+// switches afterwards.
 #pragma once
 
 #include <mutex>
@@ -17,7 +18,7 @@ class LogCapture {
         std::string message;
     };
 
-    LogCapture() : wasEnabled_(Log::Enabled()) {
+    LogCapture() : wasEnabled_(Log::Enabled()), wasPrinting_(Log::SetStderrEnabled(false)) {
         Log::SetEnabled(true);
         previous_ = Log::SetSink([this](LogLevel level, std::string_view message) {
             std::lock_guard lock(mutex_);
@@ -27,6 +28,7 @@ class LogCapture {
     ~LogCapture() {
         Log::SetSink(std::move(previous_));
         Log::SetEnabled(wasEnabled_);
+        Log::SetStderrEnabled(wasPrinting_);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -61,6 +63,7 @@ class LogCapture {
 
   private:
     bool wasEnabled_;
+    bool wasPrinting_;
     Log::Sink previous_;
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
