@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "log_capture.h"
@@ -176,26 +177,26 @@ TEST_F(FilePrefsTest, EveryValueReadsBackIdenticalAfterReload) {
     {
         auto store = Open();
         for (std::size_t i = 0; i < strings.size(); ++i) {
-            store->SetString("s" + std::to_string(i), strings[i]);
+            store->SetString(fmt::format("s{}", i), strings[i]);
         }
         for (std::size_t i = 0; i < ints.size(); ++i) {
-            store->SetInt("i" + std::to_string(i), ints[i]);
+            store->SetInt(fmt::format("i{}", i), ints[i]);
         }
         for (std::size_t i = 0; i < floats.size(); ++i) {
-            store->SetFloat("f" + std::to_string(i), floats[i]);
+            store->SetFloat(fmt::format("f{}", i), floats[i]);
         }
         store->SetString("key with \"quotes\" and ünïcode", "v");
         ASSERT_TRUE(store->Flush());
     }
     auto store = Open();
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        EXPECT_EQ(store->GetString("s" + std::to_string(i)), strings[i]) << "string " << i;
+        EXPECT_EQ(store->GetString(fmt::format("s{}", i)), strings[i]) << "string " << i;
     }
     for (std::size_t i = 0; i < ints.size(); ++i) {
-        EXPECT_EQ(store->GetInt("i" + std::to_string(i)), ints[i]);
+        EXPECT_EQ(store->GetInt(fmt::format("i{}", i)), ints[i]);
     }
     for (std::size_t i = 0; i < floats.size(); ++i) {
-        EXPECT_EQ(Bits(store->GetFloat("f" + std::to_string(i))), Bits(floats[i]))
+        EXPECT_EQ(Bits(store->GetFloat(fmt::format("f{}", i))), Bits(floats[i]))
             << "float " << i << " " << floats[i];
     }
     EXPECT_EQ(store->GetString("key with \"quotes\" and ünïcode"), "v");
@@ -395,7 +396,7 @@ void Apply(Store& store, int i, int j) {
             store.SetString("s", Repeated(i));
             break;
         case 2:
-            store.SetInt("k" + std::to_string(i % kKeySlots), i);
+            store.SetInt(fmt::format("k{}", i % kKeySlots), i);
             break;
         case 3:
             store.SetFloat("f", static_cast<float>(i) * 0.5f);
@@ -459,14 +460,14 @@ TEST(FilePrefsCrashTest, KilledWhileSavingLeavesAnEarlierOrLaterCompleteState) {
     new (lastFlushed) std::atomic<int>(-1);
 
     const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    SCOPED_TRACE(fmt::format("seed {}", seed));
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> delayMs(3, 40);
 
     int previousN = -1;
     int roundsWithState = 0;
     for (int round = 0; round < 30; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        SCOPED_TRACE(fmt::format("round {}", round));
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
