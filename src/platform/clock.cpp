@@ -148,7 +148,8 @@ std::unique_ptr<IClock> CreateSystemClock() {
     return std::make_unique<SystemClock>();
 }
 
-TestClock::TestClock(UtcTime now, std::string zone) : now_(now), zone_(ValidZoneOrUtc(std::move(zone))) {}
+TestClock::TestClock(UtcTime now, std::string zone)
+    : now_(now), zone_(ValidZoneOrUtc(std::move(zone))) {}
 
 void TestClock::SetZone(std::string zone) {
     zone_ = ValidZoneOrUtc(std::move(zone));
