@@ -47,6 +47,7 @@ class LogCapture {
         }
         return out;
     }
+    bool Contains(LogLevel level, const std::string& part) const { return Has(level, {part}); }
     // True when some message of this level contains every one of the parts.
     bool Has(LogLevel level, std::initializer_list<std::string> parts) const {
         for (const auto& m : Messages(level)) {
