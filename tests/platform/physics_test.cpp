@@ -26,6 +26,7 @@ class ContactLog : public Component {
         Vector3 impulse{};
     };
     std::vector<Entry> entries;
+    std::vector<std::string>* journal = nullptr;  // outlives the component when set
     std::function<void(const Collision&)> onEnter;
 
     void OnCollisionEnter(const Collision& c) override {
@@ -54,6 +55,9 @@ class ContactLog : public Component {
   private:
     void Add(const char* what, const Collision& c) {
         entries.push_back({what, c.gameObject->Name(), c.contacts, c.impulse});
+        if (journal) {
+            journal->push_back(what);
+        }
     }
 };
 
@@ -300,7 +304,8 @@ TEST_F(PhysicsTest, ObjectDestroyedMidFrameGetsNoFurtherCallbacks) {
     auto& floorLog = floor.AddComponent<ContactLog>();
     Rigidbody& a = DynamicBox("A", {-2, 0.5f, 0});
     Rigidbody& b = DynamicBox("B", {2, 0.5f, 0});
-    auto& aLog = a.gameObject().AddComponent<ContactLog>();
+    std::vector<std::string> aJournal;
+    a.gameObject().AddComponent<ContactLog>().journal = &aJournal;
     auto& bLog = b.gameObject().AddComponent<ContactLog>();
     // The floor reacts first (lower id) and destroys A: A's own side of the contact is skipped.
     floorLog.onEnter = [&](const Collision& c) {
@@ -308,26 +313,28 @@ TEST_F(PhysicsTest, ObjectDestroyedMidFrameGetsNoFurtherCallbacks) {
             scene.Destroy(c.gameObject->transform().gameObject());
         }
     };
-    Frames(1);
-    EXPECT_EQ(aLog.entries.size(), 0u);
+    Frames(1);  // A is freed at the end of this frame
+    EXPECT_TRUE(aJournal.empty());
     EXPECT_EQ(bLog.Count("Enter"), 1);
     Frames(3);
     EXPECT_EQ(scene.Find("A"), nullptr);
 
     // Destroyed in FixedUpdate, right before the step: no stay, no exit on either side.
     Handle<ContactLog> bHandle(&bLog);
+    std::vector<std::string> bJournal;
+    bLog.journal = &bJournal;
     int floorExitsBefore = floorLog.Count("Exit");
-    size_t bEntries = bLog.entries.size();
     auto& killer = floor.AddComponent<FixedHook>([&] {
         if (GameObject* go = scene.Find("B")) {
             scene.Destroy(*go);
         }
     });
     Frames(1);
-    EXPECT_EQ(bLog.entries.size(), bEntries);
+    EXPECT_TRUE(bJournal.empty());
     killer.SetEnabled(false);
     Frames(2);
     EXPECT_FALSE(bHandle);
+    EXPECT_TRUE(bJournal.empty());
     EXPECT_EQ(floorLog.Count("Exit"), floorExitsBefore);
     EXPECT_EQ(world.BodyCount(), 0u);
     EXPECT_EQ(world.ColliderCount(), 1u);
