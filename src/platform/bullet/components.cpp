@@ -281,7 +281,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 }
 
 Vector3 Rigidbody::Velocity() const {
-    if (btRigidBody* o = LiveObject(record_); o && !record_->rebuild) {
+    if (btRigidBody* o = LiveObject(record_)) {
         return FromBt(o->getLinearVelocity());
     }
     return velocity_;
@@ -299,7 +299,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    if (btRigidBody* o = LiveObject(record_); o && !record_->rebuild) {
+    if (btRigidBody* o = LiveObject(record_)) {
         return FromBt(o->getAngularVelocity());
     }
     return angularVelocity_;
