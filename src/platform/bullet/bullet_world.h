@@ -1,0 +1,186 @@
+// Bullet side of the physics world: the records that tie components to Bullet objects.
+//
+// Owns: every Bullet object, shape and pair of the world. Only files in platform/bullet include
+// this header (and Bullet's).
+// Rules:
+//  - Records are kept in maps keyed by the component's instance id, and every walk over them
+//    (sync, rebuild, write-back, contact gathering) follows that order, so a run never depends
+//    on addresses.
+//  - Every Bullet object is a btRigidBody whose shape is a btCompoundShape: a Rigidbody's object
+//    holds the solid colliders of the body as children; a static collider or a trigger has an
+//    object of its own with one child. The user pointer of each object is its Proxy.
+//  - A record is removed from the Bullet world before it is freed, and its contact pairs are
+//    dropped with it.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics.h"
+
+namespace bh::detail {
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+struct BodyRecord;
+struct ColliderRecord;
+
+// What the pair filter and the contact gathering need to know about a Bullet object.
+struct Proxy {
+    BodyRecord* body = nullptr;          // the object of a Rigidbody
+    ColliderRecord* collider = nullptr;  // the own object of a static collider or a trigger
+};
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    Handle<Collider> handle;
+    uint64_t id = 0;
+    bool trigger = false;
+    BodyRecord* owner = nullptr;  // the body it is a part of, or the body a trigger rides on
+
+    std::unique_ptr<btCollisionShape> shape;  // the child shape, scaled
+    ColliderShape builtShape{};
+    Vector3 builtScale{};
+    btTransform localToBody = btTransform::getIdentity();  // parts: pose in the body's object
+    float volume = 0;
+
+    // Own object (static solids and triggers).
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> object;
+    Proxy proxy;
+    int layer = 0;
+    uint64_t seenVersion = ~uint64_t(0);
+    bool inWorld = false;
+};
+
+struct BodyRecord {
+    Rigidbody* rb = nullptr;
+    Handle<Rigidbody> handle;
+    uint64_t id = 0;
+    std::vector<ColliderRecord*> parts;     // solid parts; child index order
+    std::vector<ColliderRecord*> triggers;  // triggers riding on the body
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder;  // shape of a body without solid parts
+    std::unique_ptr<btRigidBody> object;
+    Proxy proxy;
+    btVector3 centerOfMass{0, 0, 0};  // in the object's unscaled local space
+    Vector3 builtScale{};
+    Motion motion = Motion::Dynamic;
+    int layer = 0;
+    uint64_t seenVersion = ~uint64_t(0);
+    bool rebuild = true;
+    bool inWorld = false;
+    Vector3 preStepVelocity{};
+};
+
+}  // namespace bh::detail
+
+namespace bh {
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    // Pair filter: the layer matrix and which kinds of objects can touch.
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    struct PairKey {
+        uint64_t a = 0, b = 0;  // collider instance ids, a < b
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        detail::ColliderRecord* a = nullptr;
+        detail::ColliderRecord* b = nullptr;
+        bool trigger = false;
+        std::vector<ContactPoint> contactsOnA;  // normals towards a
+        Vector3 impulseOnA{};
+    };
+    enum class Phase { Enter, Stay, Exit };
+    struct ContactEvent {
+        Phase phase = Phase::Enter;
+        bool trigger = false;
+        bool dead = false;
+        uint64_t idA = 0, idB = 0;
+        Handle<Collider> a, b;
+        Handle<Rigidbody> bodyA, bodyB;
+        Vector3 velocityA{}, velocityB{};
+        std::vector<ContactPoint> contactsOnA;
+        Vector3 impulseOnA{};
+    };
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+
+    std::map<uint64_t, std::unique_ptr<detail::BodyRecord>> bodies;
+    std::map<uint64_t, std::unique_ptr<detail::ColliderRecord>> colliders;
+    std::map<uint64_t, Handle<Collider>> pendingColliders;
+    std::map<uint64_t, Handle<Rigidbody>> pendingBodies;
+    std::array<std::array<bool, kMaxLayers>, kMaxLayers> collide{};
+    bool matrixChanged = false;
+    Vector3 gravity{};
+
+    std::map<PairKey, Pair> touching;  // pairs of the last step
+    std::vector<ContactEvent> events;  // gathered by the last step, delivered by dispatch
+
+    // Registration.
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(detail::BodyRecord& body, bool requeueColliders);
+    void QueueCollider(Collider& c);
+    void RemoveCollider(detail::ColliderRecord& rec);
+    void DropPairsOf(uint64_t colliderId);
+
+    // Sync before the step.
+    void Sync();
+    void ReaddAll();
+    detail::BodyRecord* FindOwner(const Collider& c) const;
+    void Attach(detail::ColliderRecord& rec, detail::BodyRecord* owner);
+    void Detach(detail::ColliderRecord& rec);
+    void BuildOwnObject(detail::ColliderRecord& rec);
+    void AddOwnObject(detail::ColliderRecord& rec);
+    void RemoveOwnObject(detail::ColliderRecord& rec);
+    void PlaceOwnObject(detail::ColliderRecord& rec);
+    void RebuildBody(detail::BodyRecord& body);
+    void AddBodyObject(detail::BodyRecord& body);
+    void RemoveBodyObject(detail::BodyRecord& body);
+    void TeleportBody(detail::BodyRecord& body);
+    bool PartPoseChanged(const detail::BodyRecord& body, const detail::ColliderRecord& part) const;
+    void WakeAround(const btCollisionObject& obj);
+    void ApplyPending(detail::BodyRecord& body, float dt);
+    void AfterStep(detail::BodyRecord& body);
+    void GatherContacts();
+};
+
+namespace detail {
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {btScalar(v.x), btScalar(v.y), btScalar(v.z)};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {btScalar(q.x), btScalar(q.y), btScalar(q.z), btScalar(q.w)};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
+}
+inline Proxy* ProxyOf(const btCollisionObject* o) {
+    return static_cast<Proxy*>(o->getUserPointer());
+}
+
+}  // namespace detail
+}  // namespace bh

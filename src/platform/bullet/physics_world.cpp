@@ -1,0 +1,1166 @@
+#include <algorithm>
+#include <cmath>
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btTransformUtil.h>
+
+#include "platform/bullet/bullet_world.h"
+#include "platform/log.h"
+
+namespace bh {
+
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::FromBt;
+using detail::Motion;
+using detail::ProxyOf;
+using detail::ToBt;
+
+namespace {
+
+// Solid contacts count while the surfaces are closer than this (Bullet keeps points a little
+// beyond touching); trigger overlaps need real penetration.
+constexpr btScalar kContactOffset = 0.01f;
+constexpr btScalar kMinExtent = 1.0e-4f;
+
+std::map<const Scene*, PhysicsWorld*>& Registry() {
+    static std::map<const Scene*, PhysicsWorld*> worlds;
+    return worlds;
+}
+
+// Materials combine by their average, as authored content expects.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float AxisValue(const Vector3& v, Axis a) {
+    return a == Axis::X ? v.x : (a == Axis::Y ? v.y : v.z);
+}
+float CrossScale(const Vector3& s, Axis a) {
+    switch (a) {
+        case Axis::X:
+            return std::max(s.y, s.z);
+        case Axis::Y:
+            return std::max(s.x, s.z);
+        case Axis::Z:
+            break;
+    }
+    return std::max(s.x, s.y);
+}
+
+// Builds the Bullet shape of a collider at the given (absolute) scale; returns its volume.
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& d, const Vector3& scale,
+                                             float& volume) {
+    const float pi = Mathf::PI;
+    switch (d.kind) {
+        case ColliderShape::Kind::Box: {
+            Vector3 s = Abs(Vector3::Scale(d.size, scale));
+            btVector3 half(std::max(btScalar(s.x * 0.5f), kMinExtent),
+                           std::max(btScalar(s.y * 0.5f), kMinExtent),
+                           std::max(btScalar(s.z * 0.5f), kMinExtent));
+            volume = float(8 * half.x() * half.y() * half.z());
+            return std::make_unique<btBoxShape>(half);
+        }
+        case ColliderShape::Kind::Sphere: {
+            float r = std::max(std::fabs(d.radius) * std::max({scale.x, scale.y, scale.z}),
+                               float(kMinExtent));
+            volume = 4.0f / 3.0f * pi * r * r * r;
+            return std::make_unique<btSphereShape>(r);
+        }
+        case ColliderShape::Kind::Capsule: {
+            float r =
+                std::max(std::fabs(d.radius) * CrossScale(scale, d.direction), float(kMinExtent));
+            float h = std::fabs(d.height) * AxisValue(scale, d.direction);
+            float cylinder = std::max(h - 2.0f * r, 0.0f);
+            volume = pi * r * r * cylinder + 4.0f / 3.0f * pi * r * r * r;
+            switch (d.direction) {
+                case Axis::X:
+                    return std::make_unique<btCapsuleShapeX>(r, cylinder);
+                case Axis::Y:
+                    return std::make_unique<btCapsuleShape>(r, cylinder);
+                case Axis::Z:
+                    break;
+            }
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        }
+        case ColliderShape::Kind::Cylinder: {
+            float r =
+                std::max(std::fabs(d.radius) * CrossScale(scale, d.direction), float(kMinExtent));
+            float halfH = std::max(std::fabs(d.height) * AxisValue(scale, d.direction) * 0.5f,
+                                   float(kMinExtent));
+            volume = pi * r * r * halfH * 2.0f;
+            switch (d.direction) {
+                case Axis::X:
+                    return std::make_unique<btCylinderShapeX>(btVector3(halfH, r, r));
+                case Axis::Y:
+                    return std::make_unique<btCylinderShape>(btVector3(r, halfH, r));
+                case Axis::Z:
+                    break;
+            }
+            return std::make_unique<btCylinderShapeZ>(btVector3(r, r, halfH));
+        }
+    }
+    volume = 0;
+    return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
+
+btVector3 LinearFactor(RigidbodyConstraints c) {
+    return {HasConstraint(c, RigidbodyConstraints::FreezePositionX) ? btScalar(0) : btScalar(1),
+            HasConstraint(c, RigidbodyConstraints::FreezePositionY) ? btScalar(0) : btScalar(1),
+            HasConstraint(c, RigidbodyConstraints::FreezePositionZ) ? btScalar(0) : btScalar(1)};
+}
+btVector3 AngularFactor(RigidbodyConstraints c) {
+    return {HasConstraint(c, RigidbodyConstraints::FreezeRotationX) ? btScalar(0) : btScalar(1),
+            HasConstraint(c, RigidbodyConstraints::FreezeRotationY) ? btScalar(0) : btScalar(1),
+            HasConstraint(c, RigidbodyConstraints::FreezeRotationZ) ? btScalar(0) : btScalar(1)};
+}
+
+bool Alive(const Component* c) {
+    return c && !c->IsDestroyed();
+}
+
+struct ProxyInfo {
+    const BodyRecord* owner = nullptr;
+    Motion motion = Motion::Static;
+    int layer = 0;
+    bool trigger = false;
+    bool empty = false;
+};
+
+ProxyInfo InfoOf(const detail::Proxy& p) {
+    ProxyInfo info;
+    if (p.body) {
+        info.owner = p.body;
+        info.motion = p.body->motion;
+        info.layer = p.body->layer;
+        info.empty = p.body->parts.empty();
+    } else if (p.collider) {
+        info.owner = p.collider->owner;
+        info.motion = p.collider->owner ? p.collider->owner->motion : Motion::Static;
+        info.layer = p.collider->layer;
+        info.trigger = p.collider->trigger;
+    } else {
+        info.empty = true;
+    }
+    return info;
+}
+
+int ClampLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kMaxLayers ? layer : 0;
+}
+
+ColliderRecord* ResolveCollider(const detail::Proxy* p, int childIndex) {
+    if (!p) {
+        return nullptr;
+    }
+    if (p->collider) {
+        return p->collider;
+    }
+    if (!p->body || p->body->parts.empty()) {
+        return nullptr;
+    }
+    if (childIndex >= 0 && size_t(childIndex) < p->body->parts.size()) {
+        return p->body->parts[size_t(childIndex)];
+    }
+    return p->body->parts.size() == 1 ? p->body->parts.front() : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Impl
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                         btBroadphaseProxy* b) const {
+    auto* pa = ProxyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    auto* pb = ProxyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    if (!pa || !pb) {
+        return false;
+    }
+    ProxyInfo ia = InfoOf(*pa), ib = InfoOf(*pb);
+    if (ia.empty || ib.empty) {
+        return false;
+    }
+    if (ia.owner && ia.owner == ib.owner) {
+        return false;
+    }
+    if (!impl->collide[size_t(ia.layer)][size_t(ib.layer)]) {
+        return false;
+    }
+    if (ia.trigger && ib.trigger) {
+        return false;
+    }
+    if (ia.trigger || ib.trigger) {
+        return ia.motion != Motion::Static || ib.motion != Motion::Static;
+    }
+    return ia.motion == Motion::Dynamic || ib.motion == Motion::Dynamic;
+}
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+    filter.impl = this;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0, 0, 0));  // applied per body
+    world.setForceUpdateAllAabbs(false);
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    for (auto& row : collide) {
+        row.fill(true);
+    }
+    for (int i = 0; i < kMaxLayers; ++i) {
+        collide[size_t(Layers::IgnoreCollision)][size_t(i)] = i == Layers::Ground;
+        collide[size_t(i)][size_t(Layers::IgnoreCollision)] = i == Layers::Ground;
+        collide[size_t(Layers::UI)][size_t(i)] = false;
+        collide[size_t(i)][size_t(Layers::UI)] = false;
+    }
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& [id, rec] : colliders) {
+        RemoveOwnObject(*rec);
+        rec->collider->record_ = nullptr;
+        rec->collider->world_ = nullptr;
+    }
+    for (auto& [id, body] : bodies) {
+        RemoveBodyObject(*body);
+        body->rb->record_ = nullptr;
+        body->rb->world_ = nullptr;
+    }
+    for (auto& [id, h] : pendingColliders) {
+        if (Collider* c = h.Get()) {
+            c->world_ = nullptr;
+        }
+    }
+    for (auto& [id, h] : pendingBodies) {
+        if (Rigidbody* rb = h.Get()) {
+            rb->world_ = nullptr;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
+    auto body = std::make_unique<BodyRecord>();
+    body->rb = &rb;
+    body->handle = Handle<Rigidbody>(&rb);
+    body->id = rb.InstanceId();
+    body->proxy.body = body.get();
+    rb.record_ = body.get();
+    bodies[body->id] = std::move(body);
+    // Colliders of the subtree may now belong to this body.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
+        if (c->world_ == &owner) {
+            pendingColliders[c->InstanceId()] = Handle<Collider>(c);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::RemoveBody(BodyRecord& body, bool requeueColliders) {
+    std::vector<ColliderRecord*> members = body.parts;
+    members.insert(members.end(), body.triggers.begin(), body.triggers.end());
+    for (ColliderRecord* rec : members) {
+        Detach(*rec);
+        if (requeueColliders && Alive(rec->collider)) {
+            pendingColliders[rec->id] = rec->handle;
+        }
+    }
+    RemoveBodyObject(body);
+    if (body.rb) {
+        body.rb->record_ = nullptr;
+    }
+    bodies.erase(body.id);
+}
+
+void PhysicsWorld::Impl::QueueCollider(Collider& c) {
+    pendingColliders[c.InstanceId()] = Handle<Collider>(&c);
+}
+
+void PhysicsWorld::Impl::RemoveCollider(ColliderRecord& rec) {
+    Detach(rec);
+    rec.collider->record_ = nullptr;
+    colliders.erase(rec.id);
+}
+
+void PhysicsWorld::Impl::DropPairsOf(uint64_t colliderId) {
+    for (auto it = touching.begin(); it != touching.end();) {
+        if (it->first.a == colliderId || it->first.b == colliderId) {
+            it = touching.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (ContactEvent& e : events) {
+        if (e.idA == colliderId || e.idB == colliderId) {
+            e.dead = true;
+        }
+    }
+}
+
+BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->Parent()) {
+        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) {
+            return rb->world_ == &owner && rb->IsActiveAndEnabled() ? rb->record_ : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::Attach(ColliderRecord& rec, BodyRecord* body) {
+    rec.owner = body;
+    rec.trigger = rec.collider->IsTrigger();
+    if (body && !rec.trigger) {
+        auto at = std::lower_bound(body->parts.begin(), body->parts.end(), &rec,
+                                   [](auto* x, auto* y) { return x->id < y->id; });
+        body->parts.insert(at, &rec);
+        body->rebuild = true;
+        return;
+    }
+    if (body) {
+        auto at = std::lower_bound(body->triggers.begin(), body->triggers.end(), &rec,
+                                   [](auto* x, auto* y) { return x->id < y->id; });
+        body->triggers.insert(at, &rec);
+    }
+    BuildOwnObject(rec);
+    AddOwnObject(rec);
+}
+
+void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
+    if (BodyRecord* body = rec.owner) {
+        auto& list = rec.trigger ? body->triggers : body->parts;
+        list.erase(std::remove(list.begin(), list.end(), &rec), list.end());
+        if (!rec.trigger) {
+            body->rebuild = true;
+        }
+    }
+    RemoveOwnObject(rec);
+    rec.object.reset();
+    rec.compound.reset();
+    rec.owner = nullptr;
+    DropPairsOf(rec.id);
+}
+
+void PhysicsWorld::Impl::BuildOwnObject(ColliderRecord& rec) {
+    RemoveOwnObject(rec);
+    const Transform& t = rec.collider->transform();
+    rec.builtShape = rec.collider->Shape();
+    rec.builtScale = Abs(t.LossyScale());
+    rec.shape = BuildShape(rec.builtShape, rec.builtScale, rec.volume);
+    rec.compound = std::make_unique<btCompoundShape>(false, 1);
+    rec.compound->addChildShape(
+        btTransform(btQuaternion::getIdentity(),
+                    ToBt(Vector3::Scale(rec.builtShape.center, rec.builtScale))),
+        rec.shape.get());
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, rec.compound.get());
+    rec.object = std::make_unique<btRigidBody>(info);
+    rec.proxy = {};
+    rec.proxy.collider = &rec;
+    rec.object->setUserPointer(&rec.proxy);
+    int flags = rec.object->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (rec.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    if (rec.owner) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rec.object->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    rec.object->setCollisionFlags(flags);
+    rec.object->setFriction(rec.collider->Material().friction);
+    rec.object->setRestitution(rec.collider->Material().bounciness);
+    rec.layer = ClampLayer(rec.collider->gameObject().Layer());
+    btTransform pose = PoseOf(t);
+    rec.object->setWorldTransform(pose);
+    rec.object->setInterpolationWorldTransform(pose);
+    rec.seenVersion = t.Version();
+}
+
+void PhysicsWorld::Impl::AddOwnObject(ColliderRecord& rec) {
+    if (rec.object && !rec.inWorld) {
+        world.addRigidBody(rec.object.get(), btBroadphaseProxy::AllFilter,
+                           btBroadphaseProxy::AllFilter);
+        rec.inWorld = true;
+    }
+}
+
+void PhysicsWorld::Impl::RemoveOwnObject(ColliderRecord& rec) {
+    if (rec.object && rec.inWorld) {
+        WakeAround(*rec.object);
+        world.removeRigidBody(rec.object.get());
+        rec.inWorld = false;
+    }
+}
+
+void PhysicsWorld::Impl::PlaceOwnObject(ColliderRecord& rec) {
+    const Transform& t = rec.collider->transform();
+    btTransform pose = PoseOf(t);
+    rec.seenVersion = t.Version();
+    if (pose == rec.object->getWorldTransform()) {
+        return;
+    }
+    if (!rec.owner) {
+        WakeAround(*rec.object);
+    }
+    rec.object->setWorldTransform(pose);
+    rec.object->setInterpolationWorldTransform(pose);
+    if (rec.inWorld) {
+        world.updateSingleAabb(rec.object.get());
+        if (!rec.owner) {
+            WakeAround(*rec.object);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& obj) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!o->isStaticOrKinematicObject()) {
+                o->activate(true);
+            }
+            return true;
+        }
+    } waker;
+    if (!obj.getBroadphaseHandle()) {
+        return;
+    }
+    btVector3 lo, hi;
+    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+    btVector3 margin(kContactOffset * 4, kContactOffset * 4, kContactOffset * 4);
+    broadphase.aabbTest(lo - margin, hi + margin, waker);
+}
+
+bool PhysicsWorld::Impl::PartPoseChanged(const BodyRecord& body, const ColliderRecord& part) const {
+    const Transform& pt = part.collider->transform();
+    if (!(Abs(pt.LossyScale()) == part.builtScale)) {
+        return true;
+    }
+    if (&pt == &body.rb->transform()) {
+        return false;
+    }
+    const Transform& bt = body.rb->transform();
+    Quaternion inv = Quaternion::Inverse(bt.Rotation());
+    btTransform rel(ToBt(inv * pt.Rotation()), ToBt(inv * (pt.Position() - bt.Position())));
+    const btVector3 expected =
+        part.localToBody.getOrigin() -
+        part.localToBody.getBasis() * ToBt(Vector3::Scale(part.builtShape.center, part.builtScale));
+    btVector3 d = rel.getOrigin() - expected;
+    btQuaternion q0 = rel.getRotation(), q1 = part.localToBody.getRotation();
+    return d.length2() > btScalar(1e-10) || std::fabs(std::fabs(q0.dot(q1)) - 1) > btScalar(1e-6);
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyRecord& body) {
+    Rigidbody& rb = *body.rb;
+    btVector3 linear = ToBt(rb.velocity_), angular = ToBt(rb.angularVelocity_);
+    int activation = ACTIVE_TAG;
+    if (body.object) {
+        linear = body.object->getLinearVelocity();
+        angular = body.object->getAngularVelocity();
+        activation = body.object->getActivationState();
+    }
+    RemoveBodyObject(body);
+
+    const Transform& bt = rb.transform();
+    Vector3 bodyPos = bt.Position();
+    Quaternion bodyRot = bt.Rotation();
+    Quaternion inv = Quaternion::Inverse(bodyRot);
+    body.builtScale = Abs(bt.LossyScale());
+
+    float totalVolume = 0;
+    btVector3 weighted(0, 0, 0);
+    for (ColliderRecord* part : body.parts) {
+        const Transform& pt = part->collider->transform();
+        part->builtShape = part->collider->Shape();
+        part->builtScale = Abs(pt.LossyScale());
+        part->shape = BuildShape(part->builtShape, part->builtScale, part->volume);
+        part->layer = ClampLayer(pt.gameObject().Layer());
+        Quaternion relRot = &pt == &bt ? Quaternion::Identity() : inv * pt.Rotation();
+        Vector3 relPos = &pt == &bt ? Vector3::Zero() : inv * (pt.Position() - bodyPos);
+        Vector3 offset =
+            relPos + relRot * Vector3::Scale(part->builtShape.center, part->builtScale);
+        part->localToBody = btTransform(ToBt(relRot), ToBt(offset));
+        totalVolume += part->volume;
+        weighted += part->localToBody.getOrigin() * btScalar(part->volume);
+    }
+    if (body.parts.size() == 1) {
+        body.centerOfMass = body.parts.front()->localToBody.getOrigin();
+    } else if (totalVolume > 0) {
+        body.centerOfMass = weighted / btScalar(totalVolume);
+    } else {
+        body.centerOfMass = btVector3(0, 0, 0);
+    }
+
+    body.compound = std::make_unique<btCompoundShape>(false, int(body.parts.size()));
+    float friction = 0, bounciness = 0;
+    for (ColliderRecord* part : body.parts) {
+        btTransform child = part->localToBody;
+        child.setOrigin(child.getOrigin() - body.centerOfMass);
+        body.compound->addChildShape(child, part->shape.get());
+        friction += part->collider->Material().friction;
+        bounciness += part->collider->Material().bounciness;
+    }
+    btCollisionShape* shape = body.compound.get();
+    if (body.parts.empty()) {
+        body.placeholder = std::make_unique<btSphereShape>(btScalar(0.25));
+        shape = body.placeholder.get();
+        friction = PhysicMaterial{}.friction;
+    } else {
+        friction /= float(body.parts.size());
+        bounciness /= float(body.parts.size());
+    }
+
+    body.motion = rb.IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
+    body.layer = ClampLayer(rb.gameObject().Layer());
+    btScalar mass = body.motion == Motion::Dynamic ? std::max(btScalar(rb.Mass()), btScalar(1e-6))
+                                                   : btScalar(0);
+    btVector3 inertia(0, 0, 0);
+    if (body.motion == Motion::Dynamic) {
+        if (body.parts.size() == 1) {
+            body.parts.front()->shape->calculateLocalInertia(mass, inertia);
+        } else {
+            shape->calculateLocalInertia(mass, inertia);
+        }
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_friction = friction;
+    info.m_restitution = bounciness;
+    info.m_linearSleepingThreshold = 0.1f;
+    info.m_angularSleepingThreshold = 0.1f;
+    body.object = std::make_unique<btRigidBody>(info);
+    body.object->setUserPointer(&body.proxy);
+    body.object->setFlags(BT_DISABLE_WORLD_GRAVITY);  // and no gyroscopic terms
+    int flags = body.object->getCollisionFlags();
+    if (body.parts.empty()) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    if (body.motion == Motion::Kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.object->setActivationState(DISABLE_DEACTIVATION);
+    } else if (activation == ISLAND_SLEEPING) {
+        body.object->setActivationState(ISLAND_SLEEPING);
+    }
+    body.object->setCollisionFlags(flags);
+    body.object->setGravity(rb.UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+    body.object->setLinearFactor(LinearFactor(rb.Constraints()));
+    body.object->setAngularFactor(AngularFactor(rb.Constraints()));
+    btTransform pose(ToBt(bodyRot), ToBt(bodyPos) + btMatrix3x3(ToBt(bodyRot)) * body.centerOfMass);
+    body.object->setWorldTransform(pose);
+    body.object->setInterpolationWorldTransform(pose);
+    if (body.motion == Motion::Dynamic) {
+        body.object->setLinearVelocity(linear * LinearFactor(rb.Constraints()));
+        body.object->setAngularVelocity(angular * AngularFactor(rb.Constraints()));
+    }
+    AddBodyObject(body);
+    body.seenVersion = bt.Version();
+    body.rebuild = false;
+
+    // Triggers riding on the body follow its kind.
+    for (ColliderRecord* trig : body.triggers) {
+        BuildOwnObject(*trig);
+        AddOwnObject(*trig);
+    }
+}
+
+void PhysicsWorld::Impl::AddBodyObject(BodyRecord& body) {
+    if (body.object && !body.inWorld) {
+        world.addRigidBody(body.object.get(), btBroadphaseProxy::AllFilter,
+                           btBroadphaseProxy::AllFilter);
+        body.inWorld = true;
+    }
+}
+
+void PhysicsWorld::Impl::RemoveBodyObject(BodyRecord& body) {
+    if (body.object && body.inWorld) {
+        if (body.rb && body.motion == Motion::Dynamic) {
+            body.rb->velocity_ = FromBt(body.object->getLinearVelocity());
+            body.rb->angularVelocity_ = FromBt(body.object->getAngularVelocity());
+        }
+        WakeAround(*body.object);
+        world.removeRigidBody(body.object.get());
+        body.inWorld = false;
+    }
+}
+
+void PhysicsWorld::Impl::TeleportBody(BodyRecord& body) {
+    const Transform& t = body.rb->transform();
+    Quaternion rot = t.Rotation();
+    btTransform pose(ToBt(rot), ToBt(t.Position()) + btMatrix3x3(ToBt(rot)) * body.centerOfMass);
+    body.seenVersion = t.Version();
+    if (pose == body.object->getWorldTransform()) {
+        return;
+    }
+    body.object->setWorldTransform(pose);
+    body.object->setInterpolationWorldTransform(pose);
+    if (body.motion == Motion::Kinematic) {
+        body.object->setLinearVelocity(btVector3(0, 0, 0));
+        body.object->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    body.object->activate(true);
+}
+
+void PhysicsWorld::Impl::ReaddAll() {
+    for (auto& [id, rec] : colliders) {
+        RemoveOwnObject(*rec);
+    }
+    for (auto& [id, body] : bodies) {
+        RemoveBodyObject(*body);
+    }
+    for (auto& [id, body] : bodies) {
+        AddBodyObject(*body);
+    }
+    for (auto& [id, rec] : colliders) {
+        AddOwnObject(*rec);
+    }
+}
+
+void PhysicsWorld::Impl::Sync() {
+    if (matrixChanged) {
+        matrixChanged = false;
+        ReaddAll();
+    }
+    // Components destroyed this frame leave the world now.
+    std::vector<ColliderRecord*> deadColliders;
+    for (auto& [id, rec] : colliders) {
+        if (!Alive(rec->handle.Get())) {
+            deadColliders.push_back(rec.get());
+        }
+    }
+    for (ColliderRecord* rec : deadColliders) {
+        RemoveCollider(*rec);
+    }
+    std::vector<BodyRecord*> deadBodies;
+    for (auto& [id, body] : bodies) {
+        if (!Alive(body->handle.Get())) {
+            deadBodies.push_back(body.get());
+        }
+    }
+    for (BodyRecord* body : deadBodies) {
+        RemoveBody(*body, true);
+    }
+
+    // New bodies, then colliders whose attachment must be decided.
+    auto newBodies = std::move(pendingBodies);
+    pendingBodies.clear();
+    for (auto& [id, h] : newBodies) {
+        Rigidbody* rb = h.Get();
+        if (Alive(rb) && rb->world_ == &owner && !rb->record_ && rb->IsActiveAndEnabled()) {
+            AddBody(*rb);
+        }
+    }
+    // Static colliders: moves, layer changes, new parents.
+    for (auto& [id, rec] : colliders) {
+        if (rec->owner) {
+            continue;
+        }
+        const Transform& t = rec->collider->transform();
+        if (t.Version() != rec->seenVersion) {
+            if (FindOwner(*rec->collider) || !(Abs(t.LossyScale()) == rec->builtScale)) {
+                pendingColliders[id] = rec->handle;
+            } else {
+                PlaceOwnObject(*rec);
+            }
+        }
+        if (ClampLayer(rec->collider->gameObject().Layer()) != rec->layer) {
+            RemoveOwnObject(*rec);
+            rec->layer = ClampLayer(rec->collider->gameObject().Layer());
+            AddOwnObject(*rec);
+        }
+    }
+    auto queued = std::move(pendingColliders);
+    pendingColliders.clear();
+    for (auto& [id, h] : queued) {
+        Collider* c = h.Get();
+        if (!c) {
+            continue;
+        }
+        ColliderRecord* rec = c->record_;
+        if (c->IsDestroyed() || c->world_ != &owner || !c->IsActiveAndEnabled()) {
+            if (rec) {
+                RemoveCollider(*rec);
+            }
+            continue;
+        }
+        BodyRecord* desired = FindOwner(*c);
+        if (!rec) {
+            auto fresh = std::make_unique<ColliderRecord>();
+            fresh->collider = c;
+            fresh->handle = h;
+            fresh->id = id;
+            rec = fresh.get();
+            c->record_ = rec;
+            colliders[id] = std::move(fresh);
+            Attach(*rec, desired);
+        } else if (rec->owner != desired || rec->trigger != c->IsTrigger()) {
+            Detach(*rec);
+            Attach(*rec, desired);
+        } else if (desired && !rec->trigger) {
+            desired->rebuild = true;  // the part's shape or material changed
+        } else {
+            BuildOwnObject(*rec);
+            AddOwnObject(*rec);
+        }
+    }
+
+    for (auto& [id, body] : bodies) {
+        BodyRecord& b = *body;
+        if (!b.rebuild) {
+            if (!(Abs(b.rb->transform().LossyScale()) == b.builtScale) ||
+                ClampLayer(b.rb->gameObject().Layer()) != b.layer) {
+                b.rebuild = true;
+            } else {
+                for (ColliderRecord* part : b.parts) {
+                    if (&part->collider->transform() != &b.rb->transform() &&
+                        PartPoseChanged(b, *part)) {
+                        b.rebuild = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (b.rebuild) {
+            RebuildBody(b);
+        } else if (b.rb->transform().Version() != b.seenVersion) {
+            TeleportBody(b);
+        }
+        for (ColliderRecord* trig : b.triggers) {
+            PlaceOwnObject(*trig);
+            if (ClampLayer(trig->collider->gameObject().Layer()) != trig->layer) {
+                RemoveOwnObject(*trig);
+                trig->layer = ClampLayer(trig->collider->gameObject().Layer());
+                AddOwnObject(*trig);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
+    Rigidbody& rb = *body.rb;
+    Rigidbody::Pending p = std::move(rb.pending_);
+    rb.pending_ = {};
+    btRigidBody& o = *body.object;
+    body.preStepVelocity = FromBt(o.getLinearVelocity());
+    if (body.motion == Motion::Kinematic) {
+        btTransform current = o.getWorldTransform();
+        if (p.position || p.rotation) {
+            Quaternion rot = p.rotation ? p.rotation->Normalized() : FromBt(current.getRotation());
+            Vector3 pos =
+                p.position ? *p.position
+                           : FromBt(current.getOrigin() - current.getBasis() * body.centerOfMass);
+            btTransform target(ToBt(rot), ToBt(pos) + btMatrix3x3(ToBt(rot)) * body.centerOfMass);
+            btVector3 linear, angular;
+            btTransformUtil::calculateVelocity(current, target, dt, linear, angular);
+            o.setLinearVelocity(linear);
+            o.setAngularVelocity(angular);
+            o.setInterpolationWorldTransform(current);
+            o.setWorldTransform(target);
+            body.preStepVelocity = FromBt(linear);
+        } else {
+            o.setLinearVelocity(btVector3(0, 0, 0));
+            o.setAngularVelocity(btVector3(0, 0, 0));
+            body.preStepVelocity = Vector3::Zero();
+        }
+        return;
+    }
+
+    if (p.position || p.rotation) {
+        btTransform current = o.getWorldTransform();
+        Quaternion rot = p.rotation ? p.rotation->Normalized() : FromBt(current.getRotation());
+        Vector3 pos = p.position
+                          ? *p.position
+                          : FromBt(current.getOrigin() - current.getBasis() * body.centerOfMass);
+        btTransform target(ToBt(rot), ToBt(pos) + btMatrix3x3(ToBt(rot)) * body.centerOfMass);
+        o.setWorldTransform(target);
+        o.setInterpolationWorldTransform(target);
+        o.activate(true);
+    }
+    const btScalar invMass = o.getInvMass();
+    const btVector3 lf = o.getLinearFactor(), af = o.getAngularFactor();
+    btVector3 dv = (ToBt(p.force) * invMass * dt + ToBt(p.acceleration) * dt +
+                    ToBt(p.impulse) * invMass + ToBt(p.velocityChange)) *
+                   lf;
+    o.updateInertiaTensor();
+    btVector3 dw = (o.getInvInertiaTensorWorld() * (ToBt(p.torque) * dt + ToBt(p.torqueImpulse)) +
+                    ToBt(p.angularAcceleration) * dt + ToBt(p.angularVelocityChange)) *
+                   af;
+    if (!dv.isZero() || !dw.isZero()) {
+        o.setLinearVelocity(o.getLinearVelocity() + dv);
+        o.setAngularVelocity(o.getAngularVelocity() + dw);
+        o.activate(true);
+    }
+    // Drag removes drag x dt of the velocity per step; Bullet damps by (1 - d)^dt.
+    auto damping = [dt](float drag) {
+        btScalar keep = std::max(btScalar(0), btScalar(1) - btScalar(drag) * dt);
+        return btScalar(1) - std::pow(keep, btScalar(1) / dt);
+    };
+    o.setDamping(damping(rb.Drag()), damping(rb.AngularDrag()));
+    btScalar maxW = std::fabs(rb.MaxAngularVelocity());
+    if (o.getAngularVelocity().length2() > maxW * maxW) {
+        o.setAngularVelocity(o.getAngularVelocity().normalized() * maxW);
+    }
+}
+
+void PhysicsWorld::Impl::AfterStep(BodyRecord& body) {
+    btRigidBody& o = *body.object;
+    Transform& t = body.rb->transform();
+    if (body.motion == Motion::Dynamic) {
+        if (!o.isActive()) {
+            return;
+        }
+        o.setLinearVelocity(o.getLinearVelocity() * o.getLinearFactor());
+        o.setAngularVelocity(o.getAngularVelocity() * o.getAngularFactor());
+        btScalar maxW = std::fabs(body.rb->MaxAngularVelocity());
+        if (o.getAngularVelocity().length2() > maxW * maxW) {
+            o.setAngularVelocity(o.getAngularVelocity().normalized() * maxW);
+        }
+    }
+    const btTransform& pose = o.getWorldTransform();
+    Vector3 pos = FromBt(pose.getOrigin() - pose.getBasis() * body.centerOfMass);
+    Quaternion rot = FromBt(pose.getRotation());
+    if (body.motion == Motion::Dynamic || !(t.Position() == pos) || !(t.Rotation() == rot)) {
+        t.SetPosition(pos);
+        t.SetRotation(rot);
+    }
+    body.seenVersion = t.Version();
+}
+
+void PhysicsWorld::Impl::GatherContacts() {
+    std::map<PairKey, Pair> now;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) {
+            continue;
+        }
+        const detail::Proxy* p0 = ProxyOf(m->getBody0());
+        const detail::Proxy* p1 = ProxyOf(m->getBody1());
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderRecord* c0 = ResolveCollider(p0, pt.m_index0);
+            ColliderRecord* c1 = ResolveCollider(p1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) {
+                continue;
+            }
+            const bool trigger = c0->trigger || c1->trigger;
+            if (pt.getDistance() >= (trigger ? btScalar(0) : kContactOffset)) {
+                continue;
+            }
+            const bool c0First = c0->id < c1->id;
+            PairKey key{c0First ? c0->id : c1->id, c0First ? c1->id : c0->id};
+            Pair& pair = now[key];
+            pair.a = c0First ? c0 : c1;
+            pair.b = c0First ? c1 : c0;
+            pair.trigger = trigger;
+            // Bullet's normal points from body 1 towards body 0.
+            Vector3 towardsA = FromBt(c0First ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+            Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            pair.contactsOnA.push_back({point, towardsA, float(pt.getDistance())});
+            pair.impulseOnA += towardsA * float(pt.getAppliedImpulse());
+        }
+    }
+
+    auto velocityOf = [](const ColliderRecord* rec) {
+        return rec->owner ? rec->owner->preStepVelocity : Vector3::Zero();
+    };
+    auto makeEvent = [&](Phase phase, const Pair& pair) {
+        ContactEvent e;
+        e.phase = phase;
+        e.trigger = pair.trigger;
+        e.idA = pair.a->id;
+        e.idB = pair.b->id;
+        e.a = pair.a->handle;
+        e.b = pair.b->handle;
+        e.bodyA = pair.a->owner ? pair.a->owner->handle : Handle<Rigidbody>();
+        e.bodyB = pair.b->owner ? pair.b->owner->handle : Handle<Rigidbody>();
+        e.velocityA = velocityOf(pair.a);
+        e.velocityB = velocityOf(pair.b);
+        if (phase != Phase::Exit) {
+            e.contactsOnA = pair.contactsOnA;
+            e.impulseOnA = pair.impulseOnA;
+        }
+        events.push_back(std::move(e));
+    };
+    // Merge the two sorted maps so that events come in pair order.
+    auto prev = touching.begin();
+    auto cur = now.begin();
+    while (prev != touching.end() || cur != now.end()) {
+        if (cur == now.end() || (prev != touching.end() && prev->first < cur->first)) {
+            makeEvent(Phase::Exit, prev->second);
+            ++prev;
+        } else if (prev == touching.end() || cur->first < prev->first) {
+            makeEvent(Phase::Enter, cur->second);
+            ++cur;
+        } else {
+            if (!cur->second.trigger) {
+                makeEvent(Phase::Stay, cur->second);
+            }
+            ++prev;
+            ++cur;
+        }
+    }
+    touching = std::move(now);
+}
+
+// ---------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Scene& scene, const PhysicsWorldDef& def)
+    : scene_(scene), impl_(std::make_unique<Impl>(*this)) {
+    impl_->gravity = def.gravity;
+    auto& registry = Registry();
+    BH_ASSERT(registry.find(&scene) == registry.end(), "a scene has at most one physics world");
+    registry[&scene] = this;
+    // Components enabled before the world existed join it now.
+    scene.ForEachComponent(
+        [this](Component& c) {
+            if (!c.IsActiveAndEnabled()) {
+                return;
+            }
+            if (auto* rb = dynamic_cast<Rigidbody*>(&c); rb && !rb->world_) {
+                rb->world_ = this;
+                Register(*rb);
+            } else if (auto* col = dynamic_cast<Collider*>(&c); col && !col->world_) {
+                col->world_ = this;
+                Register(*col);
+            }
+        },
+        false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    impl_.reset();
+    Registry().erase(&scene_);
+}
+
+PhysicsWorld* PhysicsWorld::ForScene(const Scene& scene) {
+    auto& registry = Registry();
+    auto it = registry.find(&scene);
+    return it == registry.end() ? nullptr : it->second;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    impl_->QueueCollider(c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    impl_->pendingColliders.erase(c.InstanceId());
+    if (c.record_) {
+        impl_->RemoveCollider(*c.record_);
+    }
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+    impl_->pendingBodies[rb.InstanceId()] = Handle<Rigidbody>(&rb);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+    impl_->pendingBodies.erase(rb.InstanceId());
+    if (rb.record_) {
+        impl_->RemoveBody(*rb.record_, true);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0)) {
+        return;
+    }
+    Impl& im = *impl_;
+    im.Sync();
+    for (auto& [id, body] : im.bodies) {
+        im.ApplyPending(*body, dt);
+    }
+    im.world.stepSimulation(dt, 0, dt);
+    // Kinematic bodies first, so a dynamic body's own pose is the last word on its transform.
+    for (auto& [id, body] : im.bodies) {
+        if (body->motion == Motion::Kinematic) {
+            im.AfterStep(*body);
+        }
+    }
+    for (auto& [id, body] : im.bodies) {
+        if (body->motion == Motion::Dynamic) {
+            im.AfterStep(*body);
+        }
+    }
+    im.GatherContacts();
+}
+
+void PhysicsWorld::DispatchContacts() {
+    Impl& im = *impl_;
+    // Callbacks may add, remove or destroy anything: events of removed colliders are marked
+    // dead, new events only come from the next step.
+    std::vector<Handle<Component>> receivers;
+    for (size_t i = 0; i < im.events.size(); ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const Impl::ContactEvent& e = im.events[i];
+            if (e.dead) {
+                break;
+            }
+            Collider* self = side == 0 ? e.a.Get() : e.b.Get();
+            Collider* other = side == 0 ? e.b.Get() : e.a.Get();
+            if (!Alive(self) || !Alive(other)) {
+                break;
+            }
+            Rigidbody* selfBody = side == 0 ? e.bodyA.Get() : e.bodyB.Get();
+            Collision collision;
+            if (!e.trigger) {
+                collision.collider = other;
+                collision.rigidbody = side == 0 ? e.bodyB.Get() : e.bodyA.Get();
+                collision.gameObject = &other->gameObject();
+                collision.transform = &other->transform();
+                collision.contacts = e.contactsOnA;
+                collision.impulse = e.impulseOnA;
+                collision.relativeVelocity = e.velocityA - e.velocityB;
+                if (side == 1) {
+                    for (ContactPoint& cp : collision.contacts) {
+                        cp.normal = -cp.normal;
+                    }
+                    collision.impulse = -collision.impulse;
+                    collision.relativeVelocity = -collision.relativeVelocity;
+                }
+            }
+            receivers.clear();
+            GameObject* objects[2] = {&self->gameObject(), nullptr};
+            if (selfBody && &selfBody->gameObject() != objects[0]) {
+                objects[1] = &selfBody->gameObject();
+            }
+            for (GameObject* obj : objects) {
+                if (!obj) {
+                    continue;
+                }
+                for (const auto& c : obj->Components()) {
+                    receivers.emplace_back(c.get());
+                }
+            }
+            const Impl::Phase phase = e.phase;
+            const bool trigger = e.trigger;
+            for (const Handle<Component>& h : receivers) {
+                Component* comp = h.Get();
+                if (!comp || comp->IsDestroyed() || !comp->IsActiveAndEnabled()) {
+                    continue;
+                }
+                if (im.events[i].dead || !Alive(self) || !Alive(other)) {
+                    break;
+                }
+                if (trigger) {
+                    if (phase == Impl::Phase::Enter) {
+                        comp->OnTriggerEnter(*other);
+                    } else if (phase == Impl::Phase::Exit) {
+                        comp->OnTriggerExit(*other);
+                    }
+                } else if (phase == Impl::Phase::Enter) {
+                    comp->OnCollisionEnter(collision);
+                } else if (phase == Impl::Phase::Stay) {
+                    comp->OnCollisionStay(collision);
+                } else {
+                    comp->OnCollisionExit(collision);
+                }
+            }
+        }
+    }
+    im.events.clear();
+}
+
+Vector3 PhysicsWorld::Gravity() const {
+    return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    impl_->gravity = g;
+    for (auto& [id, body] : impl_->bodies) {
+        if (body->object && body->rb->UseGravity()) {
+            body->object->setGravity(ToBt(g));
+            body->object->activate(true);
+        }
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    BH_ASSERT(a >= 0 && a < kMaxLayers && b >= 0 && b < kMaxLayers, "layer out of range");
+    impl_->collide[size_t(a)][size_t(b)] = !ignore;
+    impl_->collide[size_t(b)][size_t(a)] = !ignore;
+    impl_->matrixChanged = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    BH_ASSERT(a >= 0 && a < kMaxLayers && b >= 0 && b < kMaxLayers, "layer out of range");
+    return !impl_->collide[size_t(a)][size_t(b)];
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, uint32_t layerMask,
+                                                bool hitTriggers) {
+    Vector3 dir = direction.Normalized();
+    if (dir == Vector3::Zero() || !(maxDistance > 0)) {
+        return std::nullopt;
+    }
+    impl_->Sync();
+    float reach = std::min(maxDistance, 1.0e6f);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+
+    struct Callback : btCollisionWorld::RayResultCallback {
+        uint32_t mask = kAllLayers;
+        bool triggers = false;
+        btVector3 normal{0, 0, 0};
+        int child = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!p) {
+                return false;
+            }
+            ProxyInfo info = InfoOf(*p);
+            if (info.empty || (info.trigger && !triggers)) {
+                return false;
+            }
+            return (mask & LayerBit(info.layer)) != 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            normal = normalInWorld
+                         ? r.m_hitNormalLocal
+                         : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return r.m_hitFraction;
+        }
+    } cb;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) {
+        return std::nullopt;
+    }
+    ColliderRecord* rec = ResolveCollider(ProxyOf(cb.m_collisionObject), cb.child);
+    if (!rec) {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    hit.distance = reach * float(cb.m_closestHitFraction);
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(cb.normal.normalized());
+    hit.collider = rec->collider;
+    hit.rigidbody = rec->owner ? rec->owner->rb : nullptr;
+    return hit;
+}
+
+size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
+
+size_t PhysicsWorld::ColliderCount() const {
+    return impl_->colliders.size();
+}
+
+}  // namespace bh

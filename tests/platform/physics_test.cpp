@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+
+namespace bh {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Records every contact and trigger callback its object receives.
+class ContactLog : public Component {
+  public:
+    struct Entry {
+        std::string what;
+        std::string other;
+        std::vector<ContactPoint> contacts;
+        Vector3 impulse{};
+    };
+    std::vector<Entry> entries;
+    std::vector<std::string>* journal = nullptr;  // outlives the component when set
+    std::function<void(const Collision&)> onEnter;
+
+    void OnCollisionEnter(const Collision& c) override {
+        Add("Enter", c);
+        if (onEnter) {
+            onEnter(c);
+        }
+    }
+    void OnCollisionStay(const Collision& c) override { Add("Stay", c); }
+    void OnCollisionExit(const Collision& c) override { Add("Exit", c); }
+    void OnTriggerEnter(Collider& other) override {
+        entries.push_back({"TriggerEnter", other.gameObject().Name(), {}, {}});
+    }
+    void OnTriggerExit(Collider& other) override {
+        entries.push_back({"TriggerExit", other.gameObject().Name(), {}, {}});
+    }
+
+    int Count(const std::string& what) const {
+        int n = 0;
+        for (const Entry& e : entries) {
+            n += e.what == what ? 1 : 0;
+        }
+        return n;
+    }
+
+  private:
+    void Add(const char* what, const Collision& c) {
+        entries.push_back({what, c.gameObject->Name(), c.contacts, c.impulse});
+        if (journal) {
+            journal->push_back(what);
+        }
+    }
+};
+
+// Runs a hook in every FixedUpdate (before the step of that fixed step).
+class FixedHook : public Component {
+  public:
+    explicit FixedHook(std::function<void()> fn) : fn_(std::move(fn)) {}
+    void FixedUpdate() override { fn_(); }
+
+  private:
+    std::function<void()> fn_;
+};
+
+// One engine in fixed-frame mode with a physics world: one step per Tick.
+class PhysicsTest : public ::testing::Test {
+  protected:
+    PhysicsTest() { engine.SetPhysics(&world); }
+
+    GameObject& StaticBox(const std::string& name, Vector3 pos, Vector3 size,
+                          int layer = Layers::Default) {
+        GameObject& go = scene.CreateGameObject(name);
+        go.SetLayer(layer);
+        go.transform().SetPosition(pos);
+        go.AddComponent<BoxCollider>(size);
+        return go;
+    }
+    Rigidbody& DynamicBox(const std::string& name, Vector3 pos, Vector3 size = Vector3::One(),
+                          RigidbodyDef def = {}, int layer = Layers::Default) {
+        GameObject& go = scene.CreateGameObject(name);
+        go.SetLayer(layer);
+        go.transform().SetPosition(pos);
+        go.AddComponent<BoxCollider>(size);
+        return go.AddComponent<Rigidbody>(def);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.Tick();
+        }
+    }
+
+    Engine engine{EngineOptions{.fixedFrameTime = true}};
+    Scene& scene = engine.GetScene();
+    PhysicsWorld world{scene};
+};
+
+TEST_F(PhysicsTest, BoxFallsOnFloorRestsAndReportsOrientedContacts) {
+    GameObject& floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& floorLog = floor.AddComponent<ContactLog>();
+    Rigidbody& box = DynamicBox("Box", {0, 2, 0});
+    auto& boxLog = box.gameObject().AddComponent<ContactLog>();
+
+    Frames(120);
+    EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(box.Velocity().Magnitude(), 0.0f, 0.05f);
+    EXPECT_EQ(boxLog.Count("Enter"), 1);
+    EXPECT_EQ(floorLog.Count("Enter"), 1);
+    EXPECT_GT(boxLog.Count("Stay"), 10);
+    EXPECT_EQ(boxLog.Count("Exit"), 0);
+    ASSERT_FALSE(boxLog.entries.empty());
+    const auto& enter = boxLog.entries.front();
+    EXPECT_EQ(enter.what, "Enter");
+    EXPECT_EQ(enter.other, "Floor");
+    ASSERT_FALSE(enter.contacts.empty());
+    for (const ContactPoint& cp : enter.contacts) {
+        EXPECT_GT(cp.normal.y, 0.99f);  // from the floor towards the box
+        EXPECT_NEAR(cp.point.y, 0.0f, 0.05f);
+    }
+    EXPECT_GT(enter.impulse.y, 0.0f);  // the floor pushed the box up
+    for (const ContactPoint& cp : floorLog.entries.front().contacts) {
+        EXPECT_LT(cp.normal.y, -0.99f);  // from the box towards the floor
+    }
+
+    // Lifted away: both sides get exactly one exit in the next step.
+    box.transform().SetPosition({0, 3, 0});
+    Frames(1);
+    EXPECT_EQ(boxLog.Count("Exit"), 1);
+    EXPECT_EQ(floorLog.Count("Exit"), 1);
+    EXPECT_EQ(boxLog.entries.back().what, "Exit");
+    Frames(1);
+    EXPECT_EQ(boxLog.Count("Exit"), 1);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceWithoutPushing) {
+    GameObject& zone = StaticBox("Zone", {0, 0, 0}, {1, 1, 1});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    Rigidbody& ball = DynamicBox("Ball", {-2, 0, 0}, {0.2f, 0.2f, 0.2f}, {.useGravity = false});
+    auto& ballLog = ball.gameObject().AddComponent<ContactLog>();
+    ball.SetVelocity({3, 0, 0});
+
+    Frames(30);  // 1.5 units: inside
+    EXPECT_EQ(zoneLog.Count("TriggerEnter"), 1);
+    EXPECT_EQ(ballLog.Count("TriggerEnter"), 1);
+    EXPECT_EQ(zoneLog.Count("TriggerExit"), 0);
+    Frames(30);  // through and out
+    EXPECT_EQ(zoneLog.Count("TriggerExit"), 1);
+    EXPECT_EQ(ballLog.Count("TriggerExit"), 1);
+    EXPECT_EQ(ballLog.entries.front().other, "Zone");
+    EXPECT_EQ(zoneLog.entries.front().other, "Ball");
+    EXPECT_EQ(ballLog.Count("Enter") + ballLog.Count("Stay"), 0);
+    EXPECT_FLOAT_EQ(ball.Velocity().x, 3.0f);
+}
+
+struct LayerCase {
+    int bodyLayer;
+    int floorLayer;
+    bool ignoreDefaultGround;
+    bool lands;
+};
+
+class PhysicsLayerTest : public PhysicsTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(PhysicsLayerTest, MatrixDecidesWhetherABoxLands) {
+    const LayerCase& c = GetParam();
+    if (c.ignoreDefaultGround) {
+        world.IgnoreLayerCollision(Layers::Default, Layers::Ground);
+    }
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10}, c.floorLayer);
+    Rigidbody& box = DynamicBox("Box", {0, 1, 0}, Vector3::One(), {}, c.bodyLayer);
+    Frames(60);
+    if (c.lands) {
+        EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.05f);
+    } else {
+        EXPECT_LT(box.transform().Position().y, -1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, PhysicsLayerTest,
+    ::testing::Values(LayerCase{Layers::Default, Layers::Default, false, true},
+                      LayerCase{Layers::Default, Layers::Ground, false, true},
+                      LayerCase{Layers::IgnoreCollision, Layers::Ground, false, true},
+                      LayerCase{Layers::IgnoreCollision, Layers::Default, false, false},
+                      LayerCase{Layers::Default, Layers::IgnoreCollision, false, false},
+                      LayerCase{Layers::UI, Layers::Default, false, false},
+                      LayerCase{Layers::Default, Layers::Ground, true, false},
+                      LayerCase{Layers::Default, Layers::Default, true, true}));
+
+TEST_F(PhysicsTest, LayerChangeTakesEffectAtTheNextStep) {
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody& toast = DynamicBox("Toast", {0, 2, 0}, Vector3::One(), {}, Layers::IgnoreCollision);
+    Rigidbody& held = DynamicBox("Held", {3, 0.5f, 0}, Vector3::One(), {.isKinematic = true});
+    (void)held;
+    Frames(10);  // falls towards the floor it cannot touch yet
+    toast.gameObject().SetLayer(Layers::Default);
+    Frames(90);
+    EXPECT_NEAR(toast.transform().Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionCarriesARestingBox) {
+    Rigidbody& platform = DynamicBox("Platform", {0, 0, 0}, {6, 0.2f, 4}, {.isKinematic = true});
+    Rigidbody& box = DynamicBox("Box", {0, 0.6f, 0});
+    Frames(30);
+    ASSERT_NEAR(box.transform().Position().y, 0.6f, 0.02f);
+
+    float x = 0;
+    platform.gameObject().AddComponent<FixedHook>([&] {
+        x += 1.5f * kDt;
+        platform.MovePosition({x, 0, 0});
+    });
+    Frames(90);
+    EXPECT_NEAR(platform.transform().Position().x, x, 1e-5f);
+    // Friction (0.6 x 9.81) brings the box to the platform's speed within a quarter second; it
+    // slips about v^2 / 2a = 0.19 units meanwhile, then rides along.
+    EXPECT_NEAR(box.Velocity().x, 1.5f, 0.02f);
+    EXPECT_NEAR(box.transform().Position().x, x - 0.19f, 0.05f);
+    EXPECT_NEAR(box.transform().Position().y, 0.6f, 0.02f);
+}
+
+TEST_F(PhysicsTest, DynamicBodyParentedToAMovingObjectFollowsIt) {
+    GameObject& car = StaticBox("Car", {0, -0.5f, 0}, {10, 1, 4});
+    Rigidbody& box = DynamicBox("Box", {0, 0.5f, 0});
+    Frames(20);
+    box.transform().SetParent(&car.transform(), true);
+    Vector3 before = box.transform().Position();
+    car.transform().SetPosition({2, -0.5f, 0});  // the carrier jumps 2 units
+    Frames(1);
+    EXPECT_NEAR(box.transform().Position().x, before.x + 2, 0.01f);
+    EXPECT_NEAR(box.transform().Position().y, before.y, 0.02f);
+    box.transform().SetParent(nullptr, true);
+    Frames(5);
+    EXPECT_NEAR(box.transform().Position().x, before.x + 2, 0.01f);
+}
+
+TEST_F(PhysicsTest, PlanarConstraintsKeepMotionInTheXYPlane) {
+    GameObject& ramp = StaticBox("Ramp", {0, -0.5f, 0}, {10, 1, 10});
+    ramp.transform().SetRotation(Quaternion::Euler(20, 0, 15));  // tilts towards x and z
+    auto frozen = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                  RigidbodyConstraints::FreezeRotationY;
+    Rigidbody& box = DynamicBox("Box", {0, 2, 0.25f}, Vector3::One(), {.constraints = frozen});
+    box.SetVelocity({1, 0, 5});
+    box.SetAngularVelocity({3, 3, 3});
+    EXPECT_EQ(box.Velocity().z, 0.0f);
+    EXPECT_EQ(box.AngularVelocity().x, 0.0f);
+    Frames(120);
+    EXPECT_EQ(box.transform().Position().z, 0.25f);
+    Quaternion q = box.transform().Rotation();
+    EXPECT_NEAR(q.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(q.y, 0.0f, 1e-4f);
+    EXPECT_GT(std::fabs(q.z), 0.01f);  // it did turn about z on the ramp
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsDefinedAndActOnce) {
+    struct Row {
+        ForceMode mode;
+        float expected;  // velocity change of a 2 kg body from 10 units
+    };
+    const Row rows[] = {{ForceMode::Force, 10.0f / 2.0f * kDt},
+                        {ForceMode::Acceleration, 10.0f * kDt},
+                        {ForceMode::Impulse, 5.0f},
+                        {ForceMode::VelocityChange, 10.0f}};
+    float y = 0;
+    for (const Row& row : rows) {
+        Rigidbody& body = DynamicBox("Body", {0, y, 0}, Vector3::One(),
+                                     {.mass = 2, .drag = 0, .useGravity = false});
+        y += 5;
+        world.Step(kDt);  // joins the world
+        body.AddForce({10, 0, 0}, row.mode);
+        world.Step(kDt);
+        EXPECT_NEAR(body.Velocity().x, row.expected, 1e-5f) << int(row.mode);
+        world.Step(kDt);
+        EXPECT_NEAR(body.Velocity().x, row.expected, 1e-5f) << int(row.mode);
+    }
+    Rigidbody& kinematic =
+        DynamicBox("Kinematic", {0, y, 0}, Vector3::One(), {.isKinematic = true});
+    kinematic.AddForce({10, 0, 0}, ForceMode::VelocityChange);
+    world.Step(kDt);
+    EXPECT_EQ(kinematic.Velocity().x, 0.0f);
+}
+
+TEST_F(PhysicsTest, MaximumAngularVelocityLimitsTheMagnitudeWhateverItsSign) {
+    Rigidbody& body =
+        DynamicBox("Body", {0, 0, 0}, Vector3::One(), {.angularDrag = 0, .useGravity = false});
+    body.SetMaxAngularVelocity(-720.0f * 0.0174533f);
+    world.Step(kDt);
+    body.SetAngularVelocity({0, 0, 150});
+    world.Step(kDt);
+    EXPECT_NEAR(body.AngularVelocity().Magnitude(), 12.566f, 1e-3f);
+    EXPECT_GT(body.AngularVelocity().z, 0.0f);  // keeps its direction
+}
+
+TEST_F(PhysicsTest, ObjectDestroyedMidFrameGetsNoFurtherCallbacks) {
+    GameObject& floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& floorLog = floor.AddComponent<ContactLog>();
+    Rigidbody& a = DynamicBox("A", {-2, 0.5f, 0});
+    Rigidbody& b = DynamicBox("B", {2, 0.5f, 0});
+    std::vector<std::string> aJournal;
+    a.gameObject().AddComponent<ContactLog>().journal = &aJournal;
+    auto& bLog = b.gameObject().AddComponent<ContactLog>();
+    // The floor reacts first (lower id) and destroys A: A's own side of the contact is skipped.
+    floorLog.onEnter = [&](const Collision& c) {
+        if (c.gameObject->Name() == "A") {
+            scene.Destroy(c.gameObject->transform().gameObject());
+        }
+    };
+    Frames(1);  // A is freed at the end of this frame
+    EXPECT_TRUE(aJournal.empty());
+    EXPECT_EQ(bLog.Count("Enter"), 1);
+    Frames(3);
+    EXPECT_EQ(scene.Find("A"), nullptr);
+
+    // Destroyed in FixedUpdate, right before the step: no stay, no exit on either side.
+    Handle<ContactLog> bHandle(&bLog);
+    std::vector<std::string> bJournal;
+    bLog.journal = &bJournal;
+    int floorExitsBefore = floorLog.Count("Exit");
+    auto& killer = floor.AddComponent<FixedHook>([&] {
+        if (GameObject* go = scene.Find("B")) {
+            scene.Destroy(*go);
+        }
+    });
+    Frames(1);
+    EXPECT_TRUE(bJournal.empty());
+    killer.SetEnabled(false);
+    Frames(2);
+    EXPECT_FALSE(bHandle);
+    EXPECT_TRUE(bJournal.empty());
+    EXPECT_EQ(floorLog.Count("Exit"), floorExitsBefore);
+    EXPECT_EQ(world.BodyCount(), 0u);
+    EXPECT_EQ(world.ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, RaycastHonoursLayersTriggersAndCompoundParts) {
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10}, Layers::Ground);
+    GameObject& zone = StaticBox("Zone", {0, 2, 0}, {1, 1, 1});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Rigidbody& body = DynamicBox("Body", {3, 1, 0}, Vector3::One(), {.isKinematic = true});
+    GameObject& arm = scene.CreateGameObject("Arm", &body.transform());
+    arm.transform().SetLocalPosition({0, 1, 0});
+    arm.AddComponent<SphereCollider>(0.25f);
+
+    auto hit = world.Raycast({0, 5, 0}, Vector3::Down(), 10);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().Name(), "Floor");
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(hit->rigidbody, nullptr);
+
+    auto withTriggers = world.Raycast({0, 5, 0}, Vector3::Down(), 10, kAllLayers, true);
+    ASSERT_TRUE(withTriggers.has_value());
+    EXPECT_EQ(withTriggers->collider->gameObject().Name(), "Zone");
+
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, Vector3::Down(), 10, ~LayerBit(Layers::Ground)));
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, Vector3::Down(), 4.5f));
+
+    auto part = world.Raycast({3, 5, 0}, Vector3::Down(), 10);
+    ASSERT_TRUE(part.has_value());
+    EXPECT_EQ(part->collider->gameObject().Name(), "Arm");
+    EXPECT_EQ(part->rigidbody, &body);
+    EXPECT_NEAR(part->point.y, 2.25f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ComponentsJoinInAnyOrder) {
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& late = scene.CreateGameObject("Late");
+    late.transform().SetPosition({0, 2, 0});
+    late.AddComponent<BoxCollider>();
+    Frames(2);  // a static collider so far
+    EXPECT_EQ(late.transform().Position().y, 2.0f);
+    auto& rb = late.AddComponent<Rigidbody>();
+    EXPECT_EQ(late.GetComponent<BoxCollider>()->attachedRigidbody(), &rb);
+    Frames(90);
+    EXPECT_NEAR(late.transform().Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(world.BodyCount(), 1u);
+}
+
+TEST(PhysicsWorldTest, ComponentsEnabledBeforeTheWorldExistsJoinIt) {
+    Engine engine{EngineOptions{.fixedFrameTime = true}};
+    GameObject& floor = engine.GetScene().CreateGameObject("Floor");
+    floor.AddComponent<BoxCollider>(Vector3{10, 1, 10});
+    GameObject& box = engine.GetScene().CreateGameObject("Box");
+    box.transform().SetPosition({0, 2, 0});
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<Rigidbody>();
+    PhysicsWorld world(engine.GetScene());
+    engine.SetPhysics(&world);
+    for (int i = 0; i < 90; ++i) {
+        engine.Tick();
+    }
+    EXPECT_NEAR(box.transform().Position().y, 1.0f, 0.05f);
+    EXPECT_EQ(world.ColliderCount(), 2u);
+}
+
+// A bottle-like body (cylinder with a capsule neck) kicked from a table with its own gravity,
+// as the game does: the transforms of every step are hashed.
+uint64_t KickedBottleHash() {
+    Engine engine{EngineOptions{.fixedFrameTime = true}};
+    Scene& scene = engine.GetScene();
+    PhysicsWorld world(scene);
+    engine.SetPhysics(&world);
+    auto box = [&](const char* name, Vector3 pos, Vector3 size) {
+        GameObject& go = scene.CreateGameObject(name);
+        go.transform().SetPosition(pos);
+        go.AddComponent<BoxCollider>(size);
+    };
+    box("Floor", {0, -0.5f, 0}, {40, 1, 4});
+    box("Table", {0, 0.5f, 0}, {1.5f, 0.1f, 1});
+    box("Shelf", {2.4f, 1.4f, 0}, {1.2f, 0.1f, 1});
+    box("Sofa", {4.5f, 0.4f, 0}, {2, 0.8f, 1});
+
+    GameObject& bottle = scene.CreateGameObject("Bottle");
+    bottle.transform().SetPosition({0, 0.85f, 0});
+    bottle.AddComponent<CylinderCollider>(0.12f, 0.45f, Axis::Y, Vector3{0, -0.075f, 0});
+    GameObject& neck = scene.CreateGameObject("Neck", &bottle.transform());
+    neck.transform().SetLocalPosition({0, 0.2f, 0});
+    neck.AddComponent<CapsuleCollider>(0.05f, 0.25f);
+    auto& rb = bottle.AddComponent<Rigidbody>(
+        RigidbodyDef{.mass = 1,
+                     .useGravity = false,
+                     .constraints = RigidbodyConstraints::FreezePositionZ |
+                                    RigidbodyConstraints::FreezeRotationX |
+                                    RigidbodyConstraints::FreezeRotationY});
+    bottle.AddComponent<FixedHook>([&] { rb.AddForce({0, -25.082f, 0}, ForceMode::Acceleration); });
+
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int frame = 0; frame < 240; ++frame) {
+        if (frame == 10) {
+            rb.SetVelocity({2.615f, 11.138f, 0});
+            rb.SetMaxAngularVelocity(-720.0f * 0.0174533f);
+            rb.SetAngularVelocity({0, 0, -12.566f});
+        }
+        engine.Tick();
+        Vector3 p = bottle.transform().Position();
+        Quaternion q = bottle.transform().Rotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
+            mix(f);
+        }
+    }
+    EXPECT_GT(bottle.transform().Position().x, 1.0f);  // it flew off the table
+    return hash;
+}
+
+TEST(PhysicsDeterminismTest, KickedBottleIsBitIdentical) {
+    const uint64_t first = KickedBottleHash();
+    const uint64_t second = KickedBottleHash();
+    EXPECT_EQ(first, second);
+    // Pinned: a change here means replays recorded before it no longer hold.
+    EXPECT_EQ(first, 0x8879f82f6d2ad825ull) << std::hex << first;
+}
+
+}  // namespace
+}  // namespace bh
