@@ -204,7 +204,8 @@ void TweenCore::Goto(double pos, bool quiet) {
         t = (pos - double(loop) * duration) / duration;
     }
     const bool backward = loopType == LoopType::Yoyo && loop % 2 == 1;
-    Evaluate(EaseAt(float(backward ? 1.0 - t : t)), loop, quiet);
+    const double directed = backward ? 1.0 - t : t;
+    Evaluate(EaseAt(float(directed)), directed, loop, quiet);
     if (moved()) {
         return;
     }
@@ -266,7 +267,7 @@ void TweenCore::DoKill() {
 }
 
 template <class T>
-void ValueCore<T>::Evaluate(float e, int64_t loop, bool /*quiet*/) {
+void ValueCore<T>::Evaluate(float e, double /*t*/, int64_t loop, bool /*quiet*/) {
     T value = LerpExact(start, end, e);
     if (loopType == LoopType::Incremental && loop > 0) {
         value = Plus(value, LoopOffset(start, end, float(loop)));
@@ -383,9 +384,11 @@ bool SequenceCore::Reset(uint64_t my) {
     return true;
 }
 
-void SequenceCore::Evaluate(float e, int64_t loop, bool quiet) {
+void SequenceCore::Evaluate(float e, double t, int64_t loop, bool quiet) {
     const uint64_t my = stamp;
-    const double target = std::clamp(double(e) * duration, 0.0, duration);
+    // Linear (the default) stays in double, so items start exactly at their times.
+    const double eased = (customEase || ease != Ease::Linear) ? double(e) : t;
+    const double target = std::clamp(eased * duration, 0.0, duration);
     if (loop > lastLoop) {
         // Finish the loop that was running, then begin the new one from its start.
         bool wasBackward = loopType == LoopType::Yoyo && lastLoop % 2 == 1;

@@ -50,8 +50,8 @@ struct TweenCore {
     virtual bool OwnersAlive() const { return owner.Alive(); }
     // Reads the start value (first start only).
     virtual void Startup() {}
-    // Shows the tween at eased fraction `e` of loop `loop`.
-    virtual void Evaluate(float e, int64_t loop, bool quiet) = 0;
+    // Shows the tween at eased fraction `e` (plain fraction `t`) of loop `loop`.
+    virtual void Evaluate(float e, double t, int64_t loop, bool quiet) = 0;
 
     // Moves to `pos` (time after the delay). quiet: no callbacks (rewind).
     void Goto(double pos, bool quiet = false);
@@ -76,7 +76,7 @@ struct SequenceCore : TweenCore {
 
     SequenceCore() { ease = Ease::Linear; }
     bool OwnersAlive() const override;
-    void Evaluate(float e, int64_t loop, bool quiet) override;
+    void Evaluate(float e, double t, int64_t loop, bool quiet) override;
     // false when a callback killed or moved the sequence
     bool MoveTo(double p, bool quiet, uint64_t stamp);
     bool Reset(uint64_t stamp);
@@ -100,7 +100,7 @@ struct ValueCore : TweenCore {
             onStartup(start, end);
         }
     }
-    void Evaluate(float e, int64_t loop, bool quiet) override;
+    void Evaluate(float e, double t, int64_t loop, bool quiet) override;
 };
 
 // Offsets around the value at the start, ending on it.
@@ -111,7 +111,7 @@ struct ShakeCore : TweenCore {
     std::vector<Vector3> points;
 
     void Startup() override;
-    void Evaluate(float e, int64_t loop, bool quiet) override;
+    void Evaluate(float e, double t, int64_t loop, bool quiet) override;
 };
 
 }  // namespace bh::detail

@@ -76,7 +76,7 @@ void ShakeCore::Startup() {
     }
 }
 
-void ShakeCore::Evaluate(float e, int64_t /*loop*/, bool /*quiet*/) {
+void ShakeCore::Evaluate(float e, double /*t*/, int64_t /*loop*/, bool /*quiet*/) {
     if (e <= 0.0f || e >= 1.0f || points.size() < 2) {
         apply(Vector3::Zero());  // exactly the value at the start
         return;
