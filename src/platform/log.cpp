@@ -1,59 +1,49 @@
-// Minimal logger: info and warnings only while enabled, errors always, all to stderr; a sink
-// sees every message that was written.
+// Temporary stand-in for the logger: stderr only.
 #include "platform/log.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 namespace bh {
 
 namespace {
-bool g_enabled = false;
-Log::Sink g_sink;
-AssertHandler g_assertHandler;
-
-const char* LevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "?";
-}
+bool gEnabled = false;
+Log::Sink gSink;
+AssertHandler gAssert;
 }  // namespace
 
 namespace Log {
 void SetEnabled(bool enabled) {
-    g_enabled = enabled;
+    gEnabled = enabled;
 }
 bool Enabled() {
-    return g_enabled;
+    return gEnabled;
 }
 void Write(LogLevel level, std::string_view message) {
-    if (level != LogLevel::Error && !g_enabled) {
-        return;
+    if (level == LogLevel::Error || gEnabled) {
+        const char* tag = level == LogLevel::Error     ? "error"
+                          : level == LogLevel::Warning ? "warning"
+                                                       : "info";
+        std::fprintf(stderr, "[%s] %.*s\n", tag, int(message.size()), message.data());
     }
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(message.size()), message.data());
-    if (g_sink) {
-        g_sink(level, message);
+    if (gSink) {
+        gSink(level, message);
     }
 }
 Sink SetSink(Sink sink) {
-    return std::exchange(g_sink, std::move(sink));
+    std::swap(gSink, sink);
+    return sink;
 }
 }  // namespace Log
 
 AssertHandler SetAssertHandler(AssertHandler handler) {
-    return std::exchange(g_assertHandler, std::move(handler));
+    std::swap(gAssert, handler);
+    return handler;
 }
 
 void AssertFailed(const char* expr, const char* file, int line, const char* msg) {
-    if (g_assertHandler) {
-        g_assertHandler(expr, file, line, msg);
+    if (gAssert) {
+        gAssert(expr, file, line, msg);
     }
     std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", file, line, expr, msg);
     std::abort();
