@@ -9,6 +9,8 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/probe.h"
+#include "platform/scene.h"
 
 namespace bh {
 namespace {
@@ -46,10 +48,13 @@ class AsyncTest : public ::testing::Test {
     // A stand-in for a scene object: the scheduler only looks at its control block.
     std::shared_ptr<detail::ObjectControl> MakeOwner() {
         auto c = std::make_shared<detail::ObjectControl>();
-        c->object = this;
+        c->object = &stub;
         return c;
     }
 
+    // Any live object will do as the control block's object.
+    struct Stub : Object {};
+    Stub stub;
     Time time;
     std::optional<CoroutineScheduler> scheduler;
     std::vector<std::string> log;
@@ -425,6 +430,92 @@ TEST_F(AsyncTest, DestroyingTheSchedulerDestroysSuspendedFrames) {
     scheduler.reset();
     EXPECT_EQ(destroyed, 2);
     EXPECT_FALSE(resumed);
+}
+
+}  // namespace
+}  // namespace bh
+
+namespace bh {
+namespace {
+
+// A component whose routine records its steps; its local Witness shows when the frame dies.
+class Walker : public Component {
+  public:
+    Task<> Walk(int* steps, int* destroyed) {
+        Witness w(destroyed);
+        for (;;) {
+            co_await NextFrame();
+            ++*steps;  // touches this component's world only while it lives
+            ++ownSteps;
+        }
+    }
+    int ownSteps = 0;
+};
+
+class RoutineTest : public ::testing::Test, protected test::SceneHarness {};
+
+TEST_F(RoutineTest, RoutinesStopWhenTheObjectGoesInactiveOrTheComponentDies) {
+    struct Row {
+        const char* name;
+        std::function<void(GameObject&, Walker&)> end;
+    };
+    const Row rows[] = {
+        {"inactive self", [](GameObject& go, Walker&) { go.SetActive(false); }},
+        {"inactive parent",
+         [](GameObject& go, Walker&) { go.transform().Parent()->gameObject().SetActive(false); }},
+        {"component destroyed", [](GameObject& go, Walker& w) { go.GetScene().Destroy(w); }},
+        {"object destroyed", [](GameObject& go, Walker&) { go.GetScene().Destroy(go); }},
+        {"StopAllRoutines", [](GameObject&, Walker& w) { StopAllRoutines(w); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameObject& parent = scene.CreateGameObject("Parent");
+        GameObject& go = scene.CreateGameObject("Go", &parent.transform());
+        Walker& walker = go.AddComponent<Walker>();
+        int steps = 0;
+        int destroyed = 0;
+        RoutineHandle h = StartRoutine(walker, walker.Walk(&steps, &destroyed));
+        engine.Tick();
+        engine.Tick();
+        EXPECT_EQ(steps, 1);  // started before frame 1's tick: resumes in frame 2
+        row.end(go, walker);
+        engine.Tick();
+        engine.Tick();
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_FALSE(h.IsRunning());
+        if (!go.IsDestroyed()) {
+            go.SetActive(true);  // reactivation does not bring a routine back
+            parent.SetActive(true);
+            engine.Tick();
+            EXPECT_EQ(steps, 1);
+        }
+        scene.Destroy(parent);
+        engine.Tick();
+    }
+    EXPECT_EQ(engine.Async().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, NoRoutineOnAnInactiveObjectAndStopAllLeavesOtherTasks) {
+    GameObject& go = scene.CreateGameObject("Go");
+    Walker& walker = go.AddComponent<Walker>();
+    int steps = 0;
+    int destroyed = 0;
+    go.SetActive(false);
+    EXPECT_FALSE(StartRoutine(walker, walker.Walk(&steps, &destroyed)).IsRunning());
+    go.SetActive(true);
+    int taskSteps = 0;
+    int taskDestroyed = 0;
+    RoutineHandle task = engine.Async().Start(walker, walker.Walk(&taskSteps, &taskDestroyed));
+    RoutineHandle routine = StartRoutine(walker, walker.Walk(&steps, &destroyed));
+    StopAllRoutines(walker);
+    EXPECT_FALSE(routine.IsRunning());
+    EXPECT_TRUE(task.IsRunning());  // owned by the component, but not one of its routines
+    engine.Tick();
+    engine.Tick();
+    EXPECT_EQ(taskSteps, 1);
+    StopRoutine(task);
+    EXPECT_EQ(taskDestroyed, 1);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/probe.h"
+#include "platform/scene.h"
 
 namespace bh {
 namespace {
@@ -25,7 +28,7 @@ class TweenTest : public ::testing::Test {
     }
     std::shared_ptr<detail::ObjectControl> MakeOwner() {
         auto c = std::make_shared<detail::ObjectControl>();
-        c->object = this;
+        c->object = &stub;
         return c;
     }
     // A float property with a call log.
@@ -37,6 +40,9 @@ class TweenTest : public ::testing::Test {
         return [this, what] { calls.push_back(what); };
     }
 
+    // Any live object will do as the control block's object.
+    struct Stub : Object {};
+    Stub stub;
     Time time;
     TweenManager tweens;
     std::vector<std::string> calls;
@@ -465,6 +471,88 @@ TEST_F(TweenTest, NestedTweensIgnoreTheirOwnControlsAndSequencesFreezeOnceStarte
     Step();
     EXPECT_EQ(a, 1);
     EXPECT_FALSE(s.IsActive());
+}
+
+}  // namespace
+}  // namespace bh
+
+namespace bh {
+namespace {
+
+// Transform tweens through a real scene; frames are 1/60 s.
+class TransformTweenTest : public ::testing::Test, protected test::SceneHarness {
+  protected:
+    void Seconds(float s) {
+        for (int i = 0; i < int(std::lround(s * 60)); ++i) {
+            engine.Tick();
+        }
+    }
+    TweenManager& tweens = engine.Tweens();
+};
+
+TEST_F(TransformTweenTest, TransformTweensEndExactly) {
+    GameObject& parent = scene.CreateGameObject("Parent");
+    parent.transform().SetPosition({1, 0, 0});
+    GameObject& go = scene.CreateGameObject("Go", &parent.transform());
+    Transform& t = go.transform();
+    tweens.Move(t, {0.3f, 1.7f, -2.1f}, 0.5f).SetEase(Ease::OutBack);
+    tweens.Scale(t, 0.35f, 0.5f).SetEase(Ease::InOutBounce);
+    tweens.LocalRotate(t, {0, 0, 10}, 0.5f);
+    Seconds(0.5f);
+    EXPECT_EQ(t.Position(), (Vector3{0.3f, 1.7f, -2.1f}));
+    EXPECT_EQ(t.LocalScale(), (Vector3{0.35f, 0.35f, 0.35f}));
+    EXPECT_NEAR(t.LocalEulerAngles().z, 10, 1e-3);
+
+    tweens.LocalMoveY(t, 4, 0.25f);
+    Seconds(0.25f);
+    EXPECT_EQ(t.LocalPosition().y, 4);
+    EXPECT_FLOAT_EQ(t.LocalPosition().x, -0.7f);  // other axes untouched
+}
+
+TEST_F(TransformTweenTest, FastRotationTakesTheShortWayRound) {
+    GameObject& go = scene.CreateGameObject("Go");
+    go.transform().SetLocalEulerAngles({0, 0, 350});
+    tweens.LocalRotate(go.transform(), {0, 0, 10}, 1).SetEase(Ease::Linear);
+    Seconds(0.5f);
+    float z = go.transform().LocalEulerAngles().z;
+    EXPECT_TRUE(z < 0.01f || z > 359.99f) << z;  // through 0, not through 180
+}
+
+TEST_F(TransformTweenTest, ShakeReturnsExactlyAndRepeatsWithTheSameSeed) {
+    GameObject& a = scene.CreateGameObject("A");
+    GameObject& b = scene.CreateGameObject("B");
+    for (GameObject* go : {&a, &b}) {
+        go->transform().SetLocalPosition({0.1f, 0.2f, 0.3f});
+        tweens.ShakePosition(go->transform(), 0.5f, ShakeOptions{.strength = {1, 2, 0}});
+        tweens.ShakeRotation(go->transform(), 0.5f);
+    }
+    float largest = 0;
+    for (int i = 0; i < 29; ++i) {
+        engine.Tick();
+        Vector3 offset = a.transform().LocalPosition() - Vector3{0.1f, 0.2f, 0.3f};
+        largest = std::max(largest, offset.Magnitude());
+        EXPECT_EQ(a.transform().LocalPosition(), b.transform().LocalPosition());
+        EXPECT_LE(std::fabs(offset.x), 1.0001f);
+        EXPECT_EQ(offset.z, 0);
+    }
+    EXPECT_GT(largest, 0.3f);
+    engine.Tick();
+    EXPECT_EQ(a.transform().LocalPosition(), (Vector3{0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(a.transform().LocalRotation(), Quaternion::Identity());
+}
+
+TEST_F(TransformTweenTest, TweenDiesWithItsTarget) {
+    GameObject& go = scene.CreateGameObject("Go");
+    int callbacks = 0;
+    tweens.Move(go.transform(), {5, 0, 0}, 1).OnUpdate([&] { ++callbacks; }).OnKill([&] {
+        ++callbacks;
+    });
+    Seconds(0.25f);
+    int before = callbacks;
+    scene.Destroy(go);  // pending now, freed at the end of the frame
+    Seconds(1);
+    EXPECT_EQ(callbacks, before);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 }  // namespace
