@@ -475,6 +475,7 @@ TEST_F(RoutineTest, RoutinesStopWhenTheObjectGoesInactiveOrTheComponentDies) {
         int steps = 0;
         int destroyed = 0;
         RoutineHandle h = StartRoutine(walker, walker.Walk(&steps, &destroyed));
+        Handle<GameObject> alive(&go);
         engine.Tick();
         engine.Tick();
         EXPECT_EQ(steps, 1);  // started before frame 1's tick: resumes in frame 2
@@ -484,7 +485,7 @@ TEST_F(RoutineTest, RoutinesStopWhenTheObjectGoesInactiveOrTheComponentDies) {
         EXPECT_EQ(steps, 1);
         EXPECT_EQ(destroyed, 1);
         EXPECT_FALSE(h.IsRunning());
-        if (!go.IsDestroyed()) {
+        if (alive) {
             go.SetActive(true);  // reactivation does not bring a routine back
             parent.SetActive(true);
             engine.Tick();
