@@ -9,6 +9,7 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/log_capture.h"
 #include "platform/scene.h"
 
 namespace bh::test {
@@ -45,37 +46,6 @@ class Probe : public Component {
     }
     CallLog& log_;
     std::string name_;
-};
-
-// Collects log lines while alive (warnings and info included) and restores the previous sink.
-class LogCapture {
-  public:
-    LogCapture() : wasEnabled_(Log::Enabled()) {
-        Log::SetEnabled(true);
-        previous_ = Log::SetSink([this](LogLevel level, std::string_view m) {
-            lines.push_back({level, std::string(m)});
-        });
-    }
-    ~LogCapture() {
-        Log::SetSink(std::move(previous_));
-        Log::SetEnabled(wasEnabled_);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(LogLevel level, std::string_view part) const {
-        for (auto& l : lines) {
-            if (l.first == level && l.second.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::pair<LogLevel, std::string>> lines;
-
-  private:
-    bool wasEnabled_;
-    Log::Sink previous_;
 };
 
 // An engine in fixed-frame mode with a call log; Take() returns the calls so far and clears.
