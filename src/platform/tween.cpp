@@ -1,0 +1,739 @@
+#include "platform/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/tween_core.h"
+
+namespace bh {
+
+namespace {
+
+// Float frame times summed in doubles: a tween due "now" must not slip a frame.
+constexpr double kTimeEpsilon = 1e-6;
+
+float OutBounce(float t) {
+    constexpr float n1 = 7.5625f;
+    constexpr float d1 = 2.75f;
+    if (t < 1.0f / d1) {
+        return n1 * t * t;
+    }
+    if (t < 2.0f / d1) {
+        t -= 1.5f / d1;
+        return n1 * t * t + 0.75f;
+    }
+    if (t < 2.5f / d1) {
+        t -= 2.25f / d1;
+        return n1 * t * t + 0.9375f;
+    }
+    t -= 2.625f / d1;
+    return n1 * t * t + 0.984375f;
+}
+
+// The end points are assigned as they stand, so end values are exact.
+float LerpExact(float a, float b, float e) {
+    return e == 0.0f ? a : e == 1.0f ? b : a + (b - a) * e;
+}
+Vector3 LerpExact(const Vector3& a, const Vector3& b, float e) {
+    return e == 0.0f ? a : e == 1.0f ? b : a + (b - a) * e;
+}
+Color LerpExact(const Color& a, const Color& b, float e) {
+    if (e == 0.0f) {
+        return a;
+    }
+    if (e == 1.0f) {
+        return b;
+    }
+    return {a.r + (b.r - a.r) * e, a.g + (b.g - a.g) * e, a.b + (b.b - a.b) * e,
+            a.a + (b.a - a.a) * e};
+}
+// The change of one loop, `loops` times over (incremental loops).
+float LoopOffset(float a, float b, float loops) {
+    return (b - a) * loops;
+}
+Vector3 LoopOffset(const Vector3& a, const Vector3& b, float loops) {
+    return (b - a) * loops;
+}
+Color LoopOffset(const Color& a, const Color& b, float loops) {
+    return {(b.r - a.r) * loops, (b.g - a.g) * loops, (b.b - a.b) * loops, (b.a - a.a) * loops};
+}
+float Plus(float a, float b) {
+    return a + b;
+}
+Vector3 Plus(const Vector3& a, const Vector3& b) {
+    return a + b;
+}
+Color Plus(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+
+}  // namespace
+
+float EaseValue(Ease ease, float t) {
+    if (t <= 0.0f) {
+        return 0.0f;
+    }
+    if (t >= 1.0f) {
+        return 1.0f;
+    }
+    constexpr float pi = Mathf::PI;
+    constexpr float c1 = 1.70158f;
+    constexpr float c2 = c1 * 1.525f;
+    constexpr float c3 = c1 + 1.0f;
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * pi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(t * pi / 2.0f);
+        case Ease::InOutSine:
+            return -(std::cos(pi * t) - 1.0f) / 2.0f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.0f - std::pow(1.0f - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack:
+            return 1.0f + c3 * std::pow(t - 1.0f, 3.0f) + c1 * std::pow(t - 1.0f, 2.0f);
+        case Ease::InOutBack:
+            return t < 0.5f
+                       ? (std::pow(2.0f * t, 2.0f) * ((c2 + 1.0f) * 2.0f * t - c2)) / 2.0f
+                       : (std::pow(2.0f * t - 2.0f, 2.0f) * ((c2 + 1.0f) * (t * 2.0f - 2.0f) + c2) +
+                          2.0f) /
+                             2.0f;
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                            : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+    }
+    return t;
+}
+
+// --- AnimationCurve ----------------------------------------------------------------------------
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+AnimationCurve AnimationCurve::Linear(float time0, float value0, float time1, float value1) {
+    float slope = time1 == time0 ? 0.0f : (value1 - value0) / (time1 - time0);
+    return AnimationCurve({{time0, value0, slope, slope}, {time1, value1, slope, slope}});
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    if (keys_.empty()) {
+        return time;
+    }
+    if (time <= keys_.front().time) {
+        return keys_.front().value;
+    }
+    if (time >= keys_.back().time) {
+        return keys_.back().value;
+    }
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& k1 = *it;
+    const Keyframe& k0 = *(it - 1);
+    float dt = k1.time - k0.time;
+    if (dt <= 0.0f) {
+        return k1.value;
+    }
+    float s = (time - k0.time) / dt;
+    float s2 = s * s;
+    float s3 = s2 * s;
+    float h00 = 2 * s3 - 3 * s2 + 1;
+    float h10 = s3 - 2 * s2 + s;
+    float h01 = -2 * s3 + 3 * s2;
+    float h11 = s3 - s2;
+    return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+}
+
+// --- Core timeline -----------------------------------------------------------------------------
+
+namespace detail {
+
+void TweenCore::Goto(double pos, bool quiet) {
+    if (killed) {
+        return;
+    }
+    const uint64_t my = ++stamp;
+    auto moved = [&] { return killed || stamp != my; };
+    const double total = Total();
+    const bool finite = !Infinite();
+    pos = std::max(0.0, pos);
+    if (finite && pos + kTimeEpsilon >= total) {
+        pos = total;
+    }
+    if (!started) {
+        started = true;
+        Startup();
+        if (onStart && !quiet) {
+            onStart();
+            if (moved()) {
+                return;
+            }
+        }
+    }
+    const bool atEnd = finite && pos >= total;
+    if (!atEnd) {
+        completed = false;
+    }
+    position = pos;
+    int64_t loop = 0;
+    double t = 1;
+    if (atEnd) {
+        loop = std::max(loops, 1) - 1;
+    } else {
+        loop = int64_t(std::floor(pos / duration));
+        t = (pos - double(loop) * duration) / duration;
+    }
+    const bool backward = loopType == LoopType::Yoyo && loop % 2 == 1;
+    const double directed = backward ? 1.0 - t : t;
+    Evaluate(EaseAt(float(directed)), directed, loop, quiet);
+    if (moved()) {
+        return;
+    }
+    if (onUpdate && !quiet) {
+        onUpdate();
+        if (moved()) {
+            return;
+        }
+    }
+    if (atEnd && !completed) {
+        completed = true;
+        if (onComplete && !quiet) {
+            onComplete();
+            if (moved()) {
+                return;
+            }
+        }
+        if (autoKill && !nested) {
+            DoKill();
+        }
+    }
+}
+
+void TweenCore::GotoLocal(double local, bool quiet) {
+    double pos = local - delay;
+    if (pos < 0) {
+        if (!started) {
+            return;  // still in its delay: the start value is not read yet
+        }
+        pos = 0;
+    }
+    Goto(pos, quiet);
+}
+
+void TweenCore::Advance(double dt) {
+    if (killed || !playing || completed) {
+        return;
+    }
+    if (delayElapsed < delay) {
+        delayElapsed += dt;
+        if (delayElapsed + kTimeEpsilon < delay) {
+            return;
+        }
+        dt = std::max(0.0, delayElapsed - delay);
+        delayElapsed = delay;
+    }
+    Goto(position + dt);
+}
+
+void TweenCore::DoKill() {
+    if (killed) {
+        return;
+    }
+    killed = true;
+    playing = false;
+    if (onKill) {
+        onKill();
+    }
+}
+
+template <class T>
+void ValueCore<T>::Evaluate(float e, double /*t*/, int64_t loop, bool /*quiet*/) {
+    T value = LerpExact(start, end, e);
+    if (loopType == LoopType::Incremental && loop > 0) {
+        value = Plus(value, LoopOffset(start, end, float(loop)));
+    }
+    setter(value);
+}
+
+template struct ValueCore<float>;
+template struct ValueCore<Vector3>;
+template struct ValueCore<Color>;
+
+// --- Sequences ---------------------------------------------------------------------------------
+
+bool SequenceCore::OwnersAlive() const {
+    if (!owner.Alive()) {
+        return false;
+    }
+    for (const Item& item : items) {
+        if (item.tween && !item.tween->OwnersAlive()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SequenceCore::Add(double at, std::shared_ptr<TweenCore> tween,
+                       std::function<void()> callback) {
+    Item item;
+    item.at = std::max(0.0, at);
+    double length = 0;
+    if (tween) {
+        tween->nested = true;
+        if (tween->loops < 0) {
+            tween->loops = 1;  // a timeline needs an end
+        }
+        length = tween->FullDuration();
+    }
+    item.tween = std::move(tween);
+    item.callback = std::move(callback);
+    lastStart = item.at;
+    duration = std::max(duration, item.at + length);
+    items.push_back(std::move(item));
+}
+
+bool SequenceCore::MoveTo(double p, bool quiet, uint64_t my) {
+    auto moved = [&] { return killed || stamp != my; };
+    if (p >= seqPos) {
+        for (Item& item : items) {
+            if (item.at > p) {
+                continue;
+            }
+            if (item.callback) {
+                if (item.lastLocal < 0) {
+                    item.lastLocal = 0;
+                    if (!quiet) {
+                        item.callback();
+                    }
+                }
+            } else {
+                double local = std::min(p - item.at, item.tween->FullDuration());
+                if (local != item.lastLocal) {
+                    item.lastLocal = local;
+                    item.tween->GotoLocal(local, quiet);
+                }
+            }
+            if (moved()) {
+                return false;
+            }
+        }
+    } else {
+        // Backwards the later items go first, so earlier ones on the same property win.
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            Item& item = *it;
+            if (item.lastLocal < 0) {
+                continue;
+            }
+            if (item.callback) {
+                if (item.at > p) {
+                    item.lastLocal = -1;  // fires again when crossed forwards
+                }
+                continue;
+            }
+            double local = std::clamp(p - item.at, 0.0, item.tween->FullDuration());
+            if (local != item.lastLocal) {
+                item.lastLocal = local;
+                item.tween->GotoLocal(local, quiet);
+                if (moved()) {
+                    return false;
+                }
+            }
+        }
+    }
+    seqPos = p;
+    return true;
+}
+
+bool SequenceCore::Reset(uint64_t my) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Item& item = *it;
+        if (item.lastLocal < 0) {
+            continue;
+        }
+        if (item.callback) {
+            item.lastLocal = -1;
+            continue;
+        }
+        item.lastLocal = 0;
+        item.tween->GotoLocal(0, true);
+        if (killed || stamp != my) {
+            return false;
+        }
+    }
+    seqPos = 0;
+    return true;
+}
+
+void SequenceCore::Evaluate(float e, double t, int64_t loop, bool quiet) {
+    const uint64_t my = stamp;
+    // Linear (the default) stays in double, so items start exactly at their times.
+    const double eased = (customEase || ease != Ease::Linear) ? double(e) : t;
+    const double target = std::clamp(eased * duration, 0.0, duration);
+    if (loop > lastLoop) {
+        // Finish the loop that was running, then begin the new one from its start.
+        bool wasBackward = loopType == LoopType::Yoyo && lastLoop % 2 == 1;
+        if (!MoveTo(wasBackward ? 0.0 : duration, quiet, my)) {
+            return;
+        }
+        if (loopType != LoopType::Yoyo && !Reset(my)) {
+            return;
+        }
+        lastLoop = loop;
+    } else if (loop < lastLoop) {
+        if (!MoveTo(0.0, true, my) || !Reset(my)) {
+            return;
+        }
+        lastLoop = loop;
+    }
+    MoveTo(target, quiet, my);
+}
+
+}  // namespace detail
+
+// --- Handles -----------------------------------------------------------------------------------
+
+namespace {
+// The core a control call may act on: alive, top level, owner alive (else dropped silently).
+std::shared_ptr<detail::TweenCore> Controllable(const std::weak_ptr<detail::TweenCore>& weak) {
+    auto c = weak.lock();
+    if (!c || c->killed || c->nested) {
+        return nullptr;
+    }
+    if (!c->OwnersAlive()) {
+        c->killed = true;
+        c->playing = false;
+        return nullptr;
+    }
+    return c;
+}
+}  // namespace
+
+void TweenBase::Kill(bool complete) {
+    auto c = Controllable(core_);
+    if (!c) {
+        return;
+    }
+    if (complete && !c->completed && !c->Infinite()) {
+        c->delayElapsed = c->delay;
+        c->Goto(c->Total());
+    }
+    c->DoKill();
+}
+
+void TweenBase::Pause() {
+    if (auto c = Controllable(core_)) {
+        c->playing = false;
+    }
+}
+
+void TweenBase::Play() {
+    if (auto c = Controllable(core_)) {
+        c->playing = true;
+    }
+}
+
+void TweenBase::Rewind() {
+    auto c = Controllable(core_);
+    if (!c) {
+        return;
+    }
+    c->playing = false;
+    c->delayElapsed = 0;
+    if (c->started) {
+        c->Goto(0, true);
+    }
+    c->completed = false;
+    c->position = 0;
+}
+
+void TweenBase::Restart() {
+    Rewind();
+    Play();
+}
+
+void TweenBase::Complete() {
+    auto c = Controllable(core_);
+    if (!c || c->completed || c->Infinite()) {
+        return;
+    }
+    c->delayElapsed = c->delay;
+    c->Goto(c->Total());
+}
+
+bool TweenBase::IsActive() const {
+    auto c = core_.lock();
+    return c && !c->killed;
+}
+
+bool TweenBase::IsPlaying() const {
+    auto c = core_.lock();
+    return c && !c->killed && c->playing && !c->completed;
+}
+
+bool TweenBase::IsComplete() const {
+    auto c = core_.lock();
+    return c && c->completed;
+}
+
+float TweenBase::Duration(bool includeLoopsAndDelay) const {
+    auto c = core_.lock();
+    if (!c) {
+        return 0;
+    }
+    if (!includeLoopsAndDelay) {
+        return float(c->duration);
+    }
+    return c->Infinite() ? -1.0f : float(c->FullDuration());
+}
+
+void TweenBase::DoSetEase(Ease ease) {
+    if (auto c = Lock()) {
+        c->ease = ease;
+        c->customEase = nullptr;
+    }
+}
+void TweenBase::DoSetEase(std::function<float(float)> ease) {
+    if (auto c = Lock()) {
+        c->customEase = std::move(ease);
+    }
+}
+void TweenBase::DoSetDelay(float seconds) {
+    if (auto c = Lock()) {
+        c->delay = std::max(0.0f, seconds);
+    }
+}
+void TweenBase::DoSetLoops(int loops, LoopType type) {
+    if (auto c = Lock()) {
+        c->loops = loops < 0 ? -1 : std::max(loops, 1);
+        c->loopType = type;
+    }
+}
+void TweenBase::DoSetUpdate(bool unscaled) {
+    if (auto c = Lock()) {
+        c->unscaled = unscaled;
+    }
+}
+void TweenBase::DoSetAutoKill(bool autoKill) {
+    if (auto c = Lock()) {
+        c->autoKill = autoKill;
+    }
+}
+void TweenBase::DoOnStart(std::function<void()> fn) {
+    if (auto c = Lock()) {
+        c->onStart = std::move(fn);
+    }
+}
+void TweenBase::DoOnUpdate(std::function<void()> fn) {
+    if (auto c = Lock()) {
+        c->onUpdate = std::move(fn);
+    }
+}
+void TweenBase::DoOnComplete(std::function<void()> fn) {
+    if (auto c = Lock()) {
+        c->onComplete = std::move(fn);
+    }
+}
+void TweenBase::DoOnKill(std::function<void()> fn) {
+    if (auto c = Lock()) {
+        c->onKill = std::move(fn);
+    }
+}
+
+// --- Sequence ----------------------------------------------------------------------------------
+
+std::shared_ptr<detail::SequenceCore> Sequence::LockSequence() const {
+    auto s = std::static_pointer_cast<detail::SequenceCore>(core_.lock());
+    if (s && !s->CanChange()) {
+        Log::Error("Sequence: items can only be added before the sequence starts");
+        return nullptr;
+    }
+    return s;
+}
+
+namespace {
+std::shared_ptr<detail::TweenCore> Nestable(const std::shared_ptr<detail::SequenceCore>& seq,
+                                            const TweenBase& tween,
+                                            const std::weak_ptr<detail::TweenCore>& weak) {
+    auto t = weak.lock();
+    if (!t || t->killed || t->nested || t->started || t.get() == seq.get()) {
+        Log::Error(
+            "Sequence: only a new tween that is in no other sequence can be added; create it "
+            "right before adding it");
+        return nullptr;
+    }
+    return t;
+}
+}  // namespace
+
+Sequence& Sequence::Append(const TweenBase& tween) {
+    if (auto s = LockSequence()) {
+        if (auto t = Nestable(s, tween, tween.core_)) {
+            s->Add(s->duration, std::move(t), nullptr);
+        }
+    }
+    return *this;
+}
+
+Sequence& Sequence::Join(const TweenBase& tween) {
+    if (auto s = LockSequence()) {
+        if (auto t = Nestable(s, tween, tween.core_)) {
+            s->Add(s->lastStart, std::move(t), nullptr);
+        }
+    }
+    return *this;
+}
+
+Sequence& Sequence::Insert(float atSeconds, const TweenBase& tween) {
+    if (auto s = LockSequence()) {
+        if (auto t = Nestable(s, tween, tween.core_)) {
+            s->Add(atSeconds, std::move(t), nullptr);
+        }
+    }
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+    if (auto s = LockSequence()) {
+        s->lastStart = s->duration;
+        s->duration += std::max(0.0f, seconds);
+    }
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    if (auto s = LockSequence()) {
+        s->Add(s->duration, nullptr, std::move(fn));
+    }
+    return *this;
+}
+
+Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
+    if (auto s = LockSequence()) {
+        s->Add(atSeconds, nullptr, std::move(fn));
+    }
+    return *this;
+}
+
+// --- Manager -----------------------------------------------------------------------------------
+
+TweenManager::~TweenManager() = default;
+
+Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
+    std::weak_ptr<detail::TweenCore> weak = core;
+    tweens_.push_back(std::move(core));
+    return Tween(weak);
+}
+
+namespace {
+template <class T>
+std::shared_ptr<detail::ValueCore<T>> MakeValueCore(Owner owner, std::function<T()> getter,
+                                                    std::function<void(T)> setter, T endValue,
+                                                    float duration) {
+    auto c = std::make_shared<detail::ValueCore<T>>();
+    c->owner = std::move(owner);
+    c->getter = std::move(getter);
+    c->setter = std::move(setter);
+    c->end = endValue;
+    c->duration = std::max(0.0f, duration);
+    return c;
+}
+}  // namespace
+
+Tween TweenManager::MakeValue(Owner owner, std::function<float()> getter,
+                              std::function<void(float)> setter, float endValue, float duration) {
+    return Add(
+        MakeValueCore(std::move(owner), std::move(getter), std::move(setter), endValue, duration));
+}
+
+Tween TweenManager::MakeValue(Owner owner, std::function<Vector3()> getter,
+                              std::function<void(Vector3)> setter, Vector3 endValue,
+                              float duration) {
+    return Add(
+        MakeValueCore(std::move(owner), std::move(getter), std::move(setter), endValue, duration));
+}
+
+Tween TweenManager::MakeValue(Owner owner, std::function<Color()> getter,
+                              std::function<void(Color)> setter, Color endValue, float duration) {
+    return Add(
+        MakeValueCore(std::move(owner), std::move(getter), std::move(setter), endValue, duration));
+}
+
+Tween TweenManager::Fade(Owner owner, std::function<float()> getter,
+                         std::function<void(float)> setter, float endValue, float duration) {
+    return MakeValue(std::move(owner), std::move(getter), std::move(setter), endValue, duration);
+}
+
+Tween TweenManager::Width(Owner owner, std::function<float()> getter,
+                          std::function<void(float)> setter, float endValue, float duration) {
+    return MakeValue(std::move(owner), std::move(getter), std::move(setter), endValue, duration);
+}
+
+Sequence TweenManager::CreateSequence(Owner owner) {
+    auto s = std::make_shared<detail::SequenceCore>();
+    s->owner = std::move(owner);
+    std::weak_ptr<detail::TweenCore> weak = s;
+    tweens_.push_back(std::move(s));
+    return Sequence(weak);
+}
+
+void TweenManager::KillTweensOf(const Owner& owner, bool complete) {
+    if (owner.IsProcessWide()) {
+        return;
+    }
+    auto snapshot = tweens_;
+    for (auto& c : snapshot) {
+        if (!c->killed && !c->nested && !c->owner.IsProcessWide() && c->owner.Id() == owner.Id() &&
+            c->owner.Alive()) {
+            Tween(c).Kill(complete);
+        }
+    }
+}
+
+void TweenManager::Tick(const Time& time) {
+    // Walk a snapshot: tweens created by callbacks start with the next tick.
+    auto snapshot = tweens_;
+    for (auto& c : snapshot) {
+        if (c->killed || c->nested) {
+            continue;
+        }
+        if (!c->OwnersAlive()) {
+            c->killed = true;  // the target is gone: no value, no callback
+            c->playing = false;
+            continue;
+        }
+        c->Advance(c->unscaled ? time.unscaledDeltaTime : time.deltaTime);
+    }
+    std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& c) {
+        return c->killed || c->nested;
+    });
+}
+
+size_t TweenManager::ActiveCount() const {
+    size_t n = 0;
+    for (const auto& c : tweens_) {
+        n += (!c->killed && !c->nested) ? 1 : 0;
+    }
+    return n;
+}
+
+}  // namespace bh
