@@ -21,6 +21,8 @@ Engine::Engine(EngineOptions options)
     options_.fixedDeltaTime = std::max(options_.fixedDeltaTime, 1.0e-4f);
     options_.maxFixedStepsPerFrame = std::max(options_.maxFixedStepsPerFrame, 1);
     time_.fixedDeltaTime = options_.fixedDeltaTime;
+    // Waits begun late in a frame need the live time to know which frame they began in.
+    async_->SetTimeSource(&time_);
 }
 
 Engine::~Engine() {

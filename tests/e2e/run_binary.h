@@ -11,7 +11,7 @@ namespace bh::test {
 
 inline std::string BinaryPath() {
     const char* p = std::getenv("BH_BINARY");
-    return p ? p : "bottlehop";
+    return p ? p : BH_BINARY_PATH;
 }
 
 struct RunResult {
