@@ -128,10 +128,10 @@ class RecordingWorldFlags : public IWorldBuilderFlags {
 
 inline LocalTime Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     using namespace std::chrono;
-    return LocalTime{local_days{year{y} / month(static_cast<unsigned>(mo)) /
-                                day(static_cast<unsigned>(d))}
-                         .time_since_epoch() +
-                     hours{h} + minutes{mi} + seconds{s}};
+    return LocalTime{
+        local_days{year{y} / month(static_cast<unsigned>(mo)) / day(static_cast<unsigned>(d))}
+            .time_since_epoch() +
+        hours{h} + minutes{mi} + seconds{s}};
 }
 
 // A clock in the given zone showing the given local time.

@@ -71,8 +71,10 @@ GameDataDto FullRecord() {
     d.TowerJumpSecondTutorialPassed = true;
     d.CurrentLevel = 3;
     d.LevelCount = 77;
-    d.CurrentProgress = {{WorldType::House, 40},     {WorldType::Park, 12},
-                         {WorldType::Multiplayer, 1}, {WorldType::NYC, 2},
+    d.CurrentProgress = {{WorldType::House, 40},
+                         {WorldType::Park, 12},
+                         {WorldType::Multiplayer, 1},
+                         {WorldType::NYC, 2},
                          {WorldType::Undefined, 0}};
     d.GamesPlayed = 300;
     d.LastDailyActivity = LocalAt(2026, 1, 15, 8, 30, 0, 1234567);
@@ -91,8 +93,8 @@ GameDataDto FullRecord() {
     d.ChallengesUnlocked = true;
     d.ChallengeHealth = 2;
     d.ChallengeHealthTimer = 187.75f;
-    d.ChallengeHealthDateTime = DateTime::FromParts(2026, 7, 1, 9, 0, 1, DateTimeKind::Unspecified,
-                                                    5000000);
+    d.ChallengeHealthDateTime =
+        DateTime::FromParts(2026, 7, 1, 9, 0, 1, DateTimeKind::Unspecified, 5000000);
     d.FirstLaunchWithChallenges = true;
     d.TowerJumpRewardClaimed = true;
     d.TestGroup = TestGroupDimension::Group16;
@@ -239,9 +241,12 @@ TEST_F(GameDataJsonTest, FloatForms) {
         float value;
         const char* text;
     };
-    const Row rows[] = {{0.0f, "0.0"},      {5.0f, "5.0"},
-                        {143.2f, "143.2"},  {0.1f, "0.1"},
-                        {-2.5f, "-2.5"},    {16777216.0f, "16777216.0"},
+    const Row rows[] = {{0.0f, "0.0"},
+                        {5.0f, "5.0"},
+                        {143.2f, "143.2"},
+                        {0.1f, "0.1"},
+                        {-2.5f, "-2.5"},
+                        {16777216.0f, "16777216.0"},
                         {1.0f / 3, "0.333333343"},
                         {std::numeric_limits<float>::infinity(), "0.0"},
                         {std::numeric_limits<float>::quiet_NaN(), "0.0"}};
@@ -337,7 +342,8 @@ TEST_F(GameDataJsonTest, WorldKeysAndEnumsAcceptNamesAndNumbers) {
     EXPECT_EQ(p.Get(WorldType::Park), 2);
     EXPECT_EQ(p.Get(WorldType::Undefined), 1);
     EXPECT_EQ(read.record->CurrentBottle, EBottleType::Bottle5);
-    EXPECT_EQ(read.record->ModePlayed, (std::vector<GameMode>{GameMode::Endless, GameMode::TowerJump}));
+    EXPECT_EQ(read.record->ModePlayed,
+              (std::vector<GameMode>{GameMode::Endless, GameMode::TowerJump}));
     EXPECT_EQ(read.record->TestGroup, TestGroupDimension::Group15);
 
     GameDataDto d;
@@ -417,11 +423,11 @@ TEST(GameDataJsonZoneTest, LocalTimesKeepTheirInstantAcrossZones) {
     GameDataDto d;
     d.TargetDailyTime = DateTime::FromLocal(Local(2026, 3, 1, 14, 5, 9));
     d.LastTimeRateUsRequested = DateTime::FromParts(2024, 3, 1, 14, 5, 9, DateTimeKind::Utc);
-    d.ChallengeHealthDateTime = DateTime::FromParts(2024, 3, 1, 14, 5, 9, DateTimeKind::Unspecified);
+    d.ChallengeHealthDateTime =
+        DateTime::FromParts(2024, 3, 1, 14, 5, 9, DateTimeKind::Unspecified);
     std::string text = WriteGameData(d, east);
     EXPECT_NE(text.find("\"TargetDailyTime\":\"2026-03-01T14:05:09+03:00\""), std::string::npos);
-    EXPECT_NE(text.find("\"LastTimeRateUsRequested\":\"2024-03-01T14:05:09Z\""),
-              std::string::npos);
+    EXPECT_NE(text.find("\"LastTimeRateUsRequested\":\"2024-03-01T14:05:09Z\""), std::string::npos);
     EXPECT_NE(text.find("\"ChallengeHealthDateTime\":\"2024-03-01T14:05:09\""), std::string::npos);
 
     auto read = ReadGameData(text, west);
