@@ -142,3 +142,36 @@ inline TestClock ClockAt(const std::string& zone, LocalTime local) {
 }
 
 }  // namespace bh::test
+
+#include <memory>
+
+#include "data/game_data_service.h"
+
+namespace bh::test {
+
+// A facade over a counting persistence fake with recording seams.
+class FacadeHarness {
+  public:
+    explicit FacadeHarness(GameDataDto stored = {}, std::string zone = "Europe/Berlin",
+                           LocalTime now = Local(2026, 7, 1, 12))
+        : clock(ClockAt(zone, now)), persistence(std::move(stored)) {
+        GameDataServiceDeps deps;
+        deps.clock = &clock;
+        deps.prefs = &prefs;
+        deps.analytics = &analytics;
+        deps.notifications = &notifications;
+        deps.worldFlags = &world;
+        service = std::make_unique<GameDataService>(persistence, deps);
+    }
+    GameDataDto& Data() { return service->GetData(); }
+
+    MapPreferenceStore prefs;
+    TestClock clock;
+    RecordingAnalytics analytics;
+    RecordingNotifications notifications;
+    RecordingWorldFlags world;
+    CountingPersistence persistence;
+    std::unique_ptr<GameDataService> service;
+};
+
+}  // namespace bh::test
