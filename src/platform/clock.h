@@ -1,6 +1,10 @@
 // The device's clock and calendar: UTC now, local now in the device's time zone, and the
 // conversions calendar rules need. Local-time arithmetic goes through the zone, so a day that is
 // 23 or 25 hours long across a daylight-saving change is still one calendar day.
+//
+// Rules: zones are IANA names read from the system's zone database (/usr/share/zoneinfo). A zone
+// name that is not known is replaced by "UTC" with a logged error; nothing here throws. Calendar
+// rules use local time; durations that must not run backwards use a monotonic clock instead.
 #pragma once
 
 #include <chrono>
@@ -37,21 +41,28 @@ std::unique_ptr<IClock> CreateSystemClock();
 // A clock tests and scripts set: time and zone are fixed until changed.
 class TestClock : public IClock {
   public:
-    explicit TestClock(UtcTime now = {}, std::string zone = "UTC")
-        : now_(now), zone_(std::move(zone)) {}
+    // An unknown zone name is replaced by "UTC" (logged).
+    explicit TestClock(UtcTime now = {}, std::string zone = "UTC");
     UtcTime UtcNow() const override { return now_; }
     std::string TimeZoneName() const override { return zone_; }
     void Set(UtcTime now) { now_ = now; }
     void SetLocal(LocalTime local) { now_ = ToUtc(local); }
     void Advance(std::chrono::microseconds d) { now_ += d; }
-    void SetZone(std::string zone) { zone_ = std::move(zone); }
+    void SetZone(std::string zone);
 
   private:
     UtcTime now_;
     std::string zone_;
 };
 
-// ISO 8601 helpers: "2026-12-25T10:00:00" (local, no zone) and back.
+// True when the zone database knows this zone name.
+bool IsKnownTimeZone(const std::string& name);
+
+// ISO 8601 helpers: "2026-12-25T10:00:00" (local, no zone) and back. Formatting adds the fraction
+// of the second (".25", up to six digits, no trailing zeros) only when it is not zero. Parsing
+// takes exactly "YYYY-MM-DDTHH:MM:SS" with an optional fraction of any length (digits past the
+// sixth are dropped); anything else, or a date that does not exist, returns false and leaves out
+// unchanged.
 std::string FormatLocalIso(LocalTime t);
 bool ParseLocalIso(const std::string& text, LocalTime& out);
 

@@ -64,8 +64,10 @@ class Container {
         return bindings_.count(typeid(I)) != 0;
     }
 
-    // A template builds its hierarchy under parent (or as a root) and returns its root. It runs
-    // while the new root is inactive, so no creation callback runs during the build.
+    // A template builds its hierarchy under the parent it is given and returns its root. That
+    // parent is an inactive staging holder, so no creation callback runs during the build; the
+    // root is then injected, moved under the requested parent (local pose kept) and activated.
+    // A root built elsewhere is an error (logged): it may have been awoken before injection.
     using Template = std::function<GameObject&(Container&, Transform* parent)>;
     void RegisterTemplate(std::string name, Template build);
     bool HasTemplate(std::string_view name) const;

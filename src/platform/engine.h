@@ -16,7 +16,10 @@
 // In fixed-frame mode (headless) every frame lasts exactly fixedDeltaTime of real and game time
 // and runs exactly one fixed step, so runs are reproducible. Otherwise the real frame time is
 // clamped to maximumDeltaTime and an accumulator owned here decides the number of fixed steps
-// (at most maxFixedStepsPerFrame).
+// (at most maxFixedStepsPerFrame; whole steps beyond the cap are dropped, not carried). The time
+// scale paces the fixed steps in both modes: at scale 0.5 a fixed-frame run steps every other
+// frame, at scale 0 never. frameCount is 1 during the first Tick; setup done before it is frame 0,
+// so components created then start in frame 1.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +40,10 @@ struct Time {
     float unscaledDeltaTime = 0;  // real frame time (clamped)
     float fixedDeltaTime = 1.0f / 60.0f;
     float timeScale = 1;
-    double time = 0;          // scaled time at the start of this frame
-    double unscaledTime = 0;  // unscaled time at the start of this frame
+    double time = 0;          // scaled: the sum of deltaTime over all frames, this one included
+    double unscaledTime = 0;  // the same for unscaledDeltaTime
     double fixedTime = 0;     // scaled time of the current or last fixed step
-    double realtimeSinceStartup = 0;
+    double realtimeSinceStartup = 0;  // real frame times, not clamped
     double timeSinceLevelLoad = 0;
     uint64_t frameCount = 0;
     bool inFixedStep = false;

@@ -1,12 +1,17 @@
 // The key-value preference store: string, int and float values by key, a key test, delete and an
 // explicit flush.
 //
-// Rules: the three kinds are separate namespaces of keys as the stored file keeps them, but a key
-// test answers for any kind (HasKey) and DeleteKey removes the key from every kind. Setters never
-// block on disk: the file store hands the new state to a background writer that coalesces writes;
-// Flush() waits until everything set so far is on disk. Writes are atomic (temporary file, fsync,
-// rename). A stored file that does not parse is moved aside, never deleted, and the store starts
-// empty with a logged error.
+// Rules: one value per key, as on the phone. The three kinds are kept apart as the stored file
+// keeps them; setting a key of one kind replaces a value of another kind under that key, a getter
+// of another kind than the key's returns its fallback, HasKey answers for any kind and DeleteKey
+// removes the key from every kind. All calls come from the main thread.
+// Setters never block on disk: the file store hands a snapshot of the new state to one background
+// writer that coalesces writes (only the newest state is written); Flush() waits until everything
+// set so far is on disk. Writes are atomic (temporary file, fsync, rename, fsync of the folder), so
+// a crash leaves either the old or the new file, never a torn one. A stored file that does not
+// parse is moved aside, never deleted, and the store starts empty with a logged error.
+// Strings are UTF-8; floats read back bit-identical; a non-finite float is kept in memory but
+// written as 0 (JSON has no NaN or infinity) with a logged warning.
 #pragma once
 
 #include <functional>
@@ -31,15 +36,19 @@ class IPreferenceStore {
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void SetFloat(const std::string& key, float value) = 0;
 
-    // Waits until every change so far is durable. Returns false when the write failed.
+    // Waits until every change so far is durable. Returns false when the write failed (the
+    // failure is logged; the next Flush() tries again).
     virtual bool Flush() = 0;
 };
 
-// In-memory store for tests; counts flushes.
+// In-memory store for tests (platform/prefs_memory.h has the class, which counts flushes).
 std::unique_ptr<IPreferenceStore> CreateMemoryPreferenceStore();
 
-// The desktop store: <dataDir>/prefs.json, {"strings": {...}, "ints": {...}, "floats": {...}}.
-// onFlushed (optional) runs on the main thread's side of Flush() after a successful write.
-std::unique_ptr<IPreferenceStore> CreateFilePreferenceStore(const std::string& dataDir);
+// The desktop store: <dataDir>/prefs.json, {"strings": {...}, "ints": {...}, "floats": {...}};
+// the folder is created when missing and the file is loaded at once.
+// onFlushed (optional) runs inside Flush(), on the caller's thread, after every successful Flush()
+// (never from the destructor's final flush).
+std::unique_ptr<IPreferenceStore> CreateFilePreferenceStore(const std::string& dataDir,
+                                                            std::function<void()> onFlushed = {});
 
 }  // namespace bh

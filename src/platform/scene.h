@@ -14,7 +14,16 @@
 //  - Destroy is deferred to the end of the frame: OnDisable (when it was enabled) and OnDestroy
 //    run for everything queued first, then the objects are freed. Handles read as null as soon as
 //    the object has been freed; IsDestroyed() is true from the Destroy call on.
-//  - World pose is readable and writable whether or not the object is active.
+//  - Destroying an object queues its whole subtree: OnDisable/OnDestroy run parent first, in
+//    hierarchy order; destruction requested from those callbacks runs in further passes of the
+//    same flush (at most 16, then a warning and the rest waits for the next frame's flush).
+//    An object or component queued for destruction gets no further frame callbacks.
+//  - Update, FixedUpdate and LateUpdate walk a snapshot in hierarchy order and reach only
+//    components that are active, enabled and started; what is added during a walk is reached
+//    by the next one.
+//  - Focus and pause reach components that are active and enabled.
+//  - World pose is readable and writable whether or not the object is active. The world scale
+//    is the product of the local scales (exact unless non-uniform scale meets rotation).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -38,10 +48,12 @@ class Collider;
 struct Collision;
 struct Time;
 
+class Object;
+
 namespace detail {
 // Shared by an object and every handle to it; cleared when the object is freed.
 struct ObjectControl {
-    void* object = nullptr;
+    Object* object = nullptr;
     bool destroyPending = false;
 };
 }  // namespace detail
@@ -57,6 +69,10 @@ class Handle {
     T* Get() const {
         return control_ && control_->object ? static_cast<T*>(control_->object) : nullptr;
     }
+    // Handles convert towards a base class, as pointers do.
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : control_(other.control_) {}  // NOLINT
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -160,6 +176,12 @@ class Transform {
     Vector3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
     void Touch();
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    Pose WorldPose() const;
 };
 
 class Component : public Object {
@@ -201,13 +223,16 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Scene;
+    friend class Container;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool constructed_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-    uint64_t startFrame_ = 0;     // the frame in which Start may run at the earliest
+    bool startQueued_ = false;    // waiting in the scene's start list
+    bool finalized_ = false;      // OnDisable/OnDestroy of the destruction have run
+    uint64_t startFrame_ = 0;     // the frame in which Start may run at the earliest (0: unset)
 };
 
 class GameObject : public Object {
@@ -274,6 +299,7 @@ class GameObject : public Object {
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class Container;
     void AttachComponent(std::unique_ptr<Component> c, std::type_index type);
 
     Scene& scene_;
@@ -281,6 +307,7 @@ class GameObject : public Object {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool freeing_ = false;  // being freed by the current destruction pass
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -344,12 +371,38 @@ class Scene {
     friend class GameObject;
     friend class Transform;
     friend class Component;
+    friend class Container;
+    using ComponentList = std::vector<Component*>;
+
+    // Inactive holder outside the roots: templates are built under it, so nothing in them is
+    // awoken before the whole hierarchy has been injected.
+    Transform& StagingRoot() { return staging_->transform(); }
+    std::shared_ptr<const ComponentList> Ordered() const;
+    void InvalidateOrder() { order_.reset(); }
+    void Activate(GameObject& root);
+    void ConstructTree(GameObject& object);
+    void AwakeEnableTree(GameObject& object);
+    void DisableTree(GameObject& object);
+    void ConstructIfNeeded(Component& c);
+    void AwakeAndEnable(Component& c);
+    void CallEnable(Component& c);
+    void MarkDestroyPending(GameObject& object);
+    void FinalizeTree(GameObject& object);
+    void FinalizeComponent(Component& c);
+    bool HasUnfinalized(const GameObject& object) const;
+    void DetachForFree(GameObject& object);
+    void RunPass(void (Component::*callback)());
+
     Engine& engine_;
     Container* container_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Object*> destroyQueue_;
-    // Implementation details are free to grow here.
+    std::unique_ptr<GameObject> staging_;
+    std::vector<std::shared_ptr<detail::ObjectControl>> destroyQueue_;
+    std::vector<Handle<Component>> startQueue_;
+    mutable std::shared_ptr<const ComponentList> order_;  // null when the hierarchy changed
+    mutable int passDepth_ = 0;  // inside a frame pass: freeing is not allowed
+    bool flushing_ = false;
 };
 
 template <class T>

@@ -1,0 +1,29 @@
+// Command-line options of the bottlehop binary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bh {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<uint64_t> frames;  // headless: stop after this many frames
+    std::optional<double> seconds;   // headless: stop after this much game time
+    uint64_t seed = 1;
+    std::string dataDir;     // empty: desktop uses the XDG data directory, headless keeps nothing
+    std::string scriptPath;  // headless input script
+    std::string eventsPath;  // event log file, "-" for standard output
+    std::string clock;       // headless start time (ISO local); default 2026-06-01T12:00:00
+    bool verbose = false;    // the engine's log in any build
+};
+
+// Returns an empty string on success, else a message for the user.
+std::string ParseAppOptions(int argc, char** argv, AppOptions& out);
+const char* AppUsage();
+
+// $XDG_DATA_HOME/bottlehop, else ~/.local/share/bottlehop.
+std::string DefaultDataDir();
+
+}  // namespace bh

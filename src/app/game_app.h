@@ -1,0 +1,60 @@
+// The game process: the engine, the platform services it is given (preference store, clock,
+// resources, randomness, event log) and the game scene built on them. The desktop front end
+// and the headless runner both drive one GameApp; only the clock, the store and the input
+// source differ.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "platform/clock.h"
+#include "platform/container.h"
+#include "platform/engine.h"
+#include "platform/event_log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace bh {
+
+class GameApp {
+  public:
+    GameApp(const AppOptions& options, std::unique_ptr<IClock> clock);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Opens the event log and the store and builds the game scene. Returns an error message
+    // (empty on success).
+    std::string Init();
+
+    // One engine frame.
+    void Frame(double realDeltaSeconds) { engine_->Tick(realDeltaSeconds); }
+
+    // The end of a run: the application loses focus (the game saves), the store is flushed
+    // (logged as "save") and the quit is logged with its reason.
+    void Shutdown(const std::string& reason);
+
+    Engine& GetEngine() { return *engine_; }
+    EventLog& Events() { return events_; }
+    IPreferenceStore& Prefs() { return *prefs_; }
+    IClock& Clock() { return *clock_; }
+    Random& Rng() { return random_; }
+    Resources& Assets() { return resources_; }
+    Container& GetContainer() { return *container_; }
+    const AppOptions& Options() const { return options_; }
+
+  private:
+    AppOptions options_;
+    EventLog events_;
+    std::unique_ptr<IClock> clock_;
+    Random random_;
+    Resources resources_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<IPreferenceStore> prefs_;
+    std::unique_ptr<Container> container_;
+    bool shutDown_ = false;
+};
+
+}  // namespace bh

@@ -1,0 +1,124 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/game_app.h"
+#include "platform/clickable.h"
+#include "platform/headless/script.h"
+#include "platform/log.h"
+
+namespace bh {
+
+namespace {
+
+constexpr const char* kDefaultHeadlessClock = "2026-06-01T12:00:00";
+
+void Click(GameApp& app, const ScriptAction& a) {
+    GameObject* target = app.GetEngine().GetScene().Find(a.text);
+    if (!target) {
+        Log::Error("script line {}: no active object at '{}'", a.line, a.text);
+        return;
+    }
+    for (const auto& c : target->Components()) {
+        if (auto* clickable = dynamic_cast<IClickable*>(c.get());
+            clickable && c->Enabled() && clickable->IsClickable()) {
+            clickable->OnClick();
+            return;
+        }
+    }
+    Log::Error("script line {}: '{}' cannot be clicked", a.line, a.text);
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options) {
+    std::vector<ScriptAction> script;
+    if (!options.scriptPath.empty()) {
+        std::ifstream in(options.scriptPath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "bottlehop: cannot read the script '%s'\n",
+                         options.scriptPath.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptParseResult parsed = ParseScript(text.str(), options.scriptPath);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "bottlehop: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.actions);
+    }
+
+    LocalTime start{};
+    const std::string& startText = options.clock.empty() ? kDefaultHeadlessClock : options.clock;
+    if (!ParseLocalIso(startText, start)) {
+        std::fprintf(stderr, "bottlehop: --clock needs a local time like %s\n",
+                     kDefaultHeadlessClock);
+        return 2;
+    }
+    auto clock = std::make_unique<TestClock>(UtcTime{}, CreateSystemClock()->TimeZoneName());
+    clock->SetLocal(start);
+    TestClock& deviceClock = *clock;
+
+    GameApp app(options, std::move(clock));
+    if (std::string error = app.Init(); !error.empty()) {
+        std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
+        return 2;
+    }
+
+    Engine& engine = app.GetEngine();
+    const double frameTime = engine.Options().fixedDeltaTime;
+    const auto frameMicros =
+        std::chrono::microseconds(static_cast<int64_t>(std::llround(frameTime * 1'000'000.0)));
+    std::optional<uint64_t> frameLimit = options.frames;
+    if (options.seconds) {
+        uint64_t bySeconds = FrameForTime(*options.seconds, frameTime);
+        frameLimit = frameLimit ? std::min(*frameLimit, bySeconds) : bySeconds;
+    }
+
+    size_t next = 0;
+    for (uint64_t frame = 0;; ++frame) {
+        if (frameLimit && frame >= *frameLimit) {
+            app.Events().Write("frame-limit", {{"frames", frame}});
+            app.Shutdown("frame-limit");
+            return 0;
+        }
+        bool quit = false;
+        while (next < script.size() && FrameForTime(script[next].at, frameTime) <= frame) {
+            const ScriptAction& a = script[next++];
+            switch (a.kind) {
+                case ScriptAction::Kind::Tap:
+                    engine.GetInput().QueuePointer({PointerPhase::Down, a.position});
+                    engine.GetInput().QueuePointer({PointerPhase::Up, a.position});
+                    break;
+                case ScriptAction::Kind::Click:
+                    Click(app, a);
+                    break;
+                case ScriptAction::Kind::Key:
+                    engine.GetInput().QueueKey({a.text, true});
+                    engine.GetInput().QueueKey({a.text, false});
+                    break;
+                case ScriptAction::Kind::Clock:
+                    deviceClock.SetLocal(a.clock);
+                    break;
+                case ScriptAction::Kind::Quit:
+                    quit = true;
+                    break;
+            }
+            if (quit) {
+                break;
+            }
+        }
+        if (quit || engine.QuitRequested()) {
+            app.Shutdown(quit ? "script" : "game");
+            return 0;
+        }
+        app.Frame(frameTime);
+        deviceClock.Advance(frameMicros);
+    }
+}
+
+}  // namespace bh

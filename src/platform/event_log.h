@@ -1,0 +1,50 @@
+// The event log of a run: one JSON object per line for every observable event, written to a file
+// or to standard output. Each line starts with the run time and frame ({"t": seconds, "frame": n,
+// "type": "...", ...}) followed by the event's own fields in the order they were given, so the
+// same run writes the same bytes. A log that is not open drops everything at no cost.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace bh {
+
+class EventLog {
+  public:
+    using Fields = nlohmann::ordered_json;
+
+    EventLog() = default;
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // "-" is standard output. Returns false (and logs an error) when the file cannot be opened.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return out_ != nullptr; }
+
+    // Where "t" and "frame" come from (the engine's time in a run).
+    void SetClock(std::function<double()> seconds, std::function<uint64_t()> frame);
+
+    // fields must be a JSON object (or null for none).
+    void Write(std::string_view type, const Fields& fields = nullptr);
+
+    // Every line written, for tests that read the log back without a file.
+    void SetObserver(std::function<void(const std::string& line)> observer) {
+        observer_ = std::move(observer);
+    }
+
+  private:
+    FILE* out_ = nullptr;
+    bool ownsFile_ = false;
+    std::function<double()> seconds_;
+    std::function<uint64_t()> frame_;
+    std::function<void(const std::string&)> observer_;
+};
+
+}  // namespace bh

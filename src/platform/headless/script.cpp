@@ -1,0 +1,98 @@
+#include "platform/headless/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+namespace bh {
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) {
+        return "";
+    }
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+ScriptParseResult ParseScript(const std::string& text, const std::string& fileName) {
+    ScriptParseResult result;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        result.actions.clear();
+        result.error =
+            fileName + ":" + std::to_string(lineNo) + ": " + why + " (line: '" + Trim(raw) + "')";
+        return result;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream words(line);
+        std::string timeText, verb;
+        words >> timeText >> verb;
+        ScriptAction a;
+        a.line = lineNo;
+        if (!ParseDouble(timeText, a.at) || a.at < 0) {
+            return fail("the line must start with a time in seconds, at least 0");
+        }
+        std::string rest;
+        std::getline(words, rest);
+        rest = Trim(rest);
+        if (verb == "tap") {
+            a.kind = ScriptAction::Kind::Tap;
+            std::istringstream xy(rest);
+            std::string xs, ys, extra;
+            xy >> xs >> ys >> extra;
+            double x = 0, y = 0;
+            if (!ParseDouble(xs, x) || !ParseDouble(ys, y) || !extra.empty()) {
+                return fail("'tap' needs two numbers: tap <x> <y>");
+            }
+            a.position = {float(x), float(y)};
+        } else if (verb == "click") {
+            a.kind = ScriptAction::Kind::Click;
+            if (rest.empty()) {
+                return fail("'click' needs an object path");
+            }
+            a.text = rest;
+        } else if (verb == "key") {
+            a.kind = ScriptAction::Kind::Key;
+            if (rest.empty() || rest.find(' ') != std::string::npos) {
+                return fail("'key' needs one key name");
+            }
+            a.text = rest;
+        } else if (verb == "clock") {
+            a.kind = ScriptAction::Kind::Clock;
+            if (!ParseLocalIso(rest, a.clock)) {
+                return fail("'clock' needs a local time like 2026-03-29T01:59:00");
+            }
+        } else if (verb == "quit") {
+            a.kind = ScriptAction::Kind::Quit;
+            if (!rest.empty()) {
+                return fail("'quit' takes nothing after it");
+            }
+        } else {
+            return fail("unknown action '" + verb + "' (tap, click, key, clock, quit)");
+        }
+        result.actions.push_back(std::move(a));
+    }
+    std::stable_sort(result.actions.begin(), result.actions.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+    return result;
+}
+
+}  // namespace bh

@@ -1,0 +1,129 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+namespace bh {
+
+namespace {
+
+std::string KeyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return "Escape";
+        case SDLK_F1:
+            return "F1";
+        default: {
+            const char* n = SDL_GetKeyName(key);
+            return n ? n : "";
+        }
+    }
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    if (sdlStarted_) {
+        SDL_Quit();
+    }
+}
+
+std::string SdlWindow::Open(const char* title, int width, int height) {
+    // One finger: touch events are not turned into extra pointers.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return std::string("SDL could not start: ") + SDL_GetError();
+    }
+    sdlStarted_ = true;
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        return std::string("cannot open the window: ") + SDL_GetError();
+    }
+    // The screen stays awake while the game runs.
+    SDL_DisableScreenSaver();
+    return "";
+}
+
+ScreenInfo SdlWindow::Screen() const {
+    ScreenInfo s;
+    if (!window_) {
+        return s;
+    }
+    SDL_GetWindowSize(window_, &s.width, &s.height);
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        s.dpi = ddpi;
+    }
+    s.safeX = 0;
+    s.safeY = 0;
+    s.safeWidth = float(s.width);
+    s.safeHeight = float(s.height);
+    return s;
+}
+
+SdlWindow::PumpResult SdlWindow::Pump(Input& input) {
+    PumpResult r;
+    int height = 0;
+    SDL_GetWindowSize(window_, nullptr, &height);
+    auto toScreen = [height](int x, int y) { return Vector2{float(x), float(height - 1 - y)}; };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                r.closeRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    r.focusChanged = true;
+                    r.hasFocus = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    r.focusChanged = true;
+                    r.hasFocus = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    input.SetScreen(Screen());
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    input.QueuePointer({PointerPhase::Down, toScreen(e.button.x, e.button.y)});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    input.QueuePointer({PointerPhase::Up, toScreen(e.button.x, e.button.y)});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                input.QueuePointer({PointerPhase::Move, toScreen(e.motion.x, e.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    input.QueueKey({KeyName(e.key.keysym.sym), true});
+                }
+                break;
+            case SDL_KEYUP:
+                input.QueueKey({KeyName(e.key.keysym.sym), false});
+                break;
+            default:
+                break;
+        }
+    }
+    return r;
+}
+
+void SdlWindow::Present() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        return;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xF4, 0xE3, 0xC9));
+    SDL_UpdateWindowSurface(window_);
+}
+
+}  // namespace bh

@@ -1,0 +1,52 @@
+// Runs the bottlehop binary from tests (its path comes from the test environment).
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace bh::test {
+
+inline std::string BinaryPath() {
+    const char* p = std::getenv("BH_BINARY");
+    return p ? p : "bottlehop";
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+inline RunResult RunBottlehop(const std::string& args) {
+    RunResult r;
+    std::string cmd = BinaryPath() + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        return r;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
+        r.output.append(buf, n);
+    }
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::string TempDir() {
+    char tmpl[] = "/tmp/bottlehop-test-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    return d ? d : "/tmp";
+}
+
+}  // namespace bh::test
