@@ -16,8 +16,13 @@ BottleData Bottle(EBottleType type, EBottleGroupType group) {
 
 BottlesSettings Catalogue() {
     BottlesSettings c;
-    for (int i = 0; i < 30; ++i) {
+    // Thirty skins for gems, leaving out the premium values.
+    for (int i = 0, added = 0; added < 30; ++i) {
+        if (i == 22 || i == 23 || i == 24 || i == 30) {
+            continue;
+        }
         c.bottleList.push_back(Bottle(static_cast<EBottleType>(i), EBottleGroupType::ForCurrency));
+        ++added;
     }
     c.bottleList.push_back(Bottle(EBottleType::NonBottle1, EBottleGroupType::ForAds));
     c.bottleList.push_back(Bottle(EBottleType::ProgressBottle1, EBottleGroupType::ForProgress));
@@ -40,7 +45,7 @@ TEST(ShopDataTest, PagesInOrder) {
         EXPECT_EQ(pages[i].bottleGroupType, groups[i]) << i;
     }
     EXPECT_EQ(pages[0].BottleDataList.size(), 9u);
-    EXPECT_EQ(pages[2].BottleDataList.back().bottleType, static_cast<EBottleType>(26));
+    EXPECT_EQ(pages[2].BottleDataList.back().bottleType, static_cast<EBottleType>(29));
     EXPECT_EQ(pages[4].BottleDataList.size(), 2u);
     EXPECT_EQ(pages[4].BottleDataList[1].bottleType, EBottleType::NonBottle2);
 
