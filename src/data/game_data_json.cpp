@@ -528,8 +528,9 @@ GameDataReadResult ReadGameData(std::string_view text, const IClock& clock) {
         GameDataDto data = NewGameData(clock);
         Reader reader{clock};
         const auto& names = MemberNames();
-        for (const auto& [key, value] : root.items()) {
-            int index = MatchName(names, key);
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const Json& value = it.value();
+            int index = MatchName(names, it.key());
             if (index < 0) {
                 continue;
             }
