@@ -10,16 +10,19 @@
 #include <memory>
 #include <string>
 
+#include "data/ab_testing.h"
+#include "data/ads_options.h"
 #include "data/bottle_service.h"
 #include "data/challenge_service.h"
+#include "data/consent.h"
 #include "data/data_persistence_service.h"
 #include "data/endless_mode.h"
 #include "data/game_modes_service.h"
 #include "data/game_settings_service.h"
+#include "data/in_app.h"
 #include "data/leaderboard_service.h"
 #include "data/notification_service.h"
 #include "data/player_progress_service.h"
-#include "data/small_facets.h"
 #include "data/task_progress_service.h"
 #include "data/tower_jump_mode.h"
 
