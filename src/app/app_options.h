@@ -17,6 +17,13 @@ struct AppOptions {
     std::string eventsPath;  // event log file, "-" for standard output
     std::string clock;       // headless start time (ISO local); default 2026-06-01T12:00:00
     bool verbose = false;    // the engine's log in any build
+
+    // Stand-ins of the outside services (override <data-dir>/services.json).
+    bool offline = false;         // network unreachable
+    std::string locale;           // device locale like "pt-BR" (default: $LANG)
+    std::string consentScenario;  // must-collect, need-not-collect, error, never-ready, layer-error
+    std::string identityAnswer;   // success, error, error-null, empty, never
+    std::string fetchResult;      // success, error, cancelled, stale
 };
 
 // Returns an empty string on success, else a message for the user.
