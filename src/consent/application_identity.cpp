@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -44,8 +45,10 @@ Task<IdentityResult> ProviderIdentity::RequestAsync(double timeoutSeconds,
         [answer](const std::optional<std::string>& message) {
             answer->Store(IdentityResult("", false, message.value_or("Null")));
         });
-    WaitOutcome outcome = co_await Tasks::WaitWhileOrTimeout([answer] { return answer->Waiting(); },
-                                                             timeoutSeconds, token, &time_);
+    // Named, not a temporary inside the co_await (the compiler mishandles those).
+    std::function<bool()> waiting = [answer] { return answer->Waiting(); };
+    WaitOutcome outcome =
+        co_await Tasks::WaitWhileOrTimeout(waiting, timeoutSeconds, token, &time_);
     if (outcome.timedOut) {
         co_return IdentityResult("", false, fmt::format("Timeout ({}s)", timeoutSeconds));
     }

@@ -1,5 +1,6 @@
 #include "consent/consent_steps.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -66,7 +67,9 @@ Task<> ShowFirstLayerAndApply(ConsentStepEnv& env) {
         co_return;
     }
     M::Log("Waiting for CMP consent.");
-    co_await WaitUntil([answer] { return answer->Arrived(); });
+    // Named, not a temporary inside the co_await (the compiler mishandles those).
+    std::function<bool()> arrived = [answer] { return answer->Arrived(); };
+    co_await WaitUntil(arrived);
     std::optional<CmpUserResponse> response;
     std::optional<std::string> error;
     {

@@ -167,7 +167,8 @@ Task<> UserConsentManager::ShowGdprWindow(bool fromSettings,
     if (!fromSettings) {
         Log("GDPR window is shown! Wait for confirmation");
     }
-    co_await WaitUntil([confirmed] { return *confirmed; });
+    std::function<bool()> accepted = [confirmed] { return *confirmed; };
+    co_await WaitUntil(accepted);
 }
 
 Task<> UserConsentManager::ShowCmpFromSettings() {
@@ -215,7 +216,8 @@ void UserConsentManager::RemoveConsent() {
     // The platform answers on its thread; the main thread applies the answer.
     Run([](std::shared_ptr<std::atomic<int>> d, std::shared_ptr<std::string> m,
            std::shared_ptr<std::mutex> mx, std::shared_ptr<UserConsentContext> c) -> Task<> {
-        co_await WaitUntil([d] { return d->load() != 0; });
+        std::function<bool()> answered = [d] { return d->load() != 0; };
+        co_await WaitUntil(answered);
         if (d->load() == 1) {
             c->ResetCmpAnswered();
         } else {

@@ -43,12 +43,11 @@ struct IdentityFixture : ::testing::Test {
     double finishedAt = -1;
 
     void Request(IdentityOptions options = {}) {
-        engine.Async().StartProcessWide(
-            [](IdentityFixture* f, IdentityOptions o) -> Task<> {
-                IdentityResult r = co_await f->identity.RequestAsync(std::move(o));
-                f->result = r;
-                f->finishedAt = f->engine.GetTime().realtimeSinceStartup;
-            }(this, std::move(options)));
+        engine.Async().StartProcessWide([](IdentityFixture* f, IdentityOptions o) -> Task<> {
+            IdentityResult r = co_await f->identity.RequestAsync(std::move(o));
+            f->result = r;
+            f->finishedAt = f->engine.GetTime().realtimeSinceStartup;
+        }(this, std::move(options)));
     }
     void RunUntilDone(int maxFrames = 2000) {
         for (int i = 0; i < maxFrames && !result; ++i) {

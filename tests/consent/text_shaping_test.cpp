@@ -125,7 +125,7 @@ TEST_F(KrutiTest, QuotesAlternateAndTableRowsApply) {
 }
 
 TEST_F(KrutiTest, SignsAtTheEdgesAreHandledWithoutReadingOutside) {
-    EXPECT_EQ(kruti.Convert("\u093F"), "f");               // a vowel sign with no consonant
+    EXPECT_EQ(kruti.Convert("\u093F"), "f");                // a vowel sign with no consonant
     EXPECT_EQ(kruti.Convert("\u0915\u0930\u094D"), "dj~");  // a reph at the very end stays
     EXPECT_EQ(kruti.Convert(""), "");
 }
