@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/sim/sim_config.h"
+#include "platform/sim/sim_consent_platform.h"
 
 namespace bh {
 
@@ -27,7 +28,6 @@ class AttributionService;
 class ClickablePrivacyWindow;
 class Container;
 class GameObject;
-class IConsentLayerPresenter;
 class IPrivacyWindow;
 class LoadingScreenState;
 class ServicesInitializer;
