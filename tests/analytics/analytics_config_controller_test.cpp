@@ -111,7 +111,8 @@ TEST_F(RemoteConfigTest, OneListEntryChangesOnlyItsPlace) {
 }
 
 TEST_F(RemoteConfigTest, IntegersOutsideThe32BitRangeAreIgnoredWithAnError) {
-    auto w = Make({{"hard_challenge_reward", 4294967296LL}, {"tower_jump_unlock", -2147483649LL},
+    auto w = Make({{"hard_challenge_reward", 4294967296LL},
+                   {"tower_jump_unlock", -2147483649LL},
                    {"endless_unlock", "many"}});
     int hard = w->container.Resolve<IRewardService>().HardChallengeReward();
     RunToFetched(*w);
@@ -161,15 +162,31 @@ TEST_P(AbLabelTest, LabelAndItsEvents) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbLabelTest,
     ::testing::Values(
-        AbCase{"fromUndefined", {{"ABTestName", "t1"}, {"ABTestGroup", "b"}}, "undefined", "t1:b",
-               {{"add", "t1:b"}}, true},
-        AbCase{"change", {{"ABTestName", "t1"}, {"ABTestGroup", "b"}}, "t1:a", "t1:b",
-               {{"remove", "t1:a"}, {"add", "t1:b"}}, true},
-        AbCase{"sameIgnoringCase", {{"ABTestName", "t1"}, {"ABTestGroup", "b"}}, "T1:B", "t1:b",
-               {}, false},
+        AbCase{"fromUndefined",
+               {{"ABTestName", "t1"}, {"ABTestGroup", "b"}},
+               "undefined",
+               "t1:b",
+               {{"add", "t1:b"}},
+               true},
+        AbCase{"change",
+               {{"ABTestName", "t1"}, {"ABTestGroup", "b"}},
+               "t1:a",
+               "t1:b",
+               {{"remove", "t1:a"}, {"add", "t1:b"}},
+               true},
+        AbCase{"sameIgnoringCase",
+               {{"ABTestName", "t1"}, {"ABTestGroup", "b"}},
+               "T1:B",
+               "t1:b",
+               {},
+               false},
         AbCase{"onlyOneKey", {{"ABTestName", "t1"}}, "undefined", "undefined", {}, false},
-        AbCase{"multipleValues", {{"ABTestName", "t1"}, {"ABTestGroup", "multiple values"}},
-               "undefined", "undefined", {}, false}),
+        AbCase{"multipleValues",
+               {{"ABTestName", "t1"}, {"ABTestGroup", "multiple values"}},
+               "undefined",
+               "undefined",
+               {},
+               false}),
     [](const ::testing::TestParamInfo<AbCase>& p) { return std::string(p.param.name); });
 
 struct EndCase {
