@@ -150,6 +150,24 @@ TEST_F(StartupFlowsTest, IdentityFailureIsLoggedAndTheStartGoesOn) {
     EXPECT_GE(w.Find("ads", {{"event", "sdk-initialize"}}), 0);
 }
 
+TEST_F(StartupFlowsTest, TheSameRunWritesTheSameEventLog) {
+    auto run = [&] {
+        auto store = CreateMemoryPreferenceStore();
+        StartupWorld w(*store, Options());
+        AnswerBoth(w);
+        w.RunFrames(600);
+        std::vector<std::string> out;
+        for (const auto& l : w.lines) {
+            out.push_back(l.dump());
+        }
+        return out;
+    };
+    std::vector<std::string> a = run();
+    std::vector<std::string> b = run();
+    EXPECT_GT(a.size(), 20u);
+    EXPECT_EQ(a, b);
+}
+
 TEST_F(StartupFlowsTest, BadServicesFileIsReportedAndTheDefaultsUsed) {
     std::ofstream(dir.path / "services.json") << "{ not json";
     StartupWorld w(*prefs, Options());
