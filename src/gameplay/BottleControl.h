@@ -86,6 +86,8 @@ class BottleControl : public Component {
     void SetBottleParameters();
     void SpawnAtPosition(const Vector3& worldPos);
     void ReviveAtPosition(const Vector3& worldPos);
+    // Takes the bottle off any carrier it rides on (before the carrier's room is destroyed).
+    void DetachFromCarrier();
     void Freeze();
     void Unfreeze() { freeze_ = false; }
     void TeleportBottleToLocation(const Vector3& targetPos);
@@ -157,6 +159,7 @@ class BottleControl : public Component {
     void PlaySkinEffects();
     void WriteEvent(const char* type, const char* detail);
 
+    Container* container_ = nullptr;
     GameManager* gameManager_ = nullptr;
     IGameDataService* gameDataService_ = nullptr;
     Random* random_ = nullptr;
