@@ -165,8 +165,8 @@ void BottleControl::DoKick(KickDirection direction, bool withSound, bool countDa
     lastKickFrame_ = int64_t(GetTime().frameCount);
 
     if (countDailyProgress && gameDataService_) {
-        gameDataService_->TaskProgressService().UpdateDailyTaskProgression(jumps_ == 1 ? "jump"
-                                                                                       : "doubleJump");
+        gameDataService_->TaskProgressService().UpdateDailyTaskProgression(
+            jumps_ == 1 ? "jump" : "doubleJump");
     }
     if (withSound) {
         seams_.sound->PlayOnce("bottle_jump");
@@ -194,11 +194,11 @@ void BottleControl::DoKick(KickDirection direction, bool withSound, bool countDa
 
     if (events_) {
         Vector3 p = transform().Position();
-        events_->Write("kick", {{"direction", direction == KickDirection::Forward ? "forward"
-                                                                                  : "backward"},
-                                {"jump", jumps_},
-                                {"x", p.x},
-                                {"y", p.y}});
+        events_->Write("kick",
+                       {{"direction", direction == KickDirection::Forward ? "forward" : "backward"},
+                        {"jump", jumps_},
+                        {"x", p.x},
+                        {"y", p.y}});
     }
 }
 
@@ -320,7 +320,8 @@ void BottleControl::FlipUpdate() {
     if (speedKoeff_ <= 1) {
         speedKoeff_ = 1;
     }
-    const float angle = FlipAngle(startAngle_, finishAngle_, jumpTimer_, jumpHalfTime_, speedKoeff_);
+    const float angle =
+        FlipAngle(startAngle_, finishAngle_, jumpTimer_, jumpHalfTime_, speedKoeff_);
     jumpTimer_ = std::min(jumpTimer_ + GetTime().deltaTime, jumpHalfTime_);
     body->MoveRotation(Quaternion::Euler(0, 0, -angle));
 }

@@ -22,6 +22,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "data/config_assets.h"
 #include "data/game_types.h"
@@ -37,6 +39,7 @@ namespace bh {
 
 class EventLog;
 class IGameDataService;
+class IPreferenceStore;
 class IRewardService;
 class Random;
 class WorldControl;
@@ -69,6 +72,8 @@ class GameManager : public Component {
     std::optional<ChallengeData> currentChallengeData;
     bool rateUsTimerEnabled = false;
     float timer = 0;
+    // Sound names of the room loudspeaker's clips.
+    std::vector<std::string> loudspeakerSounds;
     // Consulted by LevelNext: a handler that returns true keeps the game from the main menu.
     std::function<bool()> OnLevelNext;
 
@@ -167,10 +172,12 @@ class GameManager : public Component {
     void GamePlay_Enter();
     void GameFinish_Enter();
     void Spawn();
+    void DetachBottle();
     void ResetAttemptFlags();
 
     IGameDataService* gameDataService_ = nullptr;
     IRewardService* rewardService_ = nullptr;
+    IPreferenceStore* prefs_ = nullptr;
     EventLog* events_ = nullptr;
     Random* random_ = nullptr;
     GameplaySeams seams_ = GameplaySeams::Null();

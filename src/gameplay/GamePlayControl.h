@@ -15,6 +15,7 @@
 //  - Instance is the live component (cleared when it is destroyed). Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "gameplay/BottleControl.h"
@@ -45,6 +46,7 @@ class GamePlayControl : public Component {
     Handle<WorldControl> world;
 
     GamePlayControl();
+    ~GamePlayControl() override;
 
     static GamePlayControl* Instance() { return instance_; }
 
@@ -76,6 +78,7 @@ class GamePlayControl : public Component {
     GameManager* gameManager_ = nullptr;
     IGameDataService* gameDataService_ = nullptr;
     LevelProgressControl* progressControl_ = nullptr;
+    std::unique_ptr<LevelProgressControl> ownProgress_;  // when none is bound
     EventLog* events_ = nullptr;
     GameplaySeams seams_ = GameplaySeams::Null();
     BottleCrashedControl* crashedControl_ = nullptr;
