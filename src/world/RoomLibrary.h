@@ -3,11 +3,13 @@
 //
 // Owns: the parsed templates (each file is read once) and the registry of room-object kinds.
 // Rules: a file that is missing or bad is logged once (file and field named) and its name stays
-// unregistered; Ensure then answers false and the builder skips that room. Later room objects
+// unregistered; Ensure then answers false and the builder skips that room. Registered templates
+// hold their own copy of the room, so they stay valid after the library is gone. Later room objects
 // register their kinds on Objects() before the first room is loaded.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +26,8 @@ class RoomLibrary {
   public:
     explicit RoomLibrary(const Resources& resources);
 
-    RoomObjectRegistry& Objects() { return objects_; }
-    const RoomObjectRegistry& Objects() const { return objects_; }
+    RoomObjectRegistry& Objects() { return *objects_; }
+    const RoomObjectRegistry& Objects() const { return *objects_; }
 
     // Reads and checks one room file; errors name the file and the field.
     std::optional<RoomTemplate> Read(const std::string& name,
@@ -44,7 +46,8 @@ class RoomLibrary {
 
   private:
     const Resources& resources_;
-    RoomObjectRegistry objects_;
+    // Shared with the registered templates, which may outlive the library in the container.
+    std::shared_ptr<RoomObjectRegistry> objects_;
     std::map<std::string, RoomTemplate, std::less<>> rooms_;
     std::map<std::string, bool, std::less<>> failed_;
 };

@@ -152,6 +152,7 @@ class WorldControl : public Component {
     void CheckCatalogues();
     GameMode CurrentGameMode() const;
     IWorldGameState* GameState() const;
+    int TotalProgress() const;
 
     Container* container_ = nullptr;
     IGameDataService* gameData_ = nullptr;
@@ -162,6 +163,8 @@ class WorldControl : public Component {
     WorldsSettings worldsSettings_;
     std::map<WorldType, std::vector<RandomLevel>> randomLevels_;
     std::vector<Handle<RoomDef>> rooms_;
+    // Per-world progress kept here when no data service is bound (tools, tests).
+    std::map<WorldType, int> localProgress_;
     Vector3 lastSpawnedPosition_{};
     Vector3 spawnPoint_{};
     Vector3 cameraPoint_{};
