@@ -64,8 +64,11 @@ GameApp::GameApp(const AppOptions& options, std::unique_ptr<IClock> clock)
 }
 
 GameApp::~GameApp() {
-    container_.reset();
+    // The scene's objects go first (with the engine); then the services they used and the game
+    // scene's settings and physics world.
     engine_.reset();
+    container_.reset();
+    game_.reset();
     Log::SetSink(nullptr);
 }
 
@@ -95,6 +98,15 @@ std::string GameApp::Init() {
     container_->BindInstance<Resources>(resources_);
     container_->BindInstance<Random>(random_);
     container_->BindInstance<EventLog>(events_);
+
+    GameSceneDeps deps;
+    deps.engine = engine_.get();
+    deps.container = container_.get();
+    deps.prefs = prefs_.get();
+    deps.clock = clock_.get();
+    deps.resources = &resources_;
+    game_ = std::make_unique<GameScene>(deps);
+    game_->Build();
     return "";
 }
 

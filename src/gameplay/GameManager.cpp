@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "world/RoomLibrary.h"
 #include "world/WorldControl.h"
 
 namespace bh {

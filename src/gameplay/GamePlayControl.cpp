@@ -7,6 +7,7 @@
 #include "gameplay/gameplay_events.h"
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "world/RoomLibrary.h"
 #include "world/WorldControl.h"
 
 namespace bh {

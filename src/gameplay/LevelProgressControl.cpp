@@ -2,6 +2,7 @@
 
 #include "gameplay/GameManager.h"
 #include "platform/math.h"
+#include "world/RoomLibrary.h"
 #include "world/WorldControl.h"
 
 namespace bh {
