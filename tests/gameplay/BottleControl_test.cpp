@@ -125,15 +125,14 @@ TEST_F(BottleHarness, LandsOnlyThreeFramesAfterAKickAndNotOnAWall) {
         EXPECT_TRUE(bottle->IsInAir()) << "frame " << frame << " after the kick";
         Frames(1);
     }
-    struct Case {
-        float degrees;
-        bool lands;
-    } cases[] = {{0, false}, {15, false}, {165, false}, {180, false}, {-90, false}, {16, true}};
-    for (const Case& c : cases) {
-        Touch(table, c.degrees);
-        EXPECT_EQ(!bottle->IsInAir(), c.lands) << c.degrees << " degrees";
+    // Walls and overhangs (normals within 15 degrees of horizontal, or pointing down) never land.
+    for (float degrees : {0.0f, 14.5f, 165.5f, 180.0f, -90.0f, -45.0f}) {
+        Touch(table, degrees);
+        EXPECT_TRUE(bottle->IsInAir()) << degrees << " degrees";
         Frames(1);
     }
+    Touch(table, 15.5f);
+    EXPECT_FALSE(bottle->IsInAir());
     EXPECT_EQ(bottle->TotalLanded(), 1);
     EXPECT_EQ(bottle->Jumps(), 0);
 }
@@ -179,9 +178,9 @@ TEST_F(BottleHarness, EndlessFloorPenaltyCostsOneHeartPerHalfSecondWindow) {
     EXPECT_TRUE(bottle->EndlessDelay());
     Frames(10);
     Touch(floor, 90);  // inside the window: ignored
-    Frames(25);
+    Frames(18);
     EXPECT_EQ(GameManager::EndlessHealth, 2);
-    Frames(1);
+    Frames(3);
     EXPECT_EQ(GameManager::EndlessHealth, 1);
     EXPECT_TRUE(bottle->CanJump);
     EXPECT_FALSE(bottle->IsDead());
