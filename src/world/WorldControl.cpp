@@ -19,6 +19,9 @@ WorldControl* g_instance = nullptr;
 bool g_forceEqualizeProgress = false;
 }  // namespace
 
+WorldControl::WorldControl() = default;
+WorldControl::~WorldControl() = default;
+
 WorldControl* WorldControl::Instance() {
     return g_instance;
 }
@@ -382,11 +385,15 @@ void WorldControl::SetupRegularScene() {
 }
 
 void WorldControl::SetupRandomScene() {
-    std::vector<int> indexes = GetRandomLevel(currentWorld_, CurrentWorldProgressLevel());
+    SetupRandomSceneAt(CurrentWorldProgressLevel());
+}
+
+void WorldControl::SetupRandomSceneAt(int level) {
+    std::vector<int> indexes = GetRandomLevel(currentWorld_, level);
     const RoomsList* random = RandomRooms();
     if (indexes.empty()) {
         Log::Error("WorldControl: world {} has no random level for progress {}",
-                   WorldTypeName(currentWorld_), CurrentWorldProgressLevel());
+                   WorldTypeName(currentWorld_), level);
         const RoomsList* regular = RegularRooms();
         if (regular && !regular->prefabs.empty()) {
             SetupRegularScene();  // the last hand-made room again

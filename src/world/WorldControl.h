@@ -48,6 +48,9 @@ class WorldControl : public Component {
     static constexpr int startEndlessRooms = 5;
     static constexpr int maxEndlessRooms = 9;
 
+    WorldControl();
+    ~WorldControl() override;
+
     static WorldControl* Instance();
     // The one-shot flag that makes the next WorldControl rebuild the per-world progress from the
     // total progress when it is created.
@@ -106,6 +109,9 @@ class WorldControl : public Component {
     void SetupCurrentScene();
     void SetupRegularScene();
     void SetupRandomScene();
+    // The random scene of catalogue level `level` of the current world, whatever the progress
+    // (content checks and the level selection of tools play lines the progression skips).
+    void SetupRandomSceneAt(int level);
     void SetupEndlessScene();
     // Called by a room's endless trigger: drops the oldest room at 9 and appends a random one.
     void EndlessTrigger();

@@ -67,7 +67,8 @@ int WorldsSettings::LevelsUntilNextWorld(int totalProgress, int currentWorldProg
         }
     }
     int r = p->Levels == 0 ? currentWorldProgress : currentWorldProgress % p->Levels;
-    return r == 0 ? 0 : p->Levels - r;
+    // A run of no levels would give a negative count; nothing is left of it instead.
+    return r == 0 ? 0 : std::max(p->Levels - r, 0);
 }
 
 std::string WorldsSettings::GetStartLocationTaskID(WorldType world) const {
