@@ -64,10 +64,11 @@ GameApp::GameApp(const AppOptions& options, std::unique_ptr<IClock> clock)
 }
 
 GameApp::~GameApp() {
-    // The scene's objects go before the services they were given.
+    // The scene's objects go first (with the engine); then the services they used and the game
+    // scene's settings and physics world.
     engine_.reset();
-    gameScene_.reset();
     container_.reset();
+    game_.reset();
     Log::SetSink(nullptr);
 }
 
@@ -98,8 +99,15 @@ std::string GameApp::Init() {
     container_->BindInstance<Random>(random_);
     container_->BindInstance<EventLog>(events_);
 
-    gameScene_ = std::make_unique<GameScene>();
-    gameScene_->Build(*container_, *prefs_, *clock_, events_);
+    GameSceneDeps deps;
+    deps.engine = engine_.get();
+    deps.container = container_.get();
+    deps.prefs = prefs_.get();
+    deps.clock = clock_.get();
+    deps.resources = &resources_;
+    deps.events = &events_;
+    game_ = std::make_unique<GameScene>(deps);
+    game_->Build();
     return "";
 }
 

@@ -44,6 +44,7 @@ class GameApp {
     Random& Rng() { return random_; }
     Resources& Assets() { return resources_; }
     Container& GetContainer() { return *container_; }
+    GameScene* Game() { return game_.get(); }
     const AppOptions& Options() const { return options_; }
 
   private:
@@ -55,7 +56,8 @@ class GameApp {
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<IPreferenceStore> prefs_;
     std::unique_ptr<Container> container_;
-    std::unique_ptr<GameScene> gameScene_;
+    // Destroyed after the engine: the scene's components read its settings.
+    std::unique_ptr<GameScene> game_;
     bool shutDown_ = false;
 };
 
