@@ -35,7 +35,7 @@ float Wave(const std::string& kind, double phase, uint32_t& noise) {
 }  // namespace
 
 SoundClip SynthesizeSound(const std::string& name, const nlohmann::json& recipe, int sampleRate,
-                          std::string& error) {
+                          std::string& error, bool withSamples) {
     SoundClip clip;
     clip.name = name;
     clip.sampleRate = sampleRate;
@@ -79,6 +79,10 @@ SoundClip SynthesizeSound(const std::string& name, const nlohmann::json& recipe,
         }
         size_t first = size_t(start * sampleRate);
         size_t count = size_t(seconds * sampleRate);
+        clip.seconds = std::max(clip.seconds, double(first + count) / sampleRate);
+        if (!withSamples) {
+            continue;
+        }
         if (mix.size() < first + count) {
             mix.resize(first + count, 0.0f);
         }
@@ -140,7 +144,12 @@ size_t AudioManager::LoadBank(const Resources& resources, const std::string& ass
     size_t loaded = 0;
     for (const auto& [name, recipe] : bank->items()) {
         std::string error;
-        SoundClip clip = SynthesizeSound(name, recipe, kSampleRate, error);
+        SoundClip clip;
+        try {
+            clip = SynthesizeSound(name, recipe, kSampleRate, error, backend_->NeedsSamples());
+        } catch (const nlohmann::json::exception&) {
+            error = "sound '" + name + "': every field of a layer must be a number (wave: a name)";
+        }
         if (!error.empty()) {
             Log::Error("sound bank '{}': {}", asset, error);
             continue;

@@ -35,22 +35,24 @@ class Resources;
 struct SoundClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<int16_t> samples;
-    double Seconds() const {
-        return sampleRate > 0 ? double(samples.size()) / double(sampleRate) : 0;
-    }
+    std::vector<int16_t> samples;  // empty when only the length was asked for
+    double seconds = 0;
+    double Seconds() const { return seconds; }
 };
 
 // Builds a clip from a recipe: {"layers": [{"wave": "sine"|"square"|"triangle"|"saw"|"noise",
 // "from": Hz, "to": Hz, "start": s, "seconds": s, "volume": 0..1, "attack": s, "decay": rate,
 // "vibrato": [Hz, depth Hz]}, ...]}. Missing fields take defaults; a recipe without layers
-// gives an empty clip. Returns an error message in `error` for a malformed recipe.
+// gives an empty clip. Returns an error message in `error` for a malformed recipe. Without
+// samples only the recipe is checked and the length computed.
 SoundClip SynthesizeSound(const std::string& name, const nlohmann::json& recipe, int sampleRate,
-                          std::string& error);
+                          std::string& error, bool withSamples = true);
 
 class IAudioBackend {
   public:
     virtual ~IAudioBackend() = default;
+    // False when the backend only needs the clips' lengths.
+    virtual bool NeedsSamples() const { return true; }
     virtual void Load(const SoundClip& clip) = 0;
     // Starts a voice; returns its id (never 0) or 0 when nothing could play.
     virtual uint64_t Play(const std::string& name, float volume, float pan) = 0;
@@ -64,6 +66,7 @@ class IAudioBackend {
 class SilentAudioBackend final : public IAudioBackend {
   public:
     explicit SilentAudioBackend(std::function<double()> now) : now_(std::move(now)) {}
+    bool NeedsSamples() const override { return false; }
     void Load(const SoundClip& clip) override { lengths_[clip.name] = clip.Seconds(); }
     uint64_t Play(const std::string& name, float volume, float pan) override;
     void Stop(uint64_t voice) override { ends_.erase(voice); }

@@ -685,6 +685,10 @@ void GlRenderer::Render(Scene& scene) {
     im.Sweep();
 }
 
+void GlRenderer::Finish() const {
+    glFinish();
+}
+
 std::string GlRenderer::SaveScreenshot(const std::string& path) const {
     if (!impl_) {
         return "the renderer is not running";

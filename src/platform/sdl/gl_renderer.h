@@ -38,6 +38,8 @@ class GlRenderer final : public IRenderer {
     void SetUiSource(IUiDrawSource* source) { ui_ = source; }
 
     void Render(Scene& scene) override;
+    // Waits until the GL has finished the frame (frame-time measurements).
+    void Finish() const;
 
     // Writes the frame just rendered (the back buffer) as a PNG. Returns an error message,
     // empty on success.
