@@ -1,4 +1,5 @@
 // Mesh renderers, cameras, particle systems and trails of platform/render.h.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -224,8 +225,10 @@ void ParticleSystem::Simulate(float dt) {
     if (!playing_) {
         return;
     }
+    // A run that is not looping emits only for what is left of its duration.
+    float emitTime = def_.looping ? dt : std::clamp(def_.duration - time_, 0.0f, dt);
     time_ += dt;
-    emitCarry_ += def_.rateOverTime * dt;
+    emitCarry_ += def_.rateOverTime * emitTime;
     while (emitCarry_ >= 1) {
         emitCarry_ -= 1;
         EmitOne();
