@@ -65,8 +65,10 @@ GameApp::GameApp(const AppOptions& options, std::unique_ptr<IClock> clock)
 }
 
 GameApp::~GameApp() {
-    container_.reset();
+    // The scene's objects go before the services they were given.
     engine_.reset();
+    gameScene_.reset();
+    container_.reset();
     audio_.reset();
     Log::SetSink(nullptr);
 }
@@ -108,6 +110,9 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     container_->BindInstance<EventLog>(events_);
     container_->BindInstance<AudioManager>(*audio_);
     container_->BindInstance<DebugConsole>(console_);
+
+    gameScene_ = std::make_unique<GameScene>();
+    gameScene_->Build(*container_, *prefs_, *clock_, events_);
     return "";
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/game_scene.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/container.h"
@@ -64,6 +65,7 @@ class GameApp {
     std::unique_ptr<AudioManager> audio_;
     DebugConsole console_;
     std::unique_ptr<Container> container_;
+    std::unique_ptr<GameScene> gameScene_;
     bool shutDown_ = false;
 };
 
