@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace bh {
 namespace {
 
@@ -11,7 +9,7 @@ TEST(DebugConsoleTest, PanelsDrawInOrderWhileTheirOwnerHoldsThem) {
     DebugConsole console;
     std::vector<std::string> drawn;
     ScopedConnection a = console.AddPanel("A", [&] { drawn.push_back("A"); });
-    std::optional<ScopedConnection> b = console.AddPanel("B", [&] { drawn.push_back("B"); });
+    ScopedConnection b = console.AddPanel("B", [&] { drawn.push_back("B"); });
     std::vector<std::string> headers;
     console.DrawPanels([&](const std::string& name) {
         headers.push_back(name);
@@ -20,7 +18,7 @@ TEST(DebugConsoleTest, PanelsDrawInOrderWhileTheirOwnerHoldsThem) {
     EXPECT_EQ(headers, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(drawn, (std::vector<std::string>{"B"}));
 
-    b.reset();  // the owner is gone
+    b.Disconnect();  // the owner is gone
     drawn.clear();
     console.DrawPanels(nullptr);
     EXPECT_EQ(drawn, (std::vector<std::string>{"A"}));
@@ -30,10 +28,10 @@ TEST(DebugConsoleTest, PanelsDrawInOrderWhileTheirOwnerHoldsThem) {
 TEST(DebugConsoleTest, APanelRemovedWhileDrawingIsNotDrawnAfterwards) {
     DebugConsole console;
     std::vector<std::string> drawn;
-    std::optional<ScopedConnection> second;
+    ScopedConnection second;
     ScopedConnection first = console.AddPanel("first", [&] {
         drawn.push_back("first");
-        second.reset();
+        second.Disconnect();
     });
     second = console.AddPanel("second", [&] { drawn.push_back("second"); });
     console.DrawPanels(nullptr);
