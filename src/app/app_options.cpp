@@ -18,7 +18,7 @@ bool ParseNumber(std::string_view s, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: bottlehop [--data-dir DIR] [--verbose]\n"
+    return "usage: bottlehop [--data-dir DIR] [--verbose] [--frame-times] [--desktop-script FILE]\n"
            "       bottlehop --headless [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
            "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n";
 }
@@ -76,6 +76,13 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 return "--clock needs a local time like 2026-06-01T12:00:00";
             }
             out.clock = v;
+        } else if (a == "--frame-times") {
+            out.frameTimes = true;
+        } else if (a == "--desktop-script") {
+            if (!value(v) || v.empty()) {
+                return "--desktop-script needs a file";
+            }
+            out.desktopScript = v;
         } else if (a == "--help" || a == "-h") {
             return "help";
         } else {
@@ -84,6 +91,9 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
     }
     if (!out.headless && (out.frames || out.seconds || !out.scriptPath.empty())) {
         return "--frames, --seconds and --script need --headless";
+    }
+    if (out.headless && (out.frameTimes || !out.desktopScript.empty())) {
+        return "--frame-times and --desktop-script need the window (no --headless)";
     }
     return "";
 }
