@@ -253,6 +253,9 @@ void Animator::Advance(float dt) {
             break;
         }
         float left = time_ - state_->length;
+        // The state's end values are shown before the next state takes over.
+        time_ = state_->length;
+        Apply();
         state_ = controller_->Find(state_->next);
         time_ = left;
     }

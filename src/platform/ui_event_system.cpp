@@ -145,7 +145,7 @@ void EventSystem::Move(const PointerEvent& e) {
         if (!drag_.IsAlive()) {
             return;
         }
-        delta = Vector2{};
+        delta = e.position - pressPos_;  // the first drag step carries the way to the threshold
     }
     PointerEventData d{e.position, pressPos_, delta, true, nullptr};
     handler->OnDrag(d);

@@ -21,20 +21,6 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren(const RectTransform& sel
     return out;
 }
 
-namespace {
-// A child's own size: its size delta on an axis whose anchors meet (always so once a group has
-// placed it), else the size of the last layout pass.
-Vector2 OwnSize(const RectTransform& c) {
-    Vector2 s = c.Size();
-    if (c.AnchorMin().x == c.AnchorMax().x) {
-        s.x = c.SizeDelta().x;
-    }
-    if (c.AnchorMin().y == c.AnchorMax().y) {
-        s.y = c.SizeDelta().y;
-    }
-    return s;
-}
-}  // namespace
 
 float LayoutGroup::AlignX(TextAnchor a) {
     int col = int(a) % 3;
@@ -68,14 +54,14 @@ void HorizontalLayoutGroup::ArrangeChildren(RectTransform& self) {
     std::vector<float> widths;
     float total = 0;
     for (auto* c : children) {
-        float w = (childControlWidth && childForceExpandWidth) ? shared : OwnSize(*c).x;
+        float w = (childControlWidth && childForceExpandWidth) ? shared : c->ResolvedSize().x;
         widths.push_back(w);
         total += w;
     }
     total += spacing * (n - 1);
     float x = padding.left + (innerW - total) * AlignX(childAlignment);
     for (size_t i = 0; i < children.size(); ++i) {
-        float h = childControlHeight ? innerH : OwnSize(*children[i]).y;
+        float h = childControlHeight ? innerH : children[i]->ResolvedSize().y;
         float y = padding.top + (innerH - h) * AlignY(childAlignment);
         PlaceChild(self, *children[i], x, y, widths[i], h);
         x += widths[i] + spacing;
@@ -95,14 +81,14 @@ void VerticalLayoutGroup::ArrangeChildren(RectTransform& self) {
     std::vector<float> heights;
     float total = 0;
     for (auto* c : children) {
-        float h = (childControlHeight && childForceExpandHeight) ? shared : OwnSize(*c).y;
+        float h = (childControlHeight && childForceExpandHeight) ? shared : c->ResolvedSize().y;
         heights.push_back(h);
         total += h;
     }
     total += spacing * (n - 1);
     float y = padding.top + (innerH - total) * AlignY(childAlignment);
     for (size_t i = 0; i < children.size(); ++i) {
-        float w = childControlWidth ? innerW : OwnSize(*children[i]).x;
+        float w = childControlWidth ? innerW : children[i]->ResolvedSize().x;
         float x = padding.left + (innerW - w) * AlignX(childAlignment);
         PlaceChild(self, *children[i], x, y, w, heights[i]);
         y += heights[i] + spacing;

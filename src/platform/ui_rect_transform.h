@@ -86,6 +86,12 @@ class RectTransform : public Component {
 
     // Results of the last layout pass.
     Vector2 Size() const { return size_; }
+    // The size as far as it is known now: on an axis whose anchors meet, the size delta (set
+    // before any layout pass); on a stretched axis, the last pass's size.
+    Vector2 ResolvedSize() const {
+        return {anchorMin_.x == anchorMax_.x ? sizeDelta_.x : size_.x,
+                anchorMin_.y == anchorMax_.y ? sizeDelta_.y : size_.y};
+    }
     float Width() const { return size_.x; }
     float Height() const { return size_.y; }
     // The rectangle in the element's own space (the pivot at the origin), canvas units.

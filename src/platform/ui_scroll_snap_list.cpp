@@ -32,7 +32,8 @@ float ScrollSnapList::ViewportSize() const {
     if (!rt) {
         return 0;
     }
-    return direction == ScrollDirection::Horizontal ? rt->Size().x : rt->Size().y;
+    Vector2 size = rt->ResolvedSize();
+    return direction == ScrollDirection::Horizontal ? size.x : size.y;
 }
 
 float ScrollSnapList::ScrollSize() const {
