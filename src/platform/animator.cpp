@@ -44,8 +44,8 @@ const AnimatorState* AnimatorController::Find(std::string_view state) const {
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
                                                                        const std::string& name,
                                                                        std::string& error) {
-    static const std::set<std::string> kProperties{"alpha", "scale", "scaleX", "scaleY", "x",
-                                                   "y",     "rotation", "active"};
+    static const std::set<std::string> kProperties{"alpha", "scale", "scaleX",   "scaleY",
+                                                   "x",     "y",     "rotation", "active"};
     auto c = std::make_shared<AnimatorController>();
     c->name = name;
     auto fail = [&](const std::string& msg) {
@@ -76,15 +76,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
             t.path = jt.value("path", std::string());
             t.property = jt.value("property", std::string());
             if (!kProperties.count(t.property)) {
-                return fail("field '" + tat + ".property' must be one of alpha, scale, scaleX, "
+                return fail("field '" + tat +
+                            ".property' must be one of alpha, scale, scaleX, "
                             "scaleY, x, y, rotation, active");
             }
             if (!jt.contains("keys") || !jt["keys"].is_array() || jt["keys"].empty()) {
                 return fail("field '" + tat + ".keys' must be a non-empty list of [time, value]");
             }
             for (const auto& key : jt["keys"]) {
-                if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
-                    return fail("field '" + tat + ".keys' must be a non-empty list of [time, value]");
+                if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
+                    !key[1].is_number()) {
+                    return fail("field '" + tat +
+                                ".keys' must be a non-empty list of [time, value]");
                 }
                 t.keys.emplace_back(key[0].get<float>(), key[1].get<float>());
             }
@@ -291,8 +294,8 @@ void Animator::Apply() {
             if (auto* g = go->GetComponent<CanvasGroup>()) {
                 g->SetAlpha(v);
             } else if (warned_.insert(track.path + "#alpha").second) {
-                Log::Warning("animator '{}': '{}' has no CanvasGroup for 'alpha'", controller_->name,
-                             track.path);
+                Log::Warning("animator '{}': '{}' has no CanvasGroup for 'alpha'",
+                             controller_->name, track.path);
             }
         } else if (p == "scale") {
             tr.SetLocalScale({v, v, v});

@@ -73,9 +73,9 @@ bool TweenComponentDef::FromJson(const nlohmann::json& j, TweenComponentDef& out
     }
     std::string type = j.value("type", std::string("scale"));
     static const std::pair<const char*, TweenComponentType> kTypes[] = {
-        {"move", TweenComponentType::Move},       {"localMove", TweenComponentType::LocalMove},
+        {"move", TweenComponentType::Move},           {"localMove", TweenComponentType::LocalMove},
         {"anchorPos", TweenComponentType::AnchorPos}, {"scale", TweenComponentType::Scale},
-        {"rotate", TweenComponentType::Rotate},   {"fade", TweenComponentType::Fade}};
+        {"rotate", TweenComponentType::Rotate},       {"fade", TweenComponentType::Fade}};
     bool known = false;
     for (auto& [n, t] : kTypes) {
         if (type == n) {
@@ -105,7 +105,8 @@ bool TweenComponentDef::FromJson(const nlohmann::json& j, TweenComponentDef& out
         error = "tween: fields 'duration' and 'delay' must be zero or more seconds";
         return false;
     }
-    if (j.contains("ease") && !(j["ease"].is_string() && ParseEase(j["ease"].get<std::string>(), d.ease))) {
+    if (j.contains("ease") &&
+        !(j["ease"].is_string() && ParseEase(j["ease"].get<std::string>(), d.ease))) {
         error = "tween: field 'ease' must name an ease (Linear, OutQuad, InOutSine, ...)";
         return false;
     }

@@ -62,8 +62,9 @@ void Canvas::UpdateLayout(const ScreenInfo& screen) {
     // The canvas's own rectangle spans the screen, its pivot in the centre.
     RectTransform& rt = EnsureRectTransform(gameObject());
     rt.SetRootSize(size_);
-    Affine2 toScreen = Affine2::Translate({float(screen.width) * 0.5f, float(screen.height) * 0.5f}) *
-                       Affine2::Scale({scale_, scale_});
+    Affine2 toScreen =
+        Affine2::Translate({float(screen.width) * 0.5f, float(screen.height) * 0.5f}) *
+        Affine2::Scale({scale_, scale_});
     rt.SetScreenMapping(toScreen);
     Rect safe{screen.safeX / scale_ - size_.x * 0.5f, screen.safeY / scale_ - size_.y * 0.5f,
               screen.safeWidth / scale_, screen.safeHeight / scale_};
@@ -78,7 +79,8 @@ void Canvas::UpdateLayout(const ScreenInfo& screen) {
     }
 }
 
-void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const Rect& safeInParent) {
+void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen,
+                        const Rect& safeInParent) {
     Transform* parent = rt.transform().Parent();
     auto* prt = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
     Rect parentRect = prt ? prt->LocalRect() : Rect{};
@@ -109,8 +111,8 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
 const UiDrawList& Canvas::BuildDrawList(int screenWidth, int screenHeight) {
     ScreenInfo s = GetEngine().GetInput().Screen();
     if (s.width != screenWidth || s.height != screenHeight) {
-        s = ScreenInfo{screenWidth, screenHeight, s.dpi, 0, 0, float(screenWidth),
-                       float(screenHeight)};
+        s = ScreenInfo{screenWidth,        screenHeight,       s.dpi, 0, 0,
+                       float(screenWidth), float(screenHeight)};
     }
     UpdateLayout(s);
     list_.Clear();
@@ -232,8 +234,8 @@ const UiDrawList& SceneUi::BuildDrawList(int screenWidth, int screenHeight) {
     for (Canvas* c : Canvas::ActiveCanvases(scene_)) {
         ScreenInfo s = scene_.GetEngine().GetInput().Screen();
         if (s.width != screenWidth || s.height != screenHeight) {
-            s = ScreenInfo{screenWidth, screenHeight, s.dpi, 0, 0, float(screenWidth),
-                           float(screenHeight)};
+            s = ScreenInfo{screenWidth,        screenHeight,       s.dpi, 0, 0,
+                           float(screenWidth), float(screenHeight)};
         }
         c->UpdateLayout(s);
         UiDrawContext ctx(list_, c->Sprites(), c->Font(), c->ScaleFactor());

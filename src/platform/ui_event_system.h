@@ -87,8 +87,7 @@ class EventSystem : public Component {
     void Down(const PointerEvent& e);
     void Move(const PointerEvent& e);
     void Up(const PointerEvent& e);
-    static Component* FindHandlerComponent(GameObject* object,
-                                           bool (*matches)(Component&));
+    static Component* FindHandlerComponent(GameObject* object, bool (*matches)(Component&));
     GameObject* HitObject(Vector2 screen);
 
     ScopedConnection pointerConn_;

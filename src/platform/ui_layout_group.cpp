@@ -21,7 +21,6 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren(const RectTransform& sel
     return out;
 }
 
-
 float LayoutGroup::AlignX(TextAnchor a) {
     int col = int(a) % 3;
     return float(col) * 0.5f;
@@ -105,7 +104,8 @@ void GridLayoutGroup::ArrangeChildren(RectTransform& self) {
     float innerH = size.y - padding.top - padding.bottom;
     int cols = constraintCount;
     if (cols <= 0) {
-        cols = std::max(1, int(std::floor((innerW + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
+        cols =
+            std::max(1, int(std::floor((innerW + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
     }
     int count = int(children.size());
     int rows = (count + cols - 1) / cols;

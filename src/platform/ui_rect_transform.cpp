@@ -16,8 +16,8 @@ Rect Rect::Intersect(const Rect& a, const Rect& b) {
 }
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b,           b * o.a + d * o.b,           a * o.c + c * o.d,
-            b * o.c + d * o.d,           a * o.tx + c * o.ty + tx,    b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 bool Affine2::Inverse(Affine2& out) const {
@@ -73,8 +73,8 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMax_ = {1, 1};
     sizeDelta_ = {-(left + right), -(bottom + top)};
     // The pivot's offset from the blended anchor point that leaves those insets.
-    SetAnchoredPosition({left * (1 - pivot_.x) - right * pivot_.x,
-                         bottom * (1 - pivot_.y) - top * pivot_.y});
+    SetAnchoredPosition(
+        {left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
 }
 
 void RectTransform::SetWidth(float width) {

@@ -37,8 +37,12 @@ struct Rect {
     Vector2 Max() const { return {x + width, y + height}; }
     Vector2 Size() const { return {width, height}; }
     Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(Vector2 p) const { return p.x >= x && p.x <= XMax() && p.y >= y && p.y <= YMax(); }
-    static Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= XMax() && p.y >= y && p.y <= YMax();
+    }
+    static Rect MinMax(Vector2 min, Vector2 max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
     // The overlap of two rectangles (empty: zero width or height).
     static Rect Intersect(const Rect& a, const Rect& b);
 };
@@ -74,7 +78,8 @@ class RectTransform : public Component {
     void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
     // Anchors and pivot at one point (a fixed-size element) with the given position and size.
-    void Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
+    void Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size,
+               Vector2 pivot = {0.5f, 0.5f});
     // Stretches over the parent with the given insets (left, bottom, right, top).
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     // Sets the width or height, keeping the anchors (changes sizeDelta).

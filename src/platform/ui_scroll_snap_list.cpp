@@ -41,7 +41,8 @@ float ScrollSnapList::ScrollSize() const {
 }
 
 float ScrollSnapList::SnapPositionFor(int i) const {
-    return CellStart(i) + sizes_[size_t(i)] * snapCellCenterOffset - ViewportSize() * snapJumpToOffset;
+    return CellStart(i) + sizes_[size_t(i)] * snapCellCenterOffset -
+           ViewportSize() * snapJumpToOffset;
 }
 
 int ScrollSnapList::NearestTo(float position) const {
@@ -173,7 +174,8 @@ float ScrollSnapList::AxisDelta(const PointerEventData& e) const {
     // Screen pixels to canvas units along the list's axis.
     auto* rt = GetComponent<RectTransform>();
     Vector2 a, b;
-    if (!rt || !rt->ScreenToLocalPoint(e.position - e.delta, a) || !rt->ScreenToLocalPoint(e.position, b)) {
+    if (!rt || !rt->ScreenToLocalPoint(e.position - e.delta, a) ||
+        !rt->ScreenToLocalPoint(e.position, b)) {
         return 0;
     }
     return direction == ScrollDirection::Horizontal ? -(b.x - a.x) : (b.y - a.y);

@@ -120,8 +120,7 @@ Sprite Make(std::string_view name, bool& known) {
         });
     } else if (name == "Cross") {
         s.texture = Render(128, [](float x, float y, float) {
-            return std::min(Segment(x, y, 20, 20, 108, 108), Segment(x, y, 20, 108, 108, 20)) -
-                   10;
+            return std::min(Segment(x, y, 20, 20, 108, 108), Segment(x, y, 20, 108, 108, 20)) - 10;
         });
     } else {
         known = false;

@@ -119,11 +119,13 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
             return Clamp(size);
         }
         // Tagged sizes follow best fit's choice in proportion.
-        return Clamp(int(std::lround(float(c.size) * float(size) / float(std::max(1, s.fontSize)))));
+        return Clamp(
+            int(std::lround(float(c.size) * float(size) / float(std::max(1, s.fontSize)))));
     };
     std::vector<float> adv(chars.size());
     for (size_t i = 0; i < chars.size(); ++i) {
-        adv[i] = chars[i].cp == '\n' ? 0.0f : font.Advance(chars[i].cp, sizeOf(chars[i]), chars[i].bold);
+        adv[i] =
+            chars[i].cp == '\n' ? 0.0f : font.Advance(chars[i].cp, sizeOf(chars[i]), chars[i].bold);
     }
     bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && rect.x > 0;
     std::vector<Line> lines;
@@ -184,8 +186,8 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
         out.width = std::max(out.width, l.width);
     }
     bool heightFits = total <= rect.y + 1e-3f;
-    bool widthFits = wrap || s.horizontalOverflow == HorizontalWrapMode::Overflow ||
-                     out.width <= rect.x + 1e-3f;
+    bool widthFits =
+        wrap || s.horizontalOverflow == HorizontalWrapMode::Overflow || out.width <= rect.x + 1e-3f;
     out.fits = heightFits && widthFits;
     // Truncate: keep the lines that fit completely.
     size_t keep = lines.size();
@@ -264,7 +266,8 @@ const TextLayout& Text::Layout() {
     IFontEngine& font = FontEngine();
     auto* rt = GetRectTransform();
     Vector2 size = rt ? rt->Size() : Vector2{};
-    if (layoutVersion_ == 0 || &font != laidFont_ || size != laidSize_ || !(settings_ == laidSettings_)) {
+    if (layoutVersion_ == 0 || &font != laidFont_ || size != laidSize_ ||
+        !(settings_ == laidSettings_)) {
         layout_ = LayoutText(font, settings_, size);
         laidFont_ = &font;
         laidSize_ = size;
@@ -308,7 +311,9 @@ void Text::Rasterize(IFontEngine& font, float scale) {
         }
         int gx = int(std::lround(g.x * scale)) + bmp->left;
         int gt = int(std::lround(g.baseline * scale)) + bmp->top;
-        Color c = !l.anyColored ? Color::White() : g.colored ? g.color : Color{base.r, base.g, base.b, 1};
+        Color c = !l.anyColored ? Color::White()
+                  : g.colored   ? g.color
+                                : Color{base.r, base.g, base.b, 1};
         placed.push_back({bmp, gx, gt, c});
         x0 = std::min(x0, gx);
         x1 = std::max(x1, gx + bmp->width);

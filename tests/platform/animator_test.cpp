@@ -89,15 +89,16 @@ TEST(AnimatorContent, InvalidDescriptionsNameTheField) {
         const char* json;
         const char* mentions;
     };
-    for (Row r : {Row{R"({"states": []})", "states"},
-                  Row{R"({"states": [{"name": "A", "next": "B"}]})", "next"},
-                  Row{R"({"states": [{"name": "A", "tracks": [{"property": "glow", "keys": [[0, 1]]}]}]})",
-                      "states[0].tracks[0].property"},
-                  Row{R"({"states": [{"name": "A", "tracks": [{"property": "alpha", "keys": [1]}]}]})",
-                      "keys"},
-                  Row{R"({"defaultState": "Z", "states": [{"name": "A"}]})", "defaultState"},
-                  Row{R"({"states": [{"name": "A"}], "transitions": [{"trigger": "t", "to": "Q"}]})",
-                      "transitions[0]"}}) {
+    for (Row r :
+         {Row{R"({"states": []})", "states"},
+          Row{R"({"states": [{"name": "A", "next": "B"}]})", "next"},
+          Row{R"({"states": [{"name": "A", "tracks": [{"property": "glow", "keys": [[0, 1]]}]}]})",
+              "states[0].tracks[0].property"},
+          Row{R"({"states": [{"name": "A", "tracks": [{"property": "alpha", "keys": [1]}]}]})",
+              "keys"},
+          Row{R"({"defaultState": "Z", "states": [{"name": "A"}]})", "defaultState"},
+          Row{R"({"states": [{"name": "A"}], "transitions": [{"trigger": "t", "to": "Q"}]})",
+              "transitions[0]"}}) {
         std::string error;
         EXPECT_FALSE(AnimatorController::FromJson(nlohmann::json::parse(r.json), "w", error));
         EXPECT_NE(error.find(r.mentions), std::string::npos) << error;

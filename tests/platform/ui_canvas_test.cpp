@@ -15,10 +15,10 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
     struct Row {
         float w, h, match, expected;
     };
-    for (Row r : {Row{540, 960, 0.5f, 0.5f}, Row{1080, 1920, 0.5f, 1.0f},
-                  Row{1080, 2400, 0.0f, 1.0f}, Row{1080, 2400, 1.0f, 1.25f},
-                  Row{1080, 2400, 0.5f, std::sqrt(1.25f)},
-                  Row{1536, 2048, 0.5f, std::sqrt((1536.0f / 1080) * (2048.0f / 1920))}}) {
+    for (Row r :
+         {Row{540, 960, 0.5f, 0.5f}, Row{1080, 1920, 0.5f, 1.0f}, Row{1080, 2400, 0.0f, 1.0f},
+          Row{1080, 2400, 1.0f, 1.25f}, Row{1080, 2400, 0.5f, std::sqrt(1.25f)},
+          Row{1536, 2048, 0.5f, std::sqrt((1536.0f / 1080) * (2048.0f / 1920))}}) {
         EXPECT_NEAR(Canvas::ComputeScaleFactor(r.w, r.h, r.match), r.expected, 1e-5f)
             << r.w << "x" << r.h << " match " << r.match;
     }
@@ -121,7 +121,8 @@ TEST_F(RectLayout, LayoutGroupsPlaceActiveChildren) {
                             .GetComponent<RectTransform>());
     }
     canvas->UpdateLayout();
-    EXPECT_NEAR(cells[2]->ScreenRect().x, ScreenOf({-150, 0}).x, 1e-3f);  // second row, first column
+    EXPECT_NEAR(cells[2]->ScreenRect().x, ScreenOf({-150, 0}).x,
+                1e-3f);  // second row, first column
     EXPECT_NEAR(cells[2]->ScreenRect().YMax(), ScreenOf({0, 50}).y, 1e-3f);
     EXPECT_NEAR(cells[1]->ScreenRect().width, 100 * s, 1e-3f);
 }

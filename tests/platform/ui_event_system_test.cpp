@@ -17,9 +17,8 @@ class EventSystemTest : public test::UiFixture {
         b = &MakeButton("B", nullptr, {100, 0}, {400, 400});
         conns.Add(a->onClick.Add([this] { log.push_back("A"); }));
         conns.Add(b->onClick.Add([this] { log.push_back("B"); }));
-        conns.Add(backdrop->onPointerDown.Add([this](const PointerEventData&) {
-            log.push_back("backdrop");
-        }));
+        conns.Add(backdrop->onPointerDown.Add(
+            [this](const PointerEventData&) { log.push_back("backdrop"); }));
     }
     std::vector<std::string> TapAndTake(Vector2 p) {
         Tap(p);
@@ -46,21 +45,33 @@ TEST_F(EventSystemTest, TopmostTargetTakesThePressAndGroupsBlockOrPassInput) {
         {"overlap goes to the later sibling", [](EventSystemTest&) {}, {50, 0}, {"B"}},
         {"only A under the pointer", [](EventSystemTest&) {}, {-150, 0}, {"A"}},
         {"nothing but the backdrop", [](EventSystemTest&) {}, {0, 700}, {"backdrop"}},
-        {"B passes input", [](EventSystemTest& t) {
+        {"B passes input",
+         [](EventSystemTest& t) {
              t.b->gameObject().AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
-         }, {50, 0}, {"A"}},
-        {"B blocks but is not interactable", [](EventSystemTest& t) {
+         },
+         {50, 0},
+         {"A"}},
+        {"B blocks but is not interactable",
+         [](EventSystemTest& t) {
              t.b->gameObject().AddComponent<CanvasGroup>().SetInteractable(false);
-         }, {50, 0}, {}},
-        {"B's image is not a raycast target", [](EventSystemTest& t) {
-             t.b->GetComponent<Image>()->SetRaycastTarget(false);
-         }, {50, 0}, {"A"}},
-        {"B switched off", [](EventSystemTest& t) { t.b->gameObject().SetActive(false); },
-         {50, 0}, {"A"}},
-        {"A not interactable, B not there", [](EventSystemTest& t) {
+         },
+         {50, 0},
+         {}},
+        {"B's image is not a raycast target",
+         [](EventSystemTest& t) { t.b->GetComponent<Image>()->SetRaycastTarget(false); },
+         {50, 0},
+         {"A"}},
+        {"B switched off",
+         [](EventSystemTest& t) { t.b->gameObject().SetActive(false); },
+         {50, 0},
+         {"A"}},
+        {"A not interactable, B not there",
+         [](EventSystemTest& t) {
              t.b->gameObject().SetActive(false);
              t.a->SetInteractable(false);
-         }, {50, 0}, {}},
+         },
+         {50, 0},
+         {}},
     };
     for (const Row& r : rows) {
         // Undo the previous row's changes.
@@ -124,7 +135,8 @@ TEST_F(EventSystemTest, ButtonDestroyedWhilePressedIsDroppedAndScriptsClickByPat
     events->ProcessPointer({PointerPhase::Down, ScreenOf({150, 0})});
     h.scene.Destroy(b->gameObject());
     h.engine.Tick();
-    events->ProcessPointer({PointerPhase::Up, ScreenOf({150, 0})});  // no call into the freed button
+    events->ProcessPointer(
+        {PointerPhase::Up, ScreenOf({150, 0})});  // no call into the freed button
     EXPECT_TRUE(log.empty());
 
     // The headless runner clicks through IClickable on the object at a path.

@@ -45,7 +45,8 @@ struct UiFixture : ::testing::Test {
         canvas->UpdateLayout();
         float s = canvas->ScaleFactor();
         ScreenInfo sc = h.engine.GetInput().Screen();
-        return {float(sc.width) * 0.5f + canvasPoint.x * s, float(sc.height) * 0.5f + canvasPoint.y * s};
+        return {float(sc.width) * 0.5f + canvasPoint.x * s,
+                float(sc.height) * 0.5f + canvasPoint.y * s};
     }
     void Tap(Vector2 canvasPoint) { events->Tap(ScreenOf(canvasPoint)); }
 };

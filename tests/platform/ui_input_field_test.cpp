@@ -20,7 +20,8 @@ class InputFieldTest : public test::UiFixture {
         placeholder->SetText("Nickname");
         field->SetTextComponent(label);
         field->SetPlaceholder(placeholder);
-        conns.Add(field->onValueChanged.Add([this](const std::string& s) { changes.push_back(s); }));
+        conns.Add(
+            field->onValueChanged.Add([this](const std::string& s) { changes.push_back(s); }));
         conns.Add(field->onEndEdit.Add([this](const std::string& s) { ends.push_back(s); }));
     }
     void Type(const std::string& s) {
@@ -46,9 +47,13 @@ TEST_F(InputFieldTest, LimitCountsCharactersAndNeverSplitsMultiByteOnes) {
     };
     for (const Row& r : {
              Row{"abcdefg", "abcde"},
-             Row{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
-             Row{"ab\xF0\x9F\x8D\xBE\xE2\x82\xAC\xE6\x97\xA5\xE6\x9C\xAC", "ab\xF0\x9F\x8D\xBE\xE2\x82\xAC\xE6\x97\xA5"},
-             Row{"a\x80" "b\nc\xE2\x82", "abc"},  // malformed bytes and control characters dropped
+             Row{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+                 "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+             Row{"ab\xF0\x9F\x8D\xBE\xE2\x82\xAC\xE6\x97\xA5\xE6\x9C\xAC",
+                 "ab\xF0\x9F\x8D\xBE\xE2\x82\xAC\xE6\x97\xA5"},
+             Row{"a\x80"
+                 "b\nc\xE2\x82",
+                 "abc"},  // malformed bytes and control characters dropped
          }) {
         field->SetText(r.input);
         EXPECT_EQ(field->GetText(), r.expected);
@@ -66,17 +71,25 @@ TEST_F(InputFieldTest, TypingWhileFocusedHonoursTheLimitAndReportsChangesAndTheE
     Tap({0, 0});
     EXPECT_TRUE(field->IsFocused());
     EXPECT_TRUE(h.engine.GetInput().TextInputActive());
-    Type("\xC3\xBC");               // ü
-    Type("ber\xC3\xA9\xC3\xA9");    // only "ber" fits
-    EXPECT_EQ(field->GetText(), "\xC3\xBC" "ber");
+    Type("\xC3\xBC");             // ü
+    Type("ber\xC3\xA9\xC3\xA9");  // only "ber" fits
+    EXPECT_EQ(field->GetText(),
+              "\xC3\xBC"
+              "ber");
     EXPECT_FALSE(placeholder->Enabled());
     Key("Backspace");
     Key("Backspace");
     Key("Backspace");
     EXPECT_EQ(field->GetText(), "\xC3\xBC");
     Type("\xF0\x9F\x8D\xBE");
-    EXPECT_EQ(changes, (std::vector<std::string>{"\xC3\xBC", "\xC3\xBC" "ber", "\xC3\xBC" "be",
-                                                 "\xC3\xBC" "b", "\xC3\xBC", "\xC3\xBC\xF0\x9F\x8D\xBE"}));
+    EXPECT_EQ(changes, (std::vector<std::string>{"\xC3\xBC",
+                                                 "\xC3\xBC"
+                                                 "ber",
+                                                 "\xC3\xBC"
+                                                 "be",
+                                                 "\xC3\xBC"
+                                                 "b",
+                                                 "\xC3\xBC", "\xC3\xBC\xF0\x9F\x8D\xBE"}));
     EXPECT_TRUE(ends.empty());
 
     Tap({0, 800});  // a press elsewhere ends the edit

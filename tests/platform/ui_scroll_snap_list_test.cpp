@@ -19,12 +19,13 @@ class ScrollSnapListTest : public test::UiFixture, public IScrollSnapDataSource 
     int GetNumberOfCells(ScrollSnapList&) override { return count; }
     float GetCellViewSize(ScrollSnapList&, int) override { return 500; }
     ScrollCellView& GetCellView(ScrollSnapList& l, int dataIndex, int) override {
-        auto& v = static_cast<PageView&>(l.GetCellView([this](Transform& content) -> ScrollCellView& {
-            ++created;
-            GameObject& go = CreateUiObject(h.scene, "Cell", &content);
-            go.AddComponent<Image>();
-            return go.AddComponent<PageView>();
-        }));
+        auto& v =
+            static_cast<PageView&>(l.GetCellView([this](Transform& content) -> ScrollCellView& {
+                ++created;
+                GameObject& go = CreateUiObject(h.scene, "Cell", &content);
+                go.AddComponent<Image>();
+                return go.AddComponent<PageView>();
+            }));
         v.gameObject().SetName("Cell " + std::to_string(dataIndex));
         v.boundTo = dataIndex;
         ++v.binds;
@@ -38,12 +39,13 @@ class ScrollSnapListTest : public test::UiFixture, public IScrollSnapDataSource 
         list = &go.AddComponent<ScrollSnapList>();
         list->SetDataSource(this);
         list->ReloadData();
-        conns.Add(list->onSnapped.Add([this](ScrollSnapList&, int cell, int data, ScrollCellView* v) {
-            snapped.push_back(data);
-            EXPECT_EQ(cell, data);
-            ASSERT_NE(v, nullptr);
-            EXPECT_EQ(static_cast<PageView*>(v)->boundTo, data);
-        }));
+        conns.Add(
+            list->onSnapped.Add([this](ScrollSnapList&, int cell, int data, ScrollCellView* v) {
+                snapped.push_back(data);
+                EXPECT_EQ(cell, data);
+                ASSERT_NE(v, nullptr);
+                EXPECT_EQ(static_cast<PageView*>(v)->boundTo, data);
+            }));
     }
     // A drag by `dx` canvas units over `frames` frames, then the release.
     void Drag(float dx, int frames) {

@@ -63,7 +63,8 @@ TEST(TextLayout, RichTextStylesRunsAndLeavesUnknownTagsLiteral) {
 TEST(TextLayout, BestFitIsTheLargestFittingSizeAndDeterministic) {
     auto ttf = TtfFontEngine::Open();
     BoxFont box;
-    for (IFontEngine* font : {static_cast<IFontEngine*>(&box), static_cast<IFontEngine*>(ttf.get())}) {
+    for (IFontEngine* font :
+         {static_cast<IFontEngine*>(&box), static_cast<IFontEngine*>(ttf.get())}) {
         if (!font) {
             continue;  // no font file on this machine
         }

@@ -15,7 +15,8 @@ namespace bh {
 class TtfFontEngine : public IFontEngine {
   public:
     // The default faces: DejaVu Sans and DejaVu Sans Bold from Debian's fonts-dejavu-core.
-    static constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kDefaultRegular =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kDefaultBold =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
