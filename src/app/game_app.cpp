@@ -64,8 +64,10 @@ GameApp::GameApp(const AppOptions& options, std::unique_ptr<IClock> clock)
 }
 
 GameApp::~GameApp() {
-    container_.reset();
+    // The scene's objects go before the services they were given.
     engine_.reset();
+    gameScene_.reset();
+    container_.reset();
     Log::SetSink(nullptr);
 }
 
@@ -95,6 +97,9 @@ std::string GameApp::Init() {
     container_->BindInstance<Resources>(resources_);
     container_->BindInstance<Random>(random_);
     container_->BindInstance<EventLog>(events_);
+
+    gameScene_ = std::make_unique<GameScene>();
+    gameScene_->Build(*container_, *prefs_, *clock_, events_);
     return "";
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/game_scene.h"
 #include "platform/clock.h"
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -54,6 +55,7 @@ class GameApp {
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<IPreferenceStore> prefs_;
     std::unique_ptr<Container> container_;
+    std::unique_ptr<GameScene> gameScene_;
     bool shutDown_ = false;
 };
 

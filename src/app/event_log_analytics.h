@@ -1,0 +1,26 @@
+// The data services' analytics calls, recorded in the event log as "analytics" events (name and
+// ordered, typed parameters) until the analytics service is started by the game.
+#pragma once
+
+#include "data/data_seams.h"
+#include "platform/event_log.h"
+
+namespace bh {
+
+class EventLogDataAnalytics final : public IDataAnalytics {
+  public:
+    explicit EventLogDataAnalytics(EventLog& log) : log_(log) {}
+
+    void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& params) override;
+    void SkinUnlockEvent(const BottleStateData& state, std::string_view skinRarity,
+                         std::string_view unlockType) override;
+    void LogBottleUnlock(EBottleType type) override {}
+
+    // [{"name": ..., "type": "string"|"int"|"float", "value": ...}, ...] in order.
+    static EventLog::Fields ParametersToJson(const std::vector<AnalyticsParameter>& params);
+
+  private:
+    EventLog& log_;
+};
+
+}  // namespace bh
