@@ -7,7 +7,7 @@
 #include "gameplay/BottleControl.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GamePlayControl.h"
-#include "gameplay/GameplayBackdrop.h"
+#include "gameplay/BackdropTapRouter.h"
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
@@ -150,7 +150,7 @@ void GameScene::Build() {
 
             GameObject& backdrop = scene.CreateGameObject("Backdrop", &root.transform());
             backdrop.SetLayer(Layers::UI);
-            backdrop.AddComponent<GameplayBackdrop>();
+            backdrop.AddComponent<BackdropTapRouter>();
             backdrop.AddComponent<LevelEndContinuation>();
             return root;
         });

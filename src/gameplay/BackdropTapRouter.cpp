@@ -1,4 +1,4 @@
-#include "gameplay/GameplayBackdrop.h"
+#include "gameplay/BackdropTapRouter.h"
 
 #include "gameplay/GameManager.h"
 #include "gameplay/GamePlayControl.h"
@@ -7,12 +7,12 @@
 
 namespace bh {
 
-void GameplayBackdrop::Construct(Container& container) {
+void BackdropTapRouter::Construct(Container& container) {
     gameManager_ = container.TryResolve<GameManager>();
     gamePlay_ = container.TryResolve<GamePlayControl>();
 }
 
-void GameplayBackdrop::OnEnable() {
+void BackdropTapRouter::OnEnable() {
     pointer_ = GetEngine().GetInput().OnPointer.Add([this](const PointerEvent& e) {
         if (e.phase == PointerPhase::Down) {
             PointerDown(e);
@@ -20,11 +20,11 @@ void GameplayBackdrop::OnEnable() {
     });
 }
 
-void GameplayBackdrop::OnDisable() {
+void BackdropTapRouter::OnDisable() {
     pointer_.Disconnect();
 }
 
-void GameplayBackdrop::PointerDown(const PointerEvent& e) {
+void BackdropTapRouter::PointerDown(const PointerEvent& e) {
     // The level routes the tap in the state from before it; the game manager then starts play
     // from the main menu with its own first kick.
     if (gamePlay_) {
