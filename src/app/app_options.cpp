@@ -18,7 +18,7 @@ bool ParseNumber(std::string_view s, T& out) {
 }  // namespace
 
 const char* AppUsage() {
-    return "usage: bottlehop [--data-dir DIR] [--verbose]\n"
+    return "usage: bottlehop [--data-dir DIR] [--verbose] [--frame-times] [--desktop-script FILE]\n"
            "       bottlehop --headless [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
            "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "  outside services: [--offline] [--locale LL-CC] [--consent-scenario S]\n"
@@ -104,6 +104,13 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 return "--fetch-result needs success, error, cancelled or stale";
             }
             out.fetchResult = v;
+        } else if (a == "--frame-times") {
+            out.frameTimes = true;
+        } else if (a == "--desktop-script") {
+            if (!value(v) || v.empty()) {
+                return "--desktop-script needs a file";
+            }
+            out.desktopScript = v;
         } else if (a == "--help" || a == "-h") {
             return "help";
         } else {
@@ -112,6 +119,9 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
     }
     if (!out.headless && (out.frames || out.seconds || !out.scriptPath.empty())) {
         return "--frames, --seconds and --script need --headless";
+    }
+    if (out.headless && (out.frameTimes || !out.desktopScript.empty())) {
+        return "--frame-times and --desktop-script need the window (no --headless)";
     }
     return "";
 }

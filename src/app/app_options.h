@@ -17,6 +17,8 @@ struct AppOptions {
     std::string eventsPath;  // event log file, "-" for standard output
     std::string clock;       // headless start time (ISO local); default 2026-06-01T12:00:00
     bool verbose = false;    // the engine's log in any build
+    std::string desktopScript;  // desktop: timed taps, keys and screenshots
+    bool frameTimes = false;    // desktop: report min/median/max frame times at exit
 
     // Stand-ins of the outside services (override <data-dir>/services.json).
     bool offline = false;         // network unreachable

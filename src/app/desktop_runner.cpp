@@ -1,11 +1,20 @@
 #include "app/desktop_runner.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <SDL.h>
 
 #include "app/game_app.h"
+#include "app/preview_room.h"
+#include "platform/headless/script.h"
+#include "platform/log.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/imgui_console.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace bh {
@@ -17,49 +26,170 @@ void OnTerminate(int) {
     gTerminate = 1;
 }
 
+void ReportFrameTimes(std::vector<double> ms) {
+    if (ms.empty()) {
+        std::printf("frame-times: n=0\n");
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("frame-times: n=%zu min=%.2f median=%.2f max=%.2f ms\n", ms.size(), ms.front(),
+                ms[ms.size() / 2], ms.back());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int RunDesktop(const AppOptions& options) {
+    std::vector<ScriptAction> script;
+    if (!options.desktopScript.empty()) {
+        std::ifstream in(options.desktopScript, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "bottlehop: cannot read the script '%s'\n",
+                         options.desktopScript.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptParseResult parsed = ParseScript(text.str(), options.desktopScript);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "bottlehop: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.actions);
+    }
+
     SdlWindow window;
     if (std::string error = window.Open("Bottle Hop", 540, 960); !error.empty()) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
         return 1;
     }
+    GlRenderer renderer;
+    if (std::string error = renderer.Init(); !error.empty()) {
+        std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
+        return 1;
+    }
+    // No sound device is no reason to stop: the game then plays silently.
+    std::unique_ptr<IAudioBackend> audio;
+    {
+        auto sdlAudio = std::make_unique<SdlAudioBackend>();
+        if (std::string error = sdlAudio->Open(); !error.empty()) {
+            std::fprintf(stderr, "bottlehop: %s; playing without sound\n", error.c_str());
+        } else {
+            audio = std::move(sdlAudio);
+        }
+    }
     // SIGTERM is a close: the game loses focus (and saves), then quits.
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
 
+    // Declared before the app: the room's physics world outlives the scene's colliders.
+    std::unique_ptr<PreviewRoom> room;
     GameApp app(options, CreateSystemClock());
-    if (std::string error = app.Init(); !error.empty()) {
+    if (std::string error = app.Init(std::move(audio)); !error.empty()) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
         return 1;
     }
     Engine& engine = app.GetEngine();
-    engine.GetInput().SetScreen(window.Screen());
+    auto applyScreen = [&] {
+        ScreenInfo screen = window.Screen();
+        int dw = 0, dh = 0;
+        window.DrawableSize(dw, dh);
+        engine.GetInput().SetScreen(screen);
+        renderer.SetViewport(dw, dh, screen.width, screen.height);
+    };
+    applyScreen();
+    engine.SetRenderer(&renderer);
 
-    uint64_t last = SDL_GetPerformanceCounter();
+    ImGuiConsole console;
+    if (!console.Init(window.Handle(), window.GlContext(), app.Console())) {
+        std::fprintf(stderr, "bottlehop: the debug console cannot start\n");
+    }
+    window.SetEventFilter([&console](const SDL_Event& e) { return console.ProcessEvent(e); });
+
+    room = std::make_unique<PreviewRoom>(app);
+
+    std::vector<double> frameTimes;
+    int exitCode = 0;
+    size_t next = 0;
+    std::string quitReason = "window-closed";
     const double frequency = double(SDL_GetPerformanceFrequency());
+    const uint64_t started = SDL_GetPerformanceCounter();
+    uint64_t last = started;
     while (true) {
         SdlWindow::PumpResult pumped = window.Pump(engine.GetInput());
+        if (pumped.resized) {
+            applyScreen();
+        }
         if (pumped.focusChanged) {
             engine.SetApplicationFocus(pumped.hasFocus);
         }
-        if (pumped.closeRequested || gTerminate || engine.QuitRequested()) {
+        // Scripted input at real time since the loop started.
+        const double elapsed = double(SDL_GetPerformanceCounter() - started) / frequency;
+        std::vector<std::string> shots;
+        bool scriptQuit = false;
+        while (next < script.size() && script[next].at <= elapsed && !scriptQuit) {
+            const ScriptAction& a = script[next++];
+            switch (a.kind) {
+                case ScriptAction::Kind::Tap:
+                    engine.GetInput().QueuePointer({PointerPhase::Down, a.position});
+                    engine.GetInput().QueuePointer({PointerPhase::Up, a.position});
+                    break;
+                case ScriptAction::Kind::Click:
+                    app.ClickByPath(a.text, a.line);
+                    break;
+                case ScriptAction::Kind::Key:
+                    engine.GetInput().QueueKey({a.text, true});
+                    engine.GetInput().QueueKey({a.text, false});
+                    break;
+                case ScriptAction::Kind::Clock:
+                    Log::Warning("script line {}: the desktop runs on the system clock", a.line);
+                    break;
+                case ScriptAction::Kind::Shot:
+                    shots.push_back(a.text);
+                    break;
+                case ScriptAction::Kind::Quit:
+                    scriptQuit = true;
+                    break;
+            }
+        }
+        if (pumped.closeRequested || gTerminate || engine.QuitRequested() || scriptQuit) {
+            quitReason = scriptQuit               ? "script"
+                         : gTerminate             ? "signal"
+                         : engine.QuitRequested() ? "game"
+                                                  : "window-closed";
             break;
         }
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / frequency;
         last = now;
         app.Frame(dt);
+        if (options.frameTimes) {
+            renderer.Finish();
+            frameTimes.push_back(double(SDL_GetPerformanceCounter() - now) / frequency * 1000.0);
+        }
+        for (const std::string& shot : shots) {
+            if (std::string error = renderer.SaveScreenshot(shot); !error.empty()) {
+                std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
+                exitCode = 1;
+            } else {
+                std::printf("screenshot: %s\n", shot.c_str());
+                std::fflush(stdout);
+            }
+        }
+        console.Draw();
         window.Present();
-        // Until the renderer paces frames with the display, sleep off the rest of 1/60 s.
+        // Sleep off the rest of 1/60 s when the display does not pace the frames.
         double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < 1.0 / 60.0) {
             SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
         }
     }
-    app.Shutdown(gTerminate ? "signal" : "window-closed");
-    return 0;
+    app.Shutdown(quitReason);
+    if (options.frameTimes) {
+        ReportFrameTimes(std::move(frameTimes));
+    }
+    engine.SetRenderer(nullptr);
+    return exitCode;
 }
 
 }  // namespace bh

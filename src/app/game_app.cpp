@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "platform/clickable.h"
 #include "platform/log.h"
 
 namespace bh {
@@ -64,14 +65,16 @@ GameApp::GameApp(const AppOptions& options, std::unique_ptr<IClock> clock)
 }
 
 GameApp::~GameApp() {
-    // The scene's objects go before the services they were given.
+    // The scene's objects go first (with the engine); then the services they used and the game
+    // scene's settings and physics world.
     engine_.reset();
-    gameScene_.reset();
     container_.reset();
+    game_.reset();
+    audio_.reset();
     Log::SetSink(nullptr);
 }
 
-std::string GameApp::Init() {
+std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     if (!options_.eventsPath.empty() && !events_.Open(options_.eventsPath)) {
         return "cannot open the event log '" + options_.eventsPath + "'";
     }
@@ -90,6 +93,15 @@ std::string GameApp::Init() {
     }
     prefs_ = std::make_unique<LoggedPreferenceStore>(std::move(store), events_);
 
+    if (!audio) {
+        // The engine outlives every voice query: the manager is released after it.
+        Engine* engine = engine_.get();
+        audio = std::make_unique<SilentAudioBackend>(
+            [engine] { return engine->GetTime().unscaledTime; });
+    }
+    audio_ = std::make_unique<AudioManager>(*engine_, std::move(audio));
+    audio_->LoadBank(resources_, "audio/sounds");
+
     container_ = std::make_unique<Container>(engine_->GetScene());
     engine_->GetScene().SetContainer(container_.get());
     container_->BindInstance<IPreferenceStore>(*prefs_);
@@ -97,10 +109,35 @@ std::string GameApp::Init() {
     container_->BindInstance<Resources>(resources_);
     container_->BindInstance<Random>(random_);
     container_->BindInstance<EventLog>(events_);
+    container_->BindInstance<AudioManager>(*audio_);
+    container_->BindInstance<DebugConsole>(console_);
 
-    gameScene_ = std::make_unique<GameScene>();
-    gameScene_->Build(*container_, *prefs_, *clock_, events_);
+    GameSceneDeps deps;
+    deps.engine = engine_.get();
+    deps.container = container_.get();
+    deps.prefs = prefs_.get();
+    deps.clock = clock_.get();
+    deps.resources = &resources_;
+    deps.events = &events_;
+    game_ = std::make_unique<GameScene>(deps);
+    game_->Build();
     return "";
+}
+
+void GameApp::ClickByPath(const std::string& path, int line) {
+    GameObject* target = engine_->GetScene().Find(path);
+    if (!target) {
+        Log::Error("script line {}: no active object at '{}'", line, path);
+        return;
+    }
+    for (const auto& c : target->Components()) {
+        if (auto* clickable = dynamic_cast<IClickable*>(c.get());
+            clickable && c->Enabled() && clickable->IsClickable()) {
+            clickable->OnClick();
+            return;
+        }
+    }
+    Log::Error("script line {}: '{}' cannot be clicked", line, path);
 }
 
 void GameApp::Shutdown(const std::string& reason) {

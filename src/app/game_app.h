@@ -9,8 +9,10 @@
 
 #include "app/app_options.h"
 #include "app/game_scene.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/container.h"
+#include "platform/debug_console.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
 #include "platform/prefs.h"
@@ -26,9 +28,9 @@ class GameApp {
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Opens the event log and the store and builds the game scene. Returns an error message
-    // (empty on success).
-    std::string Init();
+    // Opens the event log and the store, starts the audio on the given backend (the silent one
+    // when null) and builds the game scene. Returns an error message (empty on success).
+    std::string Init(std::unique_ptr<IAudioBackend> audio = nullptr);
 
     // One engine frame.
     void Frame(double realDeltaSeconds) { engine_->Tick(realDeltaSeconds); }
@@ -44,6 +46,13 @@ class GameApp {
     Random& Rng() { return random_; }
     Resources& Assets() { return resources_; }
     Container& GetContainer() { return *container_; }
+    GameScene* Game() { return game_.get(); }
+    AudioManager& Audio() { return *audio_; }
+    DebugConsole& Console() { return console_; }
+
+    // A scripted click on the UI element at a scene path; reports a missing or unclickable
+    // element with the script line.
+    void ClickByPath(const std::string& path, int line);
     const AppOptions& Options() const { return options_; }
 
   private:
@@ -54,8 +63,11 @@ class GameApp {
     Resources resources_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<IPreferenceStore> prefs_;
+    std::unique_ptr<AudioManager> audio_;
+    DebugConsole console_;
     std::unique_ptr<Container> container_;
-    std::unique_ptr<GameScene> gameScene_;
+    // Destroyed after the engine: the scene's components read its settings.
+    std::unique_ptr<GameScene> game_;
     bool shutDown_ = false;
 };
 

@@ -1,52 +1,179 @@
 #include "app/game_scene.h"
 
 #include "app/event_log_analytics.h"
-#include "data/default_services_installer.h"
+
+#include "data/config_assets.h"
+#include "data/data_seams.h"
+#include "gameplay/BackdropTapRouter.h"
+#include "gameplay/BottleControl.h"
+#include "gameplay/FinishTrigger.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GamePlayControl.h"
+#include "gameplay/LevelProgressControl.h"
+#include "gameplay/RegularBottleCrashed.h"
+#include "gameplay/world_game_state.h"
+#include "platform/async.h"
 #include "platform/container.h"
-#include "platform/scene.h"
+#include "platform/engine.h"
+#include "platform/resources.h"
+#include "world/RoomLibrary.h"
+#include "world/WorldControl.h"
 
 namespace bh {
 
 namespace {
 
-// Writes the whole save record when the application loses focus, the one save that does not
-// follow a change. The game manager takes this over when the level flow exists.
-class SaveOnFocusLoss final : public Component {
+class WorldBuilderFlags final : public IWorldBuilderFlags {
+  public:
+    void ForceEqualizeProgress() override { WorldControl::ForceEqualizeProgress(); }
+};
+
+// Stands in for the level-end screens and the ads controller's continuation: one second after
+// a level ends the game goes on to the next level (won) or restarts it (lost).
+class LevelEndContinuation final : public Component {
   public:
     void Construct(Container& container) override {
-        data_ = &container.Resolve<IGameDataService>();
+        manager_ = container.TryResolve<GameManager>();
+        gamePlay_ = container.TryResolve<GamePlayControl>();
     }
-    void OnApplicationFocus(bool hasFocus) override {
-        if (!hasFocus) {
-            data_->SaveAll();
+    void Awake() override {
+        if (manager_) {
+            connection_ = manager_->StateChangeAsObservable().Subscribe(
+                [this](const GameManager::StateChange& c) {
+                    if (c.newState == GameManager::State::GameFinish) {
+                        pending_.Stop();
+                        pending_ = GetEngine().Async().Timer(*this, GameScene::kContinueDelay,
+                                                             [this] { Continue(); });
+                    }
+                });
         }
     }
+    void OnDestroy() override { connection_.Disconnect(); }
 
   private:
-    IGameDataService* data_ = nullptr;
+    void Continue() {
+        if (!manager_ || manager_->CurrentState() != GameManager::State::GameFinish) {
+            return;
+        }
+        if (gamePlay_ && gamePlay_->IsWon()) {
+            manager_->LevelNext();
+        } else {
+            manager_->LevelRestart();
+        }
+    }
+    GameManager* manager_ = nullptr;
+    GamePlayControl* gamePlay_ = nullptr;
+    ScopedConnection connection_;
+    TimerHandle pending_;
 };
+
+// The finish marker the world builder puts at a room's finish position: a trigger volume that
+// stands on the anchor and reaches above the furniture, so a bottle landing there enters it.
+void RegisterFinishTemplate(Container& container) {
+    container.RegisterTemplate("Finish", [](Container& c, Transform* parent) -> GameObject& {
+        GameObject& finish = c.GetScene().CreateGameObject("Finish", parent);
+        auto& volume =
+            finish.AddComponent<BoxCollider>(Vector3{1.8f, 3.0f, 3.0f}, Vector3{0.0f, 1.5f, 0.0f});
+        volume.SetIsTrigger(true);
+        finish.AddComponent<FinishTrigger>();
+        return finish;
+    });
+}
 
 }  // namespace
 
-GameScene::GameScene() = default;
+GameScene::GameScene(GameSceneDeps deps) : deps_(deps) {}
 
 GameScene::~GameScene() {
+    if (GameSettings::Instance() == &settings_) {
+        GameSettings::SetInstance(nullptr);
+    }
     DefaultServicesInstaller::ResetStatics();
 }
 
-void GameScene::Build(Container& container, IPreferenceStore& prefs, const IClock& clock,
-                      EventLog& log) {
-    analytics_ = std::make_unique<EventLogDataAnalytics>(log);
-    DefaultServicesInstallerDeps deps;
-    deps.prefs = &prefs;
-    deps.clock = &clock;
-    deps.analytics = analytics_.get();
-    installer_ = std::make_unique<DefaultServicesInstaller>(deps);
-    installer_->InstallBindings(container);
+void GameScene::Build() {
+    Engine& engine = *deps_.engine;
+    Container& container = *deps_.container;
+    Scene& scene = engine.GetScene();
 
-    Scene& scene = container.GetScene();
-    GameObject& services = scene.CreateGameObject("GameServices");
-    services.AddComponent<SaveOnFocusLoss>();
+    worldFlags_ = std::make_unique<WorldBuilderFlags>();
+    DefaultServicesInstallerDeps installerDeps;
+    installerDeps.prefs = deps_.prefs;
+    installerDeps.clock = deps_.clock;
+    installerDeps.worldFlags = worldFlags_.get();
+    if (deps_.events) {
+        analytics_ = std::make_unique<EventLogDataAnalytics>(*deps_.events);
+        installerDeps.analytics = analytics_.get();
+    }
+    installer_ = std::make_unique<DefaultServicesInstaller>(installerDeps);
+    installer_->InstallBindings(container);
+    container.Bind<LevelProgressControl>(std::make_shared<LevelProgressControl>());
+    container.Bind<IWorldGameState>(std::make_shared<GameplayWorldState>());
+    RegisterFinishTemplate(container);
+
+    settings_ = GameSettings::Load(*deps_.resources);
+    GameSettings::SetInstance(&settings_);
+    bottles_ = LoadConfigAsset<BottlesSettings>(*deps_.resources, "settings/BottlesSettings");
+    const auto configs =
+        LoadConfigAsset<BottleConfigList>(*deps_.resources, "settings/BottleConfigList");
+    const auto levels =
+        LoadConfigAsset<LevelsSettings>(*deps_.resources, "settings/LevelsSettings");
+
+    physics_ = std::make_unique<PhysicsWorld>(scene);
+    engine.SetPhysics(physics_.get());
+
+    GameObject& holder =
+        container.InstantiateWith([&](Container& c, Transform* parent) -> GameObject& {
+            GameObject& root = scene.CreateGameObject("Game", parent);
+
+            GameObject& worldObject = scene.CreateGameObject("World", &root.transform());
+            world_ = &worldObject.AddComponent<WorldControl>();
+            c.BindInstance<WorldControl>(*world_);
+
+            GameObject& bottleObject = scene.CreateGameObject("Bottle", &root.transform());
+            bottleObject.SetTag("Player");
+            RigidbodyDef def;
+            def.useGravity = false;
+            def.constraints = RigidbodyConstraints::FreezePositionZ |
+                              RigidbodyConstraints::FreezeRotationX |
+                              RigidbodyConstraints::FreezeRotationY;
+            bottleObject.AddComponent<Rigidbody>(def);
+            bottleObject.AddComponent<CylinderCollider>(0.17f, 0.8f);
+            GameObject& model = scene.CreateGameObject("Model", &bottleObject.transform());
+            bottle_ = &bottleObject.AddComponent<BottleControl>();
+            bottle_->configs = configs;
+            bottle_->bottlesSettings = &bottles_;
+            bottle_->modelRoot = &model;
+            c.BindInstance<BottleControl>(*bottle_);
+
+            GameObject& levelObject = scene.CreateGameObject("GamePlay", &root.transform());
+            gamePlay_ = &levelObject.AddComponent<GamePlayControl>();
+            levelObject.AddComponent<RegularBottleCrashed>();
+            c.BindInstance<GamePlayControl>(*gamePlay_);
+
+            GameObject& managerObject = scene.CreateGameObject("GameManager", &root.transform());
+            manager_ = &managerObject.AddComponent<GameManager>();
+            for (const TowerJumpData& tower : levels.towerJumpLevels) {
+                manager_->towerJumpData = tower;
+                break;
+            }
+            for (const BossLevelData& boss : levels.bossLevels) {
+                (boss.bossLevelType == BossLevelType::Jumps ? manager_->bossLevelJumps
+                                                            : manager_->bossLevelTime) = boss;
+            }
+            c.BindInstance<GameManager>(*manager_);
+
+            GameObject& backdrop = scene.CreateGameObject("Backdrop", &root.transform());
+            backdrop.SetLayer(Layers::UI);
+            backdrop.AddComponent<BackdropTapRouter>();
+            backdrop.AddComponent<LevelEndContinuation>();
+            return root;
+        });
+    // The parts become roots of the scene, found by name ("GameManager", "Bottle").
+    for (Transform* child : std::vector<Transform*>(holder.transform().Children())) {
+        child->SetParent(nullptr, true);
+    }
+    scene.Destroy(holder);
 }
 
 }  // namespace bh

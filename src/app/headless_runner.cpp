@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "app/game_app.h"
-#include "platform/clickable.h"
 #include "platform/headless/script.h"
 #include "platform/log.h"
 
@@ -14,22 +13,6 @@ namespace bh {
 namespace {
 
 constexpr const char* kDefaultHeadlessClock = "2026-06-01T12:00:00";
-
-void Click(GameApp& app, const ScriptAction& a) {
-    GameObject* target = app.GetEngine().GetScene().Find(a.text);
-    if (!target) {
-        Log::Error("script line {}: no active object at '{}'", a.line, a.text);
-        return;
-    }
-    for (const auto& c : target->Components()) {
-        if (auto* clickable = dynamic_cast<IClickable*>(c.get());
-            clickable && c->Enabled() && clickable->IsClickable()) {
-            clickable->OnClick();
-            return;
-        }
-    }
-    Log::Error("script line {}: '{}' cannot be clicked", a.line, a.text);
-}
 
 }  // namespace
 
@@ -95,7 +78,7 @@ int RunHeadless(const AppOptions& options) {
                     engine.GetInput().QueuePointer({PointerPhase::Up, a.position});
                     break;
                 case ScriptAction::Kind::Click:
-                    Click(app, a);
+                    app.ClickByPath(a.text, a.line);
                     break;
                 case ScriptAction::Kind::Key:
                     engine.GetInput().QueueKey({a.text, true});
@@ -103,6 +86,9 @@ int RunHeadless(const AppOptions& options) {
                     break;
                 case ScriptAction::Kind::Clock:
                     deviceClock.SetLocal(a.clock);
+                    break;
+                case ScriptAction::Kind::Shot:
+                    Log::Warning("script line {}: no screenshot without a window", a.line);
                     break;
                 case ScriptAction::Kind::Quit:
                     quit = true;

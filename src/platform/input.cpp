@@ -18,6 +18,8 @@ void Input::DeliverQueued() {
                 held_ = false;
             }
             OnPointer.Invoke(e.p);
+        } else if (e.text) {
+            OnText.Invoke(e.t);
         } else {
             if (e.k.down) {
                 keysDownThisFrame_.push_back(e.k.key);

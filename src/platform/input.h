@@ -23,6 +23,11 @@ struct KeyEvent {
     bool down = true;
 };
 
+// Text typed on the keyboard (SDL text input on the desktop), UTF-8.
+struct TextInputEvent {
+    std::string text;
+};
+
 struct ScreenInfo {
     int width = 540;
     int height = 960;
@@ -34,8 +39,9 @@ struct ScreenInfo {
 class Input {
   public:
     // Called by backends, from the main thread.
-    void QueuePointer(const PointerEvent& e) { pending_.push_back({true, e, {}}); }
-    void QueueKey(const KeyEvent& e) { pending_.push_back({false, {}, e}); }
+    void QueuePointer(const PointerEvent& e) { pending_.push_back({true, e, {}, false, {}}); }
+    void QueueKey(const KeyEvent& e) { pending_.push_back({false, {}, e, false, {}}); }
+    void QueueText(const TextInputEvent& e) { pending_.push_back({false, {}, {}, true, e}); }
     void SetScreen(const ScreenInfo& s) { screen_ = s; }
 
     // Called by the engine at the start of a frame: delivers queued events in order.
@@ -49,18 +55,27 @@ class Input {
 
     Event<const PointerEvent&> OnPointer;
     Event<const KeyEvent&> OnKey;
+    Event<const TextInputEvent&> OnText;
+
+    // Set by a focused text field; the window starts or stops the platform's text input (and the
+    // on-screen keyboard on a phone) when this changes.
+    void SetTextInputActive(bool active) { textInputActive_ = active; }
+    bool TextInputActive() const { return textInputActive_; }
 
   private:
     struct Pending {
         bool pointer;
         PointerEvent p;
         KeyEvent k;
+        bool text = false;
+        TextInputEvent t;
     };
     std::vector<Pending> pending_;
     std::vector<std::string> keysDownThisFrame_;
     ScreenInfo screen_;
     Vector2 pointer_;
     bool held_ = false;
+    bool textInputActive_ = false;
 };
 
 }  // namespace bh

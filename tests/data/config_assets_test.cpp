@@ -33,7 +33,7 @@ TEST(ConfigAssetsTest, ShippedAssetsValidate) {
         const BottleConfig* c = configs.ForMode(m);
         ASSERT_NE(c, nullptr);
         EXPECT_GT(c->firstKickPower, 0);
-        EXPECT_LT(c->gravity, 0);
+        EXPECT_GT(c->gravity, 0);  // the downward acceleration the bottle adds in the air
     }
     EXPECT_GE(LoadClean<DailyTaskDatas>("DailyTaskDatas").datas.size(), 3u);
     EXPECT_GE(LoadClean<WeeklyTaskDatas>("WeeklyTaskDatas").datas.size(), 4u);

@@ -12,7 +12,10 @@ std::vector<nlohmann::json> Lines(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        out.push_back(nlohmann::json::parse(line));
+        // The engine's own log lines share the output; event lines are JSON objects.
+        if (!line.empty() && line.front() == '{') {
+            out.push_back(nlohmann::json::parse(line));
+        }
     }
     return out;
 }

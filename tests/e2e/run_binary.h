@@ -19,9 +19,10 @@ struct RunResult {
     std::string output;  // stdout and stderr
 };
 
-inline RunResult RunBottlehop(const std::string& args) {
+// `prefix` runs before the binary (an environment or a wrapper such as xvfb-run).
+inline RunResult RunBottlehop(const std::string& args, const std::string& prefix = "") {
     RunResult r;
-    std::string cmd = BinaryPath() + " " + args + " 2>&1";
+    std::string cmd = prefix + BinaryPath() + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) {
         return r;

@@ -80,13 +80,19 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
             if (!ParseLocalIso(rest, a.clock)) {
                 return fail("'clock' needs a local time like 2026-03-29T01:59:00");
             }
+        } else if (verb == "shot") {
+            a.kind = ScriptAction::Kind::Shot;
+            if (rest.empty()) {
+                return fail("'shot' needs a file name for the PNG");
+            }
+            a.text = rest;
         } else if (verb == "quit") {
             a.kind = ScriptAction::Kind::Quit;
             if (!rest.empty()) {
                 return fail("'quit' takes nothing after it");
             }
         } else {
-            return fail("unknown action '" + verb + "' (tap, click, key, clock, quit)");
+            return fail("unknown action '" + verb + "' (tap, click, key, clock, shot, quit)");
         }
         result.actions.push_back(std::move(a));
     }

@@ -1,8 +1,9 @@
-// Scripted input for headless runs: a text file of timed actions, one per line.
+// Scripted input for headless and desktop runs: a text file of timed actions, one per line.
 //   <seconds> tap <x> <y>        pointer down and up at screen pixels (origin bottom-left)
 //   <seconds> click <path>       a click on the UI element at that scene path
 //   <seconds> key <name>         a key press ("Escape" is the back button)
 //   <seconds> clock <ISO local>  sets the device clock ("2026-03-29T01:59:00")
+//   <seconds> shot <file>        saves the frame as a PNG (desktop front end only)
 //   <seconds> quit               ends the run (a focus loss, then quit)
 // Blank lines and lines starting with '#' are ignored. An action runs in the first frame whose
 // start time is at or after its time; actions of one frame run in file order.
@@ -18,11 +19,11 @@
 namespace bh {
 
 struct ScriptAction {
-    enum class Kind { Tap, Click, Key, Clock, Quit };
+    enum class Kind { Tap, Click, Key, Clock, Shot, Quit };
     double at = 0;
     Kind kind = Kind::Quit;
     Vector2 position;   // Tap
-    std::string text;   // Click: path; Key: key name
+    std::string text;   // Click: path; Key: key name; Shot: file
     LocalTime clock{};  // Clock
     int line = 0;       // 1-based line in the file
 };

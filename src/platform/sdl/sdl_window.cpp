@@ -23,6 +23,9 @@ std::string KeyName(SDL_Keycode key) {
 }  // namespace
 
 SdlWindow::~SdlWindow() {
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+    }
     if (window_) {
         SDL_DestroyWindow(window_);
     }
@@ -39,11 +42,23 @@ std::string SdlWindow::Open(const char* title, int width, int height) {
         return std::string("SDL could not start: ") + SDL_GetError();
     }
     sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         return std::string("cannot open the window: ") + SDL_GetError();
     }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        return std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    // Frames are paced by the display where it can; the loop sleeps off the rest.
+    SDL_GL_SetSwapInterval(1);
     // The screen stays awake while the game runs.
     SDL_DisableScreenSaver();
     return "";
@@ -71,9 +86,12 @@ SdlWindow::PumpResult SdlWindow::Pump(Input& input) {
     PumpResult r;
     int height = 0;
     SDL_GetWindowSize(window_, nullptr, &height);
-    auto toScreen = [height](int x, int y) { return Vector2{float(x), float(height - 1 - y)}; };
+    auto toScreen = [&height](int x, int y) { return Vector2{float(x), float(height - 1 - y)}; };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (filter_ && filter_(e) && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 r.closeRequested = true;
@@ -87,6 +105,8 @@ SdlWindow::PumpResult SdlWindow::Pump(Input& input) {
                     r.hasFocus = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     input.SetScreen(Screen());
+                    height = input.Screen().height;
+                    r.resized = true;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -118,12 +138,14 @@ SdlWindow::PumpResult SdlWindow::Pump(Input& input) {
 }
 
 void SdlWindow::Present() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) {
-        return;
+    SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (window_) {
+        SDL_GL_GetDrawableSize(window_, &width, &height);
     }
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0xF4, 0xE3, 0xC9));
-    SDL_UpdateWindowSurface(window_);
 }
 
 }  // namespace bh

@@ -1,12 +1,16 @@
-// The desktop window (SDL2): a portrait window, its events turned into the engine's input, focus
-// and quit requests. The mouse is the single touch pointer; Escape is the phone's back button.
+// The desktop window (SDL2): a resizable portrait window with an OpenGL 3.3 core context, its
+// events turned into the engine's input, focus and quit requests. The mouse is the single touch
+// pointer; Escape is the phone's back button; the screen saver is off while the game runs.
+// An event filter (the debug console) sees every event first and may keep it from the game.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/input.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace bh {
 
@@ -17,24 +21,36 @@ class SdlWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Returns an error message, empty on success.
+    // Opens the window and makes its GL context current. Returns an error message, empty on
+    // success.
     std::string Open(const char* title, int width, int height);
 
     struct PumpResult {
         bool closeRequested = false;
         bool focusChanged = false;
         bool hasFocus = true;
+        bool resized = false;
     };
-    // Moves pending window events into input; reports a close request and focus changes.
+    // Moves pending window events into input; reports a close request, focus changes and
+    // resizes.
     PumpResult Pump(Input& input);
-    // Until the renderer draws the scene: clears the window to the background colour.
+    // Returns true when the event must not reach the game.
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
+        filter_ = std::move(filter);
+    }
+    // Shows the frame just drawn.
     void Present();
 
     ScreenInfo Screen() const;
+    void DrawableSize(int& width, int& height) const;
+    SDL_Window* Handle() const { return window_; }
+    void* GlContext() const { return context_; }
 
   private:
     SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
     bool sdlStarted_ = false;
+    std::function<bool(const SDL_Event&)> filter_;
 };
 
 }  // namespace bh

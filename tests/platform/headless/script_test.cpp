@@ -13,10 +13,11 @@ TEST(ScriptTest, ParsesEveryActionInTimeOrder) {
         "0.5 tap 270 480\n"
         "3 key Escape\n"
         "4 clock 2026-03-29T01:59:00\n"
+        "5 shot /tmp/after kick.png\n"
         "2.5 quit\n",
         "s.txt");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.actions.size(), 5u);
+    ASSERT_EQ(r.actions.size(), 6u);
     EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Tap);
     EXPECT_EQ(r.actions[0].position, (Vector2{270, 480}));
     // Same time: file order is kept.
@@ -26,6 +27,8 @@ TEST(ScriptTest, ParsesEveryActionInTimeOrder) {
     EXPECT_EQ(r.actions[3].text, "Escape");
     EXPECT_EQ(r.actions[4].kind, ScriptAction::Kind::Clock);
     EXPECT_EQ(r.actions[4].line, 6);
+    EXPECT_EQ(r.actions[5].kind, ScriptAction::Kind::Shot);
+    EXPECT_EQ(r.actions[5].text, "/tmp/after kick.png");
 }
 
 TEST(ScriptTest, BadLinesNameTheLine) {
@@ -38,6 +41,7 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"1 tap x 2", "two numbers"},     {"1 click", "object path"},
         {"1 key", "one key name"},        {"1 clock tomorrow", "local time"},
         {"1 quit now", "nothing after"},  {"1 jump", "unknown action 'jump'"},
+        {"1 shot", "file name"},
     };
     for (const Case& c : cases) {
         auto r = ParseScript(std::string("0 quit\n") + c.line + "\n", "bad.txt");

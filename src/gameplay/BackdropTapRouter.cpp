@@ -1,0 +1,38 @@
+#include "gameplay/BackdropTapRouter.h"
+
+#include "gameplay/GameManager.h"
+#include "gameplay/GamePlayControl.h"
+#include "platform/container.h"
+#include "platform/engine.h"
+
+namespace bh {
+
+void BackdropTapRouter::Construct(Container& container) {
+    gameManager_ = container.TryResolve<GameManager>();
+    gamePlay_ = container.TryResolve<GamePlayControl>();
+}
+
+void BackdropTapRouter::OnEnable() {
+    pointer_ = GetEngine().GetInput().OnPointer.Add([this](const PointerEvent& e) {
+        if (e.phase == PointerPhase::Down) {
+            PointerDown(e);
+        }
+    });
+}
+
+void BackdropTapRouter::OnDisable() {
+    pointer_.Disconnect();
+}
+
+void BackdropTapRouter::PointerDown(const PointerEvent& e) {
+    // The level routes the tap in the state from before it; the game manager then starts play
+    // from the main menu with its own first kick.
+    if (gamePlay_) {
+        gamePlay_->Backdrop_PointerDown(e.position);
+    }
+    if (gameManager_) {
+        gameManager_->BackDropClick();
+    }
+}
+
+}  // namespace bh

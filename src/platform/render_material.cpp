@@ -1,0 +1,254 @@
+// Textures (with the built-in procedural ones) and materials of platform/render.h.
+#include <cmath>
+#include <map>
+
+#include "platform/render.h"
+
+namespace bh {
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba,
+                 bool linearFilter)
+    : id_(detail::NextRenderResourceId()),
+      name_(std::move(name)),
+      width_(width),
+      height_(height),
+      rgba_(std::move(rgba)),
+      linear_(linearFilter) {
+    rgba_.resize(size_t(std::max(width_, 0)) * size_t(std::max(height_, 0)) * 4, 255);
+}
+
+namespace {
+
+// Small deterministic value noise for the procedural textures.
+float Hash(int x, int y) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+float SmoothNoise(float x, float y, int period) {
+    int xi = int(std::floor(x)), yi = int(std::floor(y));
+    float fx = x - float(xi), fy = y - float(yi);
+    auto h = [period](int a, int b) {
+        return Hash(((a % period) + period) % period, ((b % period) + period) % period);
+    };
+    float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    float top = h(xi, yi) + (h(xi + 1, yi) - h(xi, yi)) * sx;
+    float bottom = h(xi, yi + 1) + (h(xi + 1, yi + 1) - h(xi, yi + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+template <class F>
+std::shared_ptr<const Texture> Generate(const std::string& name, int size, F&& pixel) {
+    std::vector<uint8_t> rgba(size_t(size * size * 4));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            Color c = pixel(float(x) + 0.5f, float(y) + 0.5f, float(size));
+            size_t i = size_t((y * size + x) * 4);
+            rgba[i + 0] = uint8_t(Mathf::Clamp01(c.r) * 255.0f + 0.5f);
+            rgba[i + 1] = uint8_t(Mathf::Clamp01(c.g) * 255.0f + 0.5f);
+            rgba[i + 2] = uint8_t(Mathf::Clamp01(c.b) * 255.0f + 0.5f);
+            rgba[i + 3] = uint8_t(Mathf::Clamp01(c.a) * 255.0f + 0.5f);
+        }
+    }
+    return std::make_shared<Texture>(name, size, size, std::move(rgba));
+}
+
+Color Grey(float v, float a = 1) {
+    return {v, v, v, a};
+}
+
+std::shared_ptr<const Texture> BuildNamed(const std::string& name) {
+    if (name == "white") {
+        return Generate(name, 4, [](float, float, float) { return Color::White(); });
+    }
+    if (name == "checker") {
+        return Generate(name, 64, [](float x, float y, float) {
+            return Grey(((int(x) / 16 + int(y) / 16) % 2) ? 1.0f : 0.75f);
+        });
+    }
+    if (name == "stripes") {
+        return Generate(name, 64, [](float x, float, float) {
+            return Grey(0.8f + 0.2f * std::sin(x / 64.0f * 2 * Mathf::PI * 4));
+        });
+    }
+    if (name == "dots") {
+        return Generate(name, 64, [](float x, float y, float) {
+            float dx = std::fmod(x, 16.0f) - 8, dy = std::fmod(y, 16.0f) - 8;
+            return Grey(dx * dx + dy * dy < 16 ? 0.7f : 1.0f);
+        });
+    }
+    if (name == "gradient") {
+        return Generate(name, 64,
+                        [](float, float y, float s) { return Grey(0.6f + 0.4f * y / s); });
+    }
+    if (name == "noise") {
+        return Generate(name, 64, [](float x, float y, float) {
+            return Grey(0.75f + 0.25f * SmoothNoise(x / 8, y / 8, 8));
+        });
+    }
+    if (name == "wood") {
+        return Generate(name, 128, [](float x, float y, float) {
+            float grain =
+                std::sin((y / 128.0f * 24 + SmoothNoise(x / 16, y / 16, 8) * 3) * Mathf::PI);
+            float v = 0.8f + 0.12f * grain;
+            return Color(v, v * 0.92f, v * 0.82f);
+        });
+    }
+    if (name == "tiles") {
+        return Generate(name, 64, [](float x, float y, float) {
+            bool grout = std::fmod(x, 32.0f) < 2 || std::fmod(y, 32.0f) < 2;
+            return Grey(grout ? 0.65f : 0.95f);
+        });
+    }
+    if (name == "clouds") {
+        return Generate(name, 128, [](float x, float y, float s) {
+            float n = SmoothNoise(x / 32, y / 32, 4) * 0.6f + SmoothNoise(x / 16, y / 16, 8) * 0.4f;
+            float sky = 0.75f + 0.25f * y / s;
+            float c = Mathf::Clamp01((n - 0.45f) * 3);
+            return Color::Lerp(Color(0.55f * sky, 0.75f * sky, 1.0f * sky), Color::White(), c);
+        });
+    }
+    if (name == "particle") {
+        return Generate(name, 32, [](float x, float y, float s) {
+            float dx = (x / s - 0.5f) * 2, dy = (y / s - 0.5f) * 2;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = Mathf::Clamp01(1 - d);
+            return Color(1, 1, 1, a * a);
+        });
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const Texture> Texture::Named(const std::string& name) {
+    // Built on first use on the main thread and kept for the process's lifetime.
+    static std::map<std::string, std::shared_ptr<const Texture>> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) {
+        return it->second;
+    }
+    auto texture = BuildNamed(name);
+    if (texture) {
+        cache.emplace(name, texture);
+    }
+    return texture;
+}
+
+Material::Material(std::string name, ShaderKind shader) : name_(std::move(name)), shader_(shader) {}
+
+std::shared_ptr<Material> Material::Create(std::string name, Color color,
+                                           std::shared_ptr<const Texture> mainTex) {
+    auto m = std::make_shared<Material>(std::move(name));
+    m->SetColor("_Color", color);
+    if (mainTex) {
+        m->SetTexture("_MainTex", std::move(mainTex));
+    }
+    return m;
+}
+
+std::shared_ptr<Material> Material::Clone() const {
+    auto m = std::make_shared<Material>(*this);
+    m->name_ = name_ + " (Instance)";
+    m->version_ = 0;
+    return m;
+}
+
+bool Material::HasProperty(const std::string& name) const {
+    return properties_.count(name) != 0;
+}
+
+float Material::GetFloat(const std::string& name, float fallback) const {
+    auto it = properties_.find(name);
+    if (it != properties_.end()) {
+        if (const float* f = std::get_if<float>(&it->second)) {
+            return *f;
+        }
+    }
+    return fallback;
+}
+
+void Material::SetFloat(const std::string& name, float value) {
+    properties_[name] = value;
+    ++version_;
+}
+
+Color Material::GetColor(const std::string& name, Color fallback) const {
+    auto it = properties_.find(name);
+    if (it != properties_.end()) {
+        if (const Color* c = std::get_if<Color>(&it->second)) {
+            return *c;
+        }
+    }
+    return fallback;
+}
+
+void Material::SetColor(const std::string& name, const Color& value) {
+    properties_[name] = value;
+    ++version_;
+}
+
+std::shared_ptr<const Texture> Material::GetTexture(const std::string& name) const {
+    auto it = properties_.find(name);
+    if (it != properties_.end()) {
+        if (const TextureSlot* t = std::get_if<TextureSlot>(&it->second)) {
+            return t->texture;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+template <class Map>
+TextureSlot& SlotOf(Map& properties, const std::string& name) {
+    auto& value = properties[name];
+    if (!std::holds_alternative<TextureSlot>(value)) {
+        value = TextureSlot{};
+    }
+    return std::get<TextureSlot>(value);
+}
+
+}  // namespace
+
+void Material::SetTexture(const std::string& name, std::shared_ptr<const Texture> texture) {
+    SlotOf(properties_, name).texture = std::move(texture);
+    ++version_;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& name) const {
+    auto it = properties_.find(name);
+    if (it != properties_.end()) {
+        if (const TextureSlot* t = std::get_if<TextureSlot>(&it->second)) {
+            return t->offset;
+        }
+    }
+    return {0, 0};
+}
+
+void Material::SetTextureOffset(const std::string& name, Vector2 offset) {
+    SlotOf(properties_, name).offset = offset;
+    ++version_;
+}
+
+Vector2 Material::GetTextureScale(const std::string& name) const {
+    auto it = properties_.find(name);
+    if (it != properties_.end()) {
+        if (const TextureSlot* t = std::get_if<TextureSlot>(&it->second)) {
+            return t->scale;
+        }
+    }
+    return {1, 1};
+}
+
+void Material::SetTextureScale(const std::string& name, Vector2 scale) {
+    SlotOf(properties_, name).scale = scale;
+    ++version_;
+}
+
+float Material::FinalAlpha() const {
+    return GetColor("_Color").a * Mathf::Clamp01(GetFloat("_Transparency", 1));
+}
+
+}  // namespace bh

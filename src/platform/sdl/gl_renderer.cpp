@@ -1,0 +1,712 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include <GL/glew.h>
+
+#include <stb_image_write.h>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+
+namespace bh {
+
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvTransform;
+uniform float uUvRotation;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vec2 uv = aUv - vec2(0.5);
+    float c = cos(uUvRotation), s = sin(uUvRotation);
+    uv = vec2(c * uv.x - s * uv.y, s * uv.x + c * uv.y) + vec2(0.5);
+    vUv = uv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColor[4];
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTex, vUv) * uColor;
+    vec3 rgb = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 l = uPointPos[i].xyz - vWorld;
+            float d = max(length(l), 1e-4);
+            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, l / d), 0.0) * att * att;
+        }
+        rgb *= light;
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* kSpriteVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSpriteFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+struct SpriteVertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok && error.empty()) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader program does not link: ") + log;
+    }
+    return p;
+}
+
+std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
+    Matrix4x4 inv = model.Inverse();
+    // Transpose of the inverse's upper 3 x 3, column-major.
+    std::array<float, 9> n{};
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            n[size_t(c * 3 + r)] = inv.At(c, r);
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    struct GlMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        std::weak_ptr<const Mesh> source;
+    };
+    struct GlTexture {
+        GLuint id = 0;
+        std::weak_ptr<const Texture> source;
+    };
+    struct GlUiTexture {
+        GLuint id = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct MeshUniforms {
+        GLint model, viewProj, normalMat, uvTransform, uvRotation, tex, color, lit, lightDir,
+            lightColor, ambient, pointCount, pointPos, pointColor;
+    };
+
+    GLuint meshProgram = 0, spriteProgram = 0;
+    MeshUniforms mu{};
+    GLint spriteMvp = -1, spriteTex = -1;
+    GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
+    GLuint whiteTexture = 0;
+    std::unordered_map<uint64_t, GlMesh> meshes;
+    std::unordered_map<uint64_t, GlTexture> textures;
+    std::unordered_map<uint64_t, GlUiTexture> uiTextures;
+    uint64_t frame = 0;
+    std::vector<SpriteVertex> sprites;
+    std::vector<uint32_t> spriteIndices;
+
+    ~Impl() {
+        for (auto& [id, m] : meshes) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        for (auto& [id, t] : textures) {
+            glDeleteTextures(1, &t.id);
+        }
+        for (auto& [id, t] : uiTextures) {
+            glDeleteTextures(1, &t.id);
+        }
+        glDeleteTextures(1, &whiteTexture);
+        glDeleteVertexArrays(1, &spriteVao);
+        glDeleteBuffers(1, &spriteVbo);
+        glDeleteBuffers(1, &spriteEbo);
+        glDeleteProgram(meshProgram);
+        glDeleteProgram(spriteProgram);
+    }
+
+    static GLuint Upload(int w, int h, const uint8_t* rgba, bool linear) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        return id;
+    }
+
+    GLuint TextureFor(const std::shared_ptr<const Texture>& t) {
+        if (!t || t->Width() <= 0 || t->Height() <= 0) {
+            return whiteTexture;
+        }
+        auto it = textures.find(t->Id());
+        if (it != textures.end()) {
+            return it->second.id;
+        }
+        GLuint id = Upload(t->Width(), t->Height(), t->Rgba().data(), t->LinearFilter());
+        textures[t->Id()] = {id, t};
+        return id;
+    }
+
+    GLuint UiTextureFor(const std::shared_ptr<const UiTexture>& t) {
+        if (!t || t->width <= 0 || t->height <= 0 ||
+            t->rgba.size() < size_t(t->width) * size_t(t->height) * 4) {
+            return whiteTexture;
+        }
+        GlUiTexture& g = uiTextures[t->id];
+        if (g.id == 0 || g.version != t->version) {
+            if (g.id != 0) {
+                glDeleteTextures(1, &g.id);
+            }
+            g.id = Upload(t->width, t->height, t->rgba.data(), t->linearFilter);
+            glBindTexture(GL_TEXTURE_2D, g.id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            g.version = t->version;
+        }
+        g.lastUsed = frame;
+        return g.id;
+    }
+
+    const GlMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+        auto it = meshes.find(mesh->Id());
+        if (it != meshes.end()) {
+            return &it->second;
+        }
+        GlMesh m;
+        m.source = mesh;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(MeshVertex)),
+                     mesh->Vertices().data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)),
+                     mesh->Indices().data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glBindVertexArray(0);
+        return &(meshes[mesh->Id()] = m);
+    }
+
+    // Releases what nobody references any more (checked every few seconds).
+    void Sweep() {
+        if (frame % 120 != 0) {
+            return;
+        }
+        std::erase_if(meshes, [](auto& kv) {
+            if (!kv.second.source.expired()) {
+                return false;
+            }
+            glDeleteVertexArrays(1, &kv.second.vao);
+            glDeleteBuffers(1, &kv.second.vbo);
+            glDeleteBuffers(1, &kv.second.ebo);
+            return true;
+        });
+        std::erase_if(textures, [](auto& kv) {
+            if (!kv.second.source.expired()) {
+                return false;
+            }
+            glDeleteTextures(1, &kv.second.id);
+            return true;
+        });
+        std::erase_if(uiTextures, [this](auto& kv) {
+            if (frame - kv.second.lastUsed < 120) {
+                return false;
+            }
+            glDeleteTextures(1, &kv.second.id);
+            return true;
+        });
+    }
+
+    // Draws the collected sprite vertices with one texture and blend mode.
+    void FlushSprites(GLuint texture, const Matrix4x4& mvp, bool additive, int& draws) {
+        if (spriteIndices.empty()) {
+            return;
+        }
+        glUseProgram(spriteProgram);
+        glUniformMatrix4fv(spriteMvp, 1, GL_FALSE, mvp.m.data());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(spriteTex, 0);
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(spriteVao);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sprites.size() * sizeof(SpriteVertex)),
+                     sprites.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(spriteIndices.size() * sizeof(uint32_t)),
+                     spriteIndices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(spriteIndices.size()), GL_UNSIGNED_INT, nullptr);
+        ++draws;
+        sprites.clear();
+        spriteIndices.clear();
+    }
+
+    void Quad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c,
+              const SpriteVertex& d) {
+        uint32_t base = uint32_t(sprites.size());
+        sprites.insert(sprites.end(), {a, b, c, d});
+        spriteIndices.insert(spriteIndices.end(),
+                             {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() = default;
+
+std::string GlRenderer::Init() {
+    glewExperimental = GL_TRUE;
+    GLenum err = glewInit();
+    if (err != GLEW_OK) {
+        return std::string("cannot load OpenGL: ") +
+               reinterpret_cast<const char*>(glewGetErrorString(err));
+    }
+    while (glGetError() != GL_NO_ERROR) {
+        // glewInit on a core context leaves an error behind.
+    }
+    if (!GLEW_VERSION_3_3) {
+        return "OpenGL 3.3 is not available";
+    }
+    impl_ = std::make_unique<Impl>();
+    std::string error;
+    impl_->meshProgram = Link(kMeshVs, kMeshFs, error);
+    impl_->spriteProgram = Link(kSpriteVs, kSpriteFs, error);
+    if (!error.empty()) {
+        return error;
+    }
+    GLuint p = impl_->meshProgram;
+    auto& u = impl_->mu;
+    u.model = glGetUniformLocation(p, "uModel");
+    u.viewProj = glGetUniformLocation(p, "uViewProj");
+    u.normalMat = glGetUniformLocation(p, "uNormalMat");
+    u.uvTransform = glGetUniformLocation(p, "uUvTransform");
+    u.uvRotation = glGetUniformLocation(p, "uUvRotation");
+    u.tex = glGetUniformLocation(p, "uTex");
+    u.color = glGetUniformLocation(p, "uColor");
+    u.lit = glGetUniformLocation(p, "uLit");
+    u.lightDir = glGetUniformLocation(p, "uLightDir");
+    u.lightColor = glGetUniformLocation(p, "uLightColor");
+    u.ambient = glGetUniformLocation(p, "uAmbient");
+    u.pointCount = glGetUniformLocation(p, "uPointCount");
+    u.pointPos = glGetUniformLocation(p, "uPointPos");
+    u.pointColor = glGetUniformLocation(p, "uPointColor");
+    impl_->spriteMvp = glGetUniformLocation(impl_->spriteProgram, "uMvp");
+    impl_->spriteTex = glGetUniformLocation(impl_->spriteProgram, "uTex");
+
+    glGenVertexArrays(1, &impl_->spriteVao);
+    glGenBuffers(1, &impl_->spriteVbo);
+    glGenBuffers(1, &impl_->spriteEbo);
+    glBindVertexArray(impl_->spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->spriteVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl_->spriteEbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    impl_->whiteTexture = Impl::Upload(1, 1, white, false);
+    return "";
+}
+
+void GlRenderer::SetViewport(int drawableWidth, int drawableHeight, int screenWidth,
+                             int screenHeight) {
+    drawableWidth_ = std::max(drawableWidth, 1);
+    drawableHeight_ = std::max(drawableHeight, 1);
+    screenWidth_ = std::max(screenWidth, 1);
+    screenHeight_ = std::max(screenHeight, 1);
+}
+
+void GlRenderer::Render(Scene& scene) {
+    if (!impl_) {
+        return;
+    }
+    Impl& im = *impl_;
+    ++im.frame;
+    stats_ = {};
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    glDisable(GL_SCISSOR_TEST);
+
+    // What this frame draws.
+    Camera* camera = Camera::Main(scene);
+    std::vector<MeshRenderer*> renderers;
+    std::vector<ParticleSystem*> particles;
+    std::vector<TrailRenderer*> trails;
+    std::vector<Light*> lights;
+    BackgroundLayer* background = nullptr;
+    scene.ForEachComponent(
+        [&](Component& c) {
+            if (!c.Enabled() || !c.gameObject().ActiveInHierarchy()) {
+                return;
+            }
+            if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+                renderers.push_back(r);
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
+                particles.push_back(p);
+            } else if (auto* t = dynamic_cast<TrailRenderer*>(&c)) {
+                trails.push_back(t);
+            } else if (auto* l = dynamic_cast<Light*>(&c)) {
+                lights.push_back(l);
+            } else if (auto* b = dynamic_cast<BackgroundLayer*>(&c); b && !background) {
+                background = b;
+            }
+        },
+        false);
+
+    Color clear = camera ? camera->backgroundColor : Color::FromRgba8(0xF4E3C9FF);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    // The background fills the screen behind everything.
+    if (background && background->material) {
+        const Material& m = *background->material;
+        auto tex = m.GetTexture("_MainTex");
+        Vector2 off = m.GetTextureOffset("_MainTex"), scale = m.GetTextureScale("_MainTex");
+        float aspect = tex && tex->Width() > 0 ? float(tex->Height()) / float(tex->Width()) : 1;
+        float v1 = scale.y * float(screenHeight_) / float(screenWidth_) / aspect;
+        Color c = m.GetColor("_Color");
+        c.a *= Mathf::Clamp01(m.GetFloat("_Transparency", 1));
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        auto v = [&](float x, float y, float u, float vv) {
+            return SpriteVertex{x, y, 0, u, vv, c.r, c.g, c.b, c.a};
+        };
+        im.Quad(v(-1, -1, off.x, off.y), v(1, -1, off.x + scale.x, off.y),
+                v(1, 1, off.x + scale.x, off.y + v1), v(-1, 1, off.x, off.y + v1));
+        im.FlushSprites(im.TextureFor(tex), Matrix4x4::Identity(), false, stats_.drawCalls);
+    }
+
+    if (camera) {
+        Matrix4x4 view = camera->WorldToCameraMatrix();
+        Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
+        const uint32_t mask = camera->cullingMask;
+        auto visible = [mask](const Component& c) {
+            int layer = c.gameObject().Layer();
+            return layer < 0 || layer >= 32 || (mask & (1u << uint32_t(layer))) != 0;
+        };
+
+        // Lights: the first directional light, the ambient lights summed, up to 4 point lights.
+        Vector3 lightDir = Vector3(0.35f, -1.0f, 0.55f).Normalized();
+        Color lightColor(0.75f, 0.75f, 0.72f);
+        Color ambient(0.42f, 0.42f, 0.46f);
+        bool haveDirectional = false, haveAmbient = false;
+        std::vector<float> pointPos, pointColor;
+        for (Light* l : lights) {
+            Color c(l->color.r * l->intensity, l->color.g * l->intensity,
+                    l->color.b * l->intensity);
+            if (l->type == LightType::Directional && !haveDirectional) {
+                haveDirectional = true;
+                lightDir = l->transform().Forward().Normalized();
+                lightColor = c;
+            } else if (l->type == LightType::Ambient) {
+                if (!haveAmbient) {
+                    ambient = Color::Black();
+                    haveAmbient = true;
+                }
+                ambient = Color(ambient.r + c.r, ambient.g + c.g, ambient.b + c.b);
+            } else if (l->type == LightType::Point && pointPos.size() < 16) {
+                Vector3 p = l->transform().Position();
+                pointPos.insert(pointPos.end(), {p.x, p.y, p.z, std::max(l->range, 1e-3f)});
+                pointColor.insert(pointColor.end(), {c.r, c.g, c.b});
+            }
+        }
+
+        struct Item {
+            MeshRenderer* renderer;
+            const Material* material;
+            SubMesh sub;
+            float depth;
+            Matrix4x4 model;
+        };
+        std::vector<Item> opaque, transparent;
+        for (MeshRenderer* r : renderers) {
+            const auto& mesh = r->GetMesh();
+            const auto& materials = r->DrawMaterials();
+            if (!mesh || mesh->Indices().empty() || !visible(*r)) {
+                continue;
+            }
+            const Transform& t = r->transform();
+            Matrix4x4 model = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+            float depth = view.MultiplyPoint3x4(t.Position()).z;
+            for (size_t i = 0; i < mesh->SubMeshes().size(); ++i) {
+                const Material* m = materials.empty()
+                                        ? nullptr
+                                        : materials[std::min(i, materials.size() - 1)].get();
+                Item item{r, m, mesh->SubMeshes()[i], depth, model};
+                if (m && m->FinalAlpha() <= 0.001f) {
+                    continue;
+                }
+                (m && m->IsTransparent() ? transparent : opaque).push_back(item);
+            }
+        }
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // View space keeps +z forward, so outward faces appear clockwise on the screen.
+        glFrontFace(GL_CW);
+        glUseProgram(im.meshProgram);
+        const auto& u = im.mu;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
+        glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
+        glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform1i(u.pointCount, GLint(pointPos.size() / 4));
+        if (!pointPos.empty()) {
+            glUniform4fv(u.pointPos, GLsizei(pointPos.size() / 4), pointPos.data());
+            glUniform3fv(u.pointColor, GLsizei(pointColor.size() / 3), pointColor.data());
+        }
+        glUniform1i(u.tex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        auto draw = [&](const Item& item) {
+            const Material* m = item.material;
+            Color c = m ? m->GetColor("_Color") : Color::White();
+            c.a = m ? m->FinalAlpha() : 1;
+            auto tex = m ? m->GetTexture("_MainTex") : nullptr;
+            Vector2 off = m ? m->GetTextureOffset("_MainTex") : Vector2{0, 0};
+            Vector2 scale = m ? m->GetTextureScale("_MainTex") : Vector2{1, 1};
+            float rot = m ? m->GetFloat("_UVRotation", 0) * Mathf::Deg2Rad : 0;
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
+            auto nm = NormalMatrix(item.model);
+            glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm.data());
+            glUniform4f(u.uvTransform, scale.x, scale.y, off.x, off.y);
+            glUniform1f(u.uvRotation, rot);
+            glUniform4f(u.color, c.r, c.g, c.b, c.a);
+            glUniform1i(u.lit, m && m->Shader() == ShaderKind::Unlit ? 0 : 1);
+            glBindTexture(GL_TEXTURE_2D, im.TextureFor(tex));
+            const Impl::GlMesh* gm = im.MeshFor(item.renderer->GetMesh());
+            glBindVertexArray(gm->vao);
+            glDrawElements(GL_TRIANGLES, GLsizei(item.sub.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(item.sub.indexOffset) * 4));
+            ++stats_.drawCalls;
+            stats_.triangles += int(item.sub.indexCount / 3);
+        };
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        for (const Item& item : opaque) {
+            draw(item);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Item& item : transparent) {
+            draw(item);
+        }
+        glDisable(GL_CULL_FACE);
+
+        // Particles: camera-facing quads.
+        Vector3 right = camera->transform().Right(), up = camera->transform().Up();
+        for (ParticleSystem* ps : particles) {
+            if (ps->ParticleCount() == 0 || !visible(*ps)) {
+                continue;
+            }
+            for (const Particle& p : ps->GetParticles()) {
+                Vector3 rx = right * (p.size * 0.5f), uy = up * (p.size * 0.5f);
+                auto v = [&](const Vector3& pos, float s, float t) {
+                    return SpriteVertex{pos.x,     pos.y,     pos.z,     s,        t,
+                                        p.color.r, p.color.g, p.color.b, p.color.a};
+                };
+                im.Quad(v(p.position - rx - uy, 0, 0), v(p.position + rx - uy, 1, 0),
+                        v(p.position + rx + uy, 1, 1), v(p.position - rx + uy, 0, 1));
+            }
+            im.FlushSprites(im.TextureFor(Texture::Named(ps->Def().texture)), viewProj,
+                            ps->Def().additive, stats_.drawCalls);
+        }
+
+        // Trails: ribbons facing the camera, newest point widest.
+        Vector3 camPos = camera->transform().Position();
+        double now = scene.GetEngine().GetTime().time;
+        for (TrailRenderer* tr : trails) {
+            const auto& pts = tr->Points();
+            if (pts.size() < 2 || !visible(*tr)) {
+                continue;
+            }
+            uint32_t base = uint32_t(im.sprites.size());
+            for (size_t i = 0; i < pts.size(); ++i) {
+                Vector3 dir = pts[std::min(i + 1, pts.size() - 1)].position -
+                              pts[i == 0 ? 0 : i - 1].position;
+                Vector3 side = Vector3::Cross(dir, camPos - pts[i].position).Normalized();
+                float age = tr->time > 0 ? Mathf::Clamp01(float(now - pts[i].time) / tr->time) : 1;
+                float width = Mathf::LerpUnclamped(tr->startWidth, tr->endWidth, age);
+                Color c = Color::Lerp(tr->startColor, tr->endColor, age);
+                Vector3 a = pts[i].position + side * (width * 0.5f);
+                Vector3 b = pts[i].position - side * (width * 0.5f);
+                float s = float(i) / float(pts.size() - 1);
+                im.sprites.push_back({a.x, a.y, a.z, s, 0, c.r, c.g, c.b, c.a});
+                im.sprites.push_back({b.x, b.y, b.z, s, 1, c.r, c.g, c.b, c.a});
+            }
+            for (uint32_t i = 0; i + 1 < pts.size(); ++i) {
+                uint32_t k = base + i * 2;
+                im.spriteIndices.insert(im.spriteIndices.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
+            }
+            im.FlushSprites(im.whiteTexture, viewProj, false, stats_.drawCalls);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    // The UI on top, in screen pixels with the origin at the bottom-left.
+    if (ui_) {
+        const UiDrawList& list = ui_->BuildDrawList(screenWidth_, screenHeight_);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        Matrix4x4 ortho;
+        ortho.At(0, 0) = 2.0f / float(screenWidth_);
+        ortho.At(1, 1) = 2.0f / float(screenHeight_);
+        ortho.At(0, 3) = -1;
+        ortho.At(1, 3) = -1;
+        const float sx = float(drawableWidth_) / float(screenWidth_);
+        const float sy = float(drawableHeight_) / float(screenHeight_);
+        for (const UiDrawBatch& batch : list.batches) {
+            if (batch.indexCount == 0 ||
+                size_t(batch.indexOffset) + batch.indexCount > list.indices.size()) {
+                continue;
+            }
+            for (uint32_t i = 0; i < batch.indexCount; ++i) {
+                uint32_t index = list.indices[batch.indexOffset + i];
+                if (index >= list.vertices.size()) {
+                    continue;
+                }
+                const UiVertex& v = list.vertices[index];
+                im.sprites.push_back({v.position.x, v.position.y, 0, v.uv.x, v.uv.y, v.color.r,
+                                      v.color.g, v.color.b, v.color.a});
+                im.spriteIndices.push_back(uint32_t(im.sprites.size() - 1));
+            }
+            if (batch.clip.width > 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(GLint(std::floor(batch.clip.x * sx)),
+                          GLint(std::floor(batch.clip.y * sy)),
+                          GLsizei(std::ceil(batch.clip.width * sx)),
+                          GLsizei(std::ceil(std::max(batch.clip.height, 0.0f) * sy)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            im.FlushSprites(im.UiTextureFor(batch.texture), ortho, false, stats_.drawCalls);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    im.Sweep();
+}
+
+void GlRenderer::Finish() const {
+    glFinish();
+}
+
+std::string GlRenderer::SaveScreenshot(const std::string& path) const {
+    if (!impl_) {
+        return "the renderer is not running";
+    }
+    std::vector<uint8_t> pixels(size_t(drawableWidth_) * size_t(drawableHeight_) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, drawableWidth_, drawableHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;  // the window is opaque whatever the framebuffer keeps in alpha
+    }
+    // GL rows run bottom-up; PNG rows top-down.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), drawableWidth_, drawableHeight_, 4, pixels.data(),
+                        drawableWidth_ * 4)) {
+        return "cannot write the screenshot '" + path + "'";
+    }
+    return "";
+}
+
+}  // namespace bh

@@ -1,0 +1,60 @@
+#include "platform/ui_button.h"
+
+#include "platform/ui_canvas_group.h"
+
+namespace bh {
+
+void Button::OnDisable() {
+    pressed_ = false;
+    ApplyTint();
+}
+
+void Button::SetInteractable(bool on) {
+    interactable_ = on;
+    if (!on) {
+        pressed_ = false;
+    }
+    ApplyTint();
+}
+
+bool Button::IsInteractable() const {
+    return interactable_ && IsActiveAndEnabled() && !IsDestroyed() &&
+           CanvasGroup::AllowsInteraction(gameObject());
+}
+
+Graphic* Button::TargetGraphic() const {
+    if (Graphic* g = target_.Get()) {
+        return g;
+    }
+    return GetComponent<Graphic>();
+}
+
+void Button::ApplyTint() {
+    if (Graphic* g = TargetGraphic()) {
+        g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+    }
+}
+
+void Button::OnClick() {
+    if (IsInteractable()) {
+        onClick.Invoke();
+    }
+}
+
+void Button::OnPointerDown(const PointerEventData&) {
+    if (IsInteractable()) {
+        pressed_ = true;
+        ApplyTint();
+    }
+}
+
+void Button::OnPointerUp(const PointerEventData&) {
+    pressed_ = false;
+    ApplyTint();
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+    OnClick();
+}
+
+}  // namespace bh

@@ -1,0 +1,69 @@
+// Button: a clickable element with an onClick event and colour tints for its states.
+// Rules: a click (through the event system, or a script's click by path through IClickable)
+// raises onClick only while the button is interactable: its own flag, every canvas group above
+// allowing interaction, active and enabled. The target graphic (the first Graphic on the button's
+// object unless set) is tinted normalColor, pressedColor while held, disabledColor when not
+// interactable; the tint multiplies the graphic's own colour.
+#pragma once
+
+#include "platform/clickable.h"
+#include "platform/event.h"
+#include "platform/ui_event_system.h"
+#include "platform/ui_graphic.h"
+
+namespace bh {
+
+class Button : public Component,
+               public IClickable,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
+  public:
+    void LateUpdate() override { ApplyTint(); }
+    void OnDisable() override;
+
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool on);
+    // Interactable and allowed by the canvas groups above, active and enabled.
+    bool IsInteractable() const;
+
+    void SetTargetGraphic(Graphic* g) { target_ = g; }
+    Graphic* TargetGraphic() const;
+
+    Color normalColor = Color::White();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    Event<> onClick;
+
+    // IClickable
+    bool IsClickable() const override { return IsInteractable(); }
+    void OnClick() override;
+
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;
+
+    bool IsPressed() const { return pressed_; }
+
+  private:
+    void ApplyTint();
+    bool interactable_ = true;
+    bool pressed_ = false;
+    Handle<Graphic> target_;
+};
+
+// GameplayBackdrop: an invisible full-screen raycast target behind the screens. Taps that hit no
+// other element land here and are raised as onPointerDown / onPointerUp for gameplay.
+class GameplayBackdrop : public Graphic, public IPointerDownHandler, public IPointerUpHandler {
+  public:
+    GameplayBackdrop() { SetColor(Color::Clear()); }
+    void Populate(UiDrawContext&, const RectTransform&, const Color&) override {}
+    void OnPointerDown(const PointerEventData& e) override { onPointerDown.Invoke(e); }
+    void OnPointerUp(const PointerEventData& e) override { onPointerUp.Invoke(e); }
+
+    Event<const PointerEventData&> onPointerDown;
+    Event<const PointerEventData&> onPointerUp;
+};
+
+}  // namespace bh

@@ -1,0 +1,255 @@
+#include "platform/ui_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/container.h"
+#include "platform/engine.h"
+#include "platform/ui_canvas_group.h"
+#include "platform/ui_layout_group.h"
+
+namespace bh {
+
+bool CanvasGroup::AllowsInteraction(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->Parent()) {
+        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
+            if (g->Enabled() && !g->Interactable()) {
+                return false;
+            }
+        }
+        if (t->gameObject().GetComponent<Canvas>()) {
+            break;
+        }
+    }
+    return true;
+}
+
+void Canvas::Construct(Container& container) {
+    if (!font_) {
+        font_ = container.TryResolve<IFontEngine>();
+    }
+    sprites_ = container.TryResolve<SpriteLibrary>();
+}
+
+void Canvas::Awake() {
+    EnsureRectTransform(gameObject());
+    gameObject().SetLayer(Layers::UI);
+}
+
+void Canvas::LateUpdate() {
+    UpdateLayout();
+}
+
+float Canvas::ComputeScaleFactor(float screenW, float screenH, float match) {
+    if (screenW <= 0 || screenH <= 0) {
+        return 1;
+    }
+    float lw = std::log2(screenW / kReferenceWidth);
+    float lh = std::log2(screenH / kReferenceHeight);
+    return std::pow(2.0f, lw + (lh - lw) * Mathf::Clamp01(match));
+}
+
+void Canvas::UpdateLayout() {
+    UpdateLayout(GetEngine().GetInput().Screen());
+}
+
+void Canvas::UpdateLayout(const ScreenInfo& screen) {
+    screen_ = screen;
+    scale_ = ComputeScaleFactor(float(screen.width), float(screen.height), match_);
+    size_ = {float(screen.width) / scale_, float(screen.height) / scale_};
+    lastLayoutFrame_ = GetTime().frameCount;
+
+    // The canvas's own rectangle spans the screen, its pivot in the centre.
+    RectTransform& rt = EnsureRectTransform(gameObject());
+    rt.SetRootSize(size_);
+    Affine2 toScreen =
+        Affine2::Translate({float(screen.width) * 0.5f, float(screen.height) * 0.5f}) *
+        Affine2::Scale({scale_, scale_});
+    rt.SetScreenMapping(toScreen);
+    Rect safe{screen.safeX / scale_ - size_.x * 0.5f, screen.safeY / scale_ - size_.y * 0.5f,
+              screen.safeWidth / scale_, screen.safeHeight / scale_};
+    if (auto* group = gameObject().GetComponent<LayoutGroup>(); group && group->Enabled()) {
+        group->ArrangeChildren(rt);
+    }
+    for (Transform* child : transform().Children()) {
+        if (auto* crt = child->gameObject().GetComponent<RectTransform>();
+            crt && child->gameObject().ActiveSelf() && !child->gameObject().IsDestroyed()) {
+            LayoutNode(*crt, toScreen, safe);
+        }
+    }
+}
+
+void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen,
+                        const Rect& safeInParent) {
+    Transform* parent = rt.transform().Parent();
+    auto* prt = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    Rect parentRect = prt ? prt->LocalRect() : Rect{};
+    rt.ApplyLayout(parentRect, safeInParent);
+    Affine2 toParent = rt.LocalToParent();
+    Affine2 toScreen = parentToScreen * toParent;
+    rt.SetScreenMapping(toScreen);
+    // The safe area in this element's own space (used by children that fit it).
+    Affine2 inv;
+    Rect safeHere = safeInParent;
+    if (toParent.Inverse(inv)) {
+        Vector2 a = inv.Apply(safeInParent.Min());
+        Vector2 b = inv.Apply(safeInParent.Max());
+        safeHere = Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                                {std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+    if (auto* group = rt.gameObject().GetComponent<LayoutGroup>(); group && group->Enabled()) {
+        group->ArrangeChildren(rt);
+    }
+    for (Transform* child : rt.transform().Children()) {
+        if (auto* crt = child->gameObject().GetComponent<RectTransform>();
+            crt && child->gameObject().ActiveSelf() && !child->gameObject().IsDestroyed()) {
+            LayoutNode(*crt, toScreen, safeHere);
+        }
+    }
+}
+
+const UiDrawList& Canvas::BuildDrawList(int screenWidth, int screenHeight) {
+    ScreenInfo s = GetEngine().GetInput().Screen();
+    if (s.width != screenWidth || s.height != screenHeight) {
+        s = ScreenInfo{screenWidth,        screenHeight,       s.dpi, 0, 0,
+                       float(screenWidth), float(screenHeight)};
+    }
+    UpdateLayout(s);
+    list_.Clear();
+    UiDrawContext ctx(list_, Sprites(), Font(), scale_);
+    Draw(ctx);
+    return list_;
+}
+
+void Canvas::Draw(UiDrawContext& ctx) {
+    if (!IsActiveAndEnabled()) {
+        return;
+    }
+    DrawNode(gameObject(), ctx, 1.0f, UiClipRect{});
+}
+
+void Canvas::DrawNode(GameObject& go, UiDrawContext& ctx, float alpha, UiClipRect clip) {
+    for (auto* g : go.GetComponents<CanvasGroup>()) {
+        if (g->Enabled()) {
+            alpha *= g->Alpha();
+        }
+    }
+    if (alpha <= 0.0f) {
+        return;  // nothing below can show
+    }
+    auto* rt = go.GetComponent<RectTransform>();
+    if (!rt) {
+        return;
+    }
+    ctx.SetClip(clip);
+    for (const auto& c : go.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->Enabled() || g->IsDestroyed()) {
+            continue;
+        }
+        Color col = g->GetColor();
+        Color tint = g->Tint();
+        col = {col.r * tint.r, col.g * tint.g, col.b * tint.b, col.a * tint.a * alpha};
+        g->Populate(ctx, *rt, col);
+    }
+    if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+        Rect r = rt->ScreenRect();
+        if (clip.width > 0) {
+            r = Rect::Intersect(r, Rect{clip.x, clip.y, clip.width, clip.height});
+            if (r.width <= 0 || r.height <= 0) {
+                return;
+            }
+        }
+        clip = {r.x, r.y, std::max(r.width, 1e-3f), std::max(r.height, 1e-3f)};
+    }
+    for (Transform* child : go.transform().Children()) {
+        GameObject& cg = child->gameObject();
+        if (cg.ActiveSelf() && !cg.IsDestroyed()) {
+            DrawNode(cg, ctx, alpha, clip);
+        }
+    }
+}
+
+void Canvas::Raycast(Vector2 screen, std::vector<UiHit>& hits) {
+    if (!IsActiveAndEnabled()) {
+        return;
+    }
+    RaycastNode(gameObject(), screen, hits, true, false, Rect{});
+}
+
+void Canvas::RaycastNode(GameObject& go, Vector2 screen, std::vector<UiHit>& hits, bool blocks,
+                         bool clipped, const Rect& clip) {
+    for (auto* g : go.GetComponents<CanvasGroup>()) {
+        if (g->Enabled() && !g->BlocksRaycasts()) {
+            blocks = false;
+        }
+    }
+    if (!blocks) {
+        return;  // nothing below takes hits
+    }
+    auto* rt = go.GetComponent<RectTransform>();
+    if (!rt) {
+        return;
+    }
+    if (!clipped || clip.Contains(screen)) {
+        for (const auto& c : go.Components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->Enabled() && !g->IsDestroyed() && g->RaycastTarget() &&
+                g->HitTest(*rt, screen)) {
+                hits.push_back({g, rt});
+            }
+        }
+    }
+    Rect childClip = clip;
+    if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+        childClip = clipped ? Rect::Intersect(clip, rt->ScreenRect()) : rt->ScreenRect();
+        clipped = true;
+    }
+    for (Transform* child : go.transform().Children()) {
+        GameObject& cg = child->gameObject();
+        if (cg.ActiveSelf() && !cg.IsDestroyed()) {
+            RaycastNode(cg, screen, hits, blocks, clipped, childClip);
+        }
+    }
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases(const Scene& scene) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
+        // A canvas inside another canvas is drawn as part of the outer one.
+        Transform* p = c->transform().Parent();
+        if (c->IsActiveAndEnabled() && !c->IsDestroyed() &&
+            !(p && p->gameObject().GetComponentInParent<Canvas>())) {
+            out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    return out;
+}
+
+const UiDrawList& SceneUi::BuildDrawList(int screenWidth, int screenHeight) {
+    list_.Clear();
+    for (Canvas* c : Canvas::ActiveCanvases(scene_)) {
+        ScreenInfo s = scene_.GetEngine().GetInput().Screen();
+        if (s.width != screenWidth || s.height != screenHeight) {
+            s = ScreenInfo{screenWidth,        screenHeight,       s.dpi, 0, 0,
+                           float(screenWidth), float(screenHeight)};
+        }
+        c->UpdateLayout(s);
+        UiDrawContext ctx(list_, c->Sprites(), c->Font(), c->ScaleFactor());
+        c->Draw(ctx);
+    }
+    return list_;
+}
+
+UiHit SceneUi::RaycastTop(const Scene& scene, Vector2 screen) {
+    std::vector<UiHit> hits;
+    for (Canvas* c : Canvas::ActiveCanvases(scene)) {
+        c->Raycast(screen, hits);
+    }
+    return hits.empty() ? UiHit{} : hits.back();
+}
+
+}  // namespace bh

@@ -1,0 +1,34 @@
+// CanvasGroup: fades and gates a whole subtree of the UI.
+// Rules: alpha multiplies into every graphic below (groups nest by multiplying); interactable
+// false makes every selectable below (buttons, fields, sliders, lists) refuse input; blocksRaycasts
+// false lets hits pass through everything below to what lies underneath. A disabled group has no
+// effect.
+#pragma once
+
+#include "platform/scene.h"
+
+namespace bh {
+
+class CanvasGroup : public Component {
+  public:
+    float Alpha() const { return alpha_; }
+    void SetAlpha(float a) { alpha_ = a; }
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool on) { interactable_ = on; }
+    bool BlocksRaycasts() const { return blocksRaycasts_; }
+    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+
+    // Whether every enabled group from `object` up the hierarchy is interactable.
+    static bool AllowsInteraction(const GameObject& object);
+
+  private:
+    float alpha_ = 1;
+    bool interactable_ = true;
+    bool blocksRaycasts_ = true;
+};
+
+// RectMask2D: clips the drawing and the hits of everything below to the element's rectangle
+// (its screen-aligned bounds).
+class RectMask2D : public Component {};
+
+}  // namespace bh

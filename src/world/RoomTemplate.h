@@ -1,0 +1,110 @@
+// Room templates as content: the JSON room format, its reader and the builder that turns a
+// template into a hierarchy under a RoomDef.
+//
+// Format (assets/rooms/<name>.json; the template name is <name>, e.g. "house/house_03"):
+//   {
+//     "tutorialLevel": false, "canBeSpawnRoom": true, "canBeLastRoom": false,   (optional)
+//     "anchors": { "startPoint": [x,y,z], "endPoint": [...], "spawnPoint": [...],   (required)
+//                  "cameraPoint", "finishPos", "towerJumpFinish", "towerJumpGameTitleTr" },
+//     "colliders": [ { "name": "table", "shape": "box", "position": [x,y,z],
+//                      "size": [w,h,d], "rotationZ": 0, "layer": "Default" },
+//                    { "shape": "cylinder", "position": [...], "radius": r, "height": h } ],
+//     "objects":   [ { "kind": "checkpointTrigger", "position": [...], "size": [...] },
+//                    { "kind": "endlessModeTrigger", "position": [...], "size": [...] },
+//                    { "kind": "checkpointMarker" },
+//                    { "kind": "<later kinds>", ...their parameters } ]
+//   }
+// Positions are local to the room's root. Furniture is boxes or cylinders (axis y) on layer
+// "Default"; the floor is on "Ground". Each collider is a child object of the room root.
+//
+// Rules: ParseRoom never throws; a bad file gives nullopt and errors that name the file and the
+// field ("room 'house_03.json': field 'colliders[2].size' must be three positive numbers").
+// Object kinds the registry does not know are skipped with a warning. BuildRoom only creates
+// objects and components; it must run under the inactive parent a container template receives,
+// so every component is injected before any creation callback.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+
+namespace bh {
+
+class Container;
+class GameObject;
+class Transform;
+class RoomDef;
+
+struct RoomColliderDef {
+    enum class Shape { Box, Cylinder };
+    std::string name;
+    Shape shape = Shape::Box;
+    Vector3 position{};
+    Vector3 size{1, 1, 1};  // box
+    float radius = 0.5f;    // cylinder
+    float height = 1.0f;    // cylinder
+    float rotationZ = 0;    // degrees
+    int layer = 0;          // Layers::Default
+};
+
+struct RoomObjectDef {
+    std::string kind;
+    nlohmann::json params;  // the whole object entry, kind included
+};
+
+struct RoomTemplate {
+    std::string name;  // template name
+    bool tutorialLevel = false;
+    bool canBeSpawnRoom = false;
+    bool canBeLastRoom = false;
+    Vector3 startPoint{};
+    Vector3 endPoint{};
+    Vector3 spawnPoint{};
+    std::optional<Vector3> cameraPoint, finishPos, towerJumpFinish, towerJumpGameTitleTr;
+    std::vector<RoomColliderDef> colliders;
+    std::vector<RoomObjectDef> objects;
+};
+
+// Builders of room objects by kind. The world registers "checkpointTrigger",
+// "endlessModeTrigger" and "checkpointMarker"; later room objects register their own kinds.
+class RoomObjectRegistry {
+  public:
+    // Builds the object under the room's root; errors name the field (reported by the reader).
+    using Builder = std::function<void(Container&, RoomDef& room, GameObject& roomRoot,
+                                       const nlohmann::json& params)>;
+    // Checks the parameters at read time; adds errors for bad ones (may be empty).
+    using Checker = std::function<void(const nlohmann::json& params, const std::string& field,
+                                       std::vector<std::string>& errors)>;
+
+    RoomObjectRegistry();
+    void Register(std::string kind, Builder build, Checker check = {});
+    bool Knows(std::string_view kind) const;
+    const Builder* Find(std::string_view kind) const;
+    const Checker* FindChecker(std::string_view kind) const;
+
+  private:
+    struct Entry {
+        Builder build;
+        Checker check;
+    };
+    std::map<std::string, Entry, std::less<>> kinds_;
+};
+
+// Reads a room. fileLabel names the file in errors ("house_03.json"); name is the template name.
+std::optional<RoomTemplate> ParseRoom(const nlohmann::json& j, const std::string& name,
+                                      const std::string& fileLabel,
+                                      const RoomObjectRegistry& registry,
+                                      std::vector<std::string>& errors);
+
+// Builds the room's hierarchy under parent and returns its root (which holds the RoomDef).
+GameObject& BuildRoom(Container& container, Transform* parent, const RoomTemplate& room,
+                      const RoomObjectRegistry& registry);
+
+}  // namespace bh

@@ -1,0 +1,72 @@
+// The catalogue reader and the pick of the entry a level plays.
+#include "world/RandomLevelsData.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/log_capture.h"
+#include "platform/random.h"
+
+namespace bh {
+namespace {
+
+TEST(RandomLevelsDataTest, BadLinesAreSkippedWithTheWorldAndLine) {
+    test::LogCapture logs;
+    std::vector<std::string> lines = {
+        R"({"roomsIndexes":[0,1,2]})",
+        "not json",
+        R"({"roomsIndexes":[]})",
+        "",
+        R"([1,2])",
+        R"({"roomsIndexes":[1,-2]})",
+        R"({"roomsIndexes":[1,2.5]})",
+        R"({"other":[1]})",
+        R"({"roomsIndexes":[4]})",
+    };
+    auto levels = RandomLevelsData::ParseLines(lines, "ParkRandomLevels");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].roomsIndexes, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(levels[0].sourceLine, 1);
+    EXPECT_EQ(levels[1].roomsIndexes, (std::vector<int>{4}));
+    EXPECT_EQ(levels[1].sourceLine, 9);
+    for (int bad : {2, 3, 5, 6, 7, 8}) {
+        EXPECT_TRUE(logs.Has(LogLevel::Error, {"ParkRandomLevels", "line " + std::to_string(bad)}))
+            << "line " << bad;
+    }
+    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 6u);
+}
+
+TEST(RandomLevelsDataTest, LineFormatRoundTrips) {
+    RandomLevel level({3, 1, 4});
+    std::string line = RandomLevelsData::ToLine(level);
+    EXPECT_EQ(line, R"({"roomsIndexes":[3,1,4]})");
+    EXPECT_EQ(RandomLevelsData::ParseLines({line}, "x")[0].roomsIndexes, level.roomsIndexes);
+}
+
+TEST(RandomLevelsDataTest, LevelsInsideTheCataloguePlayTheirOwnLine) {
+    EXPECT_EQ(RandomLevelsData::GetActualRandomLevel(120, 0), 0);
+    EXPECT_EQ(RandomLevelsData::GetActualRandomLevel(120, 119), 119);
+    EXPECT_EQ(RandomLevelsData::GetActualRandomLevel(120, -4), 0);
+}
+
+TEST(RandomLevelsDataTest, LevelsPastALongCatalogueReplayItsEntriesFromFifty) {
+    Random shared(42);
+    Random untouched(42);
+    for (int level : {120, 121, 500, 100000}) {
+        int pick = RandomLevelsData::GetActualRandomLevel(120, level);
+        EXPECT_GE(pick, 50) << level;
+        EXPECT_LT(pick, 120) << level;
+        EXPECT_EQ(RandomLevelsData::GetActualRandomLevel(120, level), pick) << level;
+    }
+    // The pick uses a generator of its own.
+    EXPECT_EQ(shared.Next(), untouched.Next());
+}
+
+TEST(RandomLevelsDataTest, LevelsPastAShortCataloguePlayItsLastEntry) {
+    for (int level : {40, 41, 1000}) {
+        EXPECT_EQ(RandomLevelsData::GetActualRandomLevel(40, level), 39) << level;
+    }
+    EXPECT_EQ(RandomLevelsData::GetActualRandomLevel(0, 3), -1);
+}
+
+}  // namespace
+}  // namespace bh

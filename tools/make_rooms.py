@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Writes the room files of assets/rooms/ from the layouts below, and checks them.
+
+Each layout is hand-made: a room length and its furniture, left to right. A piece is
+(kind, centre x, width, top height, name): "box" stands on the floor, "shelf" is a board of
+0.15 hanging at that height, "cyl" is a round piece (stool, bin) whose width is its diameter.
+The first piece holds the spawn point; a room with finish=True carries its finish anchor on its
+last piece (otherwise the world's finish room follows it). Rooms chain end to start along x;
+the floor of every room is a "Ground" box with its top at y = 0.
+
+  tools/make_rooms.py           write the files
+  tools/make_rooms.py --check   also fly the bottle model (bottle_sim.py) over every hand-made
+                                room and the first 20 random levels of each world
+Standard library only.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(ROOT, "assets")
+DEPTH = 1.6
+# The layouts below are drawn on a coarse grid; positions and lengths are scaled by X_SCALE and
+# widths by W_SCALE (never below MIN_W) when the files are written, which fits one single kick
+# (about 2.3 units forward at equal height) between neighbouring pieces.
+X_SCALE = 0.6
+W_SCALE = 0.7
+MIN_W = 1.2
+
+# --- layouts -------------------------------------------------------------------------------
+
+def B(x, w, top, name="table"):
+    return ("box", x, w, top, name)
+
+
+def S(x, w, top, name="shelf"):
+    return ("shelf", x, w, top, name)
+
+
+def C(x, w, top, name="stool"):
+    return ("cyl", x, w, top, name)
+
+
+# Hand-made rooms: name -> (length, pieces, finish, flags)
+HOUSE = {
+    "house_01": (12, [B(2.0, 2.4, 0.9, "sofa"), B(5.8, 2.4, 0.9, "coffee_table"),
+                      B(9.6, 2.4, 0.9, "cabinet")], True, {"tutorialLevel": True}),
+    "house_02": (13, [B(2.0, 2.4, 0.8, "bed"), B(5.8, 2.0, 1.3, "dresser"),
+                      B(9.4, 2.4, 0.8, "bench")], False, {}),
+    "house_03": (15, [B(2.0, 2.4, 0.8, "sofa"), S(5.6, 2.0, 2.5, "wall_shelf"),
+                      B(9.4, 2.2, 1.0, "desk"), B(13.0, 2.2, 0.8, "ottoman")], True, {}),
+    "house_04": (15, [B(2.0, 2.4, 1.0, "kitchen_counter"), C(5.6, 1.0, 0.7, "stool"),
+                      B(9.2, 2.4, 1.6, "fridge_top"), B(13.0, 2.2, 0.9, "counter")], False, {}),
+    "house_05": (16, [B(2.0, 2.4, 0.9, "table"), B(5.8, 1.8, 1.8, "bookcase"),
+                      S(9.6, 1.8, 3.0, "high_shelf"), B(13.6, 2.4, 1.0, "desk")], True, {}),
+    "house_06": (16, [B(2.0, 2.4, 0.8, "bench"), B(5.9, 1.6, 0.8, "side_table"),
+                      B(9.8, 1.8, 3.6, "wardrobe"), B(13.6, 2.2, 1.0, "chest")], False, {}),
+    "house_07": (18, [B(2.0, 2.4, 1.0, "counter"), S(5.8, 1.8, 2.2, "cupboard"),
+                      S(9.6, 1.8, 3.0, "top_shelf"), B(13.2, 2.0, 1.6, "washer"),
+                      B(16.4, 2.0, 0.9, "basket")], True, {}),
+    "house_08": (17, [B(2.0, 2.4, 0.9, "desk"), C(5.4, 0.9, 1.2, "lamp_stand"),
+                      C(8.8, 0.9, 1.6, "plant_pot"), B(12.3, 2.2, 4.4, "piano"),
+                      B(15.4, 2.0, 1.0, "bench")], False, {}),
+}
+
+PARK = {
+    "park_01": (12, [B(2.0, 2.4, 0.8, "bench"), B(5.8, 2.4, 0.9, "picnic_table"),
+                     B(9.6, 2.4, 0.8, "bench")], True, {}),
+    "park_02": (14, [B(2.0, 2.4, 0.8, "bench"), C(5.6, 1.2, 1.1, "trash_can"),
+                     B(9.2, 2.4, 0.9, "picnic_table"), B(12.4, 1.6, 0.6, "planter")], False, {}),
+    "park_03": (15, [B(2.0, 2.4, 0.9, "picnic_table"), B(5.8, 2.0, 1.8, "hedge"),
+                     B(9.6, 2.0, 2.6, "hedge_tall"), B(13.2, 2.2, 1.0, "bench")], True, {}),
+    "park_04": (15, [B(2.0, 2.4, 0.8, "bench"), C(5.8, 1.6, 1.4, "fountain"),
+                     C(9.4, 1.0, 0.9, "bin"), B(13.0, 2.2, 0.9, "table")], False, {}),
+    "park_05": (16, [B(2.0, 2.4, 0.9, "grill_table"), S(5.8, 1.8, 2.4, "pergola"),
+                     S(9.6, 1.8, 3.2, "pergola_top"), B(13.6, 2.4, 1.0, "bench")], True, {}),
+    "park_06": (16, [B(2.0, 2.4, 0.8, "bench"), B(6.0, 1.4, 0.7, "stone"),
+                     B(9.8, 1.6, 3.5, "kiosk"), B(13.6, 2.2, 0.9, "bench")], False, {}),
+    "park_07": (18, [B(2.0, 2.4, 1.0, "table"), C(5.8, 1.2, 1.6, "tree_stump"),
+                     S(9.4, 1.8, 2.8, "tree_branch"), B(13.0, 2.0, 1.8, "slide_top"),
+                     B(16.3, 2.0, 0.9, "sandbox_edge")], True, {}),
+    "park_08": (17, [B(2.0, 2.4, 0.9, "bench"), B(5.6, 1.4, 1.5, "mailbox"),
+                     B(9.0, 1.6, 4.2, "phone_box"), B(12.6, 2.0, 1.2, "cart"),
+                     B(15.4, 2.0, 0.8, "bench")], False, {}),
+}
+
+NYC = {
+    "nyc_01": (12, [B(2.0, 2.4, 0.9, "crate"), B(5.8, 2.4, 1.0, "dumpster"),
+                    B(9.6, 2.4, 0.9, "crate")], True, {}),
+    "nyc_02": (14, [B(2.0, 2.4, 0.9, "newsstand"), B(5.8, 2.0, 1.5, "van_roof"),
+                    B(9.5, 2.4, 1.0, "bus_stop"), B(12.6, 1.6, 0.7, "barrier")], False, {}),
+    "nyc_03": (15, [B(2.0, 2.4, 1.0, "crate"), S(5.8, 2.0, 2.6, "fire_escape"),
+                    B(9.6, 2.2, 1.2, "taxi_roof"), B(13.2, 2.2, 0.9, "crate")], True, {}),
+    "nyc_04": (15, [B(2.0, 2.4, 0.8, "barrier"), C(5.6, 1.0, 1.0, "hydrant"),
+                    B(9.2, 2.4, 1.9, "truck_box"), B(13.0, 2.2, 1.0, "crates")], False, {}),
+    "nyc_05": (16, [B(2.0, 2.4, 1.0, "dumpster"), B(5.8, 1.8, 2.0, "scaffold"),
+                    S(9.6, 1.8, 3.2, "scaffold_top"), B(13.6, 2.4, 1.0, "crate")], True, {}),
+    "nyc_06": (16, [B(2.0, 2.4, 0.9, "bench"), C(5.9, 1.0, 0.9, "bin"),
+                    B(9.8, 1.6, 3.6, "billboard_foot"), B(13.6, 2.2, 1.1, "car_roof")], False, {}),
+    "nyc_07": (18, [B(2.0, 2.4, 1.0, "crate"), S(5.8, 1.8, 2.3, "awning"),
+                    S(9.6, 1.8, 3.1, "balcony"), B(13.2, 2.0, 1.7, "van_roof"),
+                    B(16.4, 2.0, 0.9, "crate")], True, {}),
+    "nyc_08": (17, [B(2.0, 2.4, 0.9, "newsstand"), C(5.4, 0.9, 1.3, "bollard"),
+                    C(8.8, 0.9, 1.7, "street_lamp_base"), B(12.3, 2.2, 4.4, "kiosk_roof"),
+                    B(15.4, 2.0, 1.0, "bench")], False, {}),
+}
+
+# Random rooms: short pieces that chain with each other. Every one starts with a piece centred
+# at x = 2.0 and ends with one centred 1.6 before its end, both 0.8 to 1.0 high.
+def random_rooms(prefix, names):
+    a, b, c, d, e, f, g, h = names
+    return {
+        prefix + "_random_00": (8, [B(2.0, 2.4, 0.9, a), B(6.4, 2.2, 0.9, b)], {"canBeSpawnRoom": True}),
+        prefix + "_random_01": (9, [B(2.0, 2.4, 0.9, c), B(5.2, 1.6, 1.6, d), B(7.4, 2.0, 0.9, a)],
+                                {"canBeSpawnRoom": True}),
+        prefix + "_random_02": (10, [B(2.0, 2.4, 0.8, b), S(5.2, 1.8, 2.4, e), B(8.4, 2.0, 1.0, c)],
+                                {}),
+        prefix + "_random_03": (8, [B(2.0, 2.4, 1.0, d), C(6.4, 1.6, 0.9, f)], {"canBeSpawnRoom": True}),
+        prefix + "_random_04": (11, [B(2.0, 2.4, 0.9, a), C(5.6, 1.0, 1.4, g), B(9.4, 2.0, 0.9, h)],
+                                {}),
+        prefix + "_random_05": (10, [B(2.0, 2.4, 0.9, h), B(5.6, 1.6, 2.2, e), B(8.4, 2.0, 0.8, b)],
+                                {"canBeSpawnRoom": True}),
+        prefix + "_random_06": (12, [B(2.0, 2.4, 1.0, c), S(5.8, 1.8, 2.6, e), S(8.4, 1.6, 1.8, g),
+                                     B(10.4, 2.0, 0.9, a)], {}),
+        prefix + "_random_07": (9, [B(2.0, 2.4, 0.8, f), B(7.4, 2.0, 1.0, d)], {"canBeSpawnRoom": True}),
+    }
+
+
+RANDOM = {
+    "house": random_rooms("house", ["table", "sofa", "desk", "bookcase", "wall_shelf", "stool",
+                                    "lamp_stand", "chest"]),
+    "park": random_rooms("park", ["bench", "picnic_table", "planter", "hedge", "pergola",
+                                  "trash_can", "tree_stump", "cart"]),
+    "nyc": random_rooms("nyc", ["crate", "dumpster", "barrier", "van_roof", "fire_escape",
+                                "hydrant", "bollard", "bench"]),
+}
+
+# Challenge and boss rooms are played in the House world.
+CHALLENGES = {
+    "challenges/challenge_01": (20, [B(2.0, 2.4, 0.9), B(5.8, 2.2, 1.2), B(9.6, 2.2, 0.9),
+                                     B(13.4, 2.2, 1.5), B(17.4, 2.4, 1.0)], True),
+    "challenges/challenge_02": (20, [B(2.0, 2.4, 0.8), S(5.6, 1.8, 2.5), B(9.4, 2.2, 1.0),
+                                     S(13.2, 1.8, 2.6), B(17.4, 2.4, 0.9)], True),
+    "challenges/challenge_03": (22, [B(2.0, 2.4, 1.0), C(5.6, 1.0, 0.8), B(9.2, 2.0, 1.8),
+                                     S(13.0, 1.8, 3.0), B(16.8, 2.0, 1.2), B(19.8, 2.0, 0.9)], True),
+    "challenges/challenge_04": (20, [B(2.0, 2.4, 0.9), B(5.8, 1.4, 0.9), B(9.4, 1.4, 1.6),
+                                     B(13.2, 1.4, 1.0), B(17.2, 2.4, 0.9)], True),
+    "challenges/challenge_05": (22, [B(2.0, 2.4, 0.9), S(5.8, 1.6, 2.2), S(9.6, 1.6, 3.0),
+                                     B(13.4, 2.0, 1.6), C(16.8, 1.2, 1.0), B(19.8, 2.0, 0.9)], True),
+    "challenges/challenge_06": (21, [B(2.0, 2.4, 0.8), B(6.0, 1.6, 2.4), B(9.8, 1.6, 1.2),
+                                     B(13.6, 1.6, 2.6), B(17.8, 2.4, 1.0)], True),
+    "challenges/challenge_07": (23, [B(2.0, 2.4, 1.0), C(5.4, 0.9, 1.3), C(8.8, 0.9, 1.7),
+                                     B(12.3, 2.2, 2.4), B(15.8, 2.0, 1.0), B(19.6, 2.4, 0.9)], True),
+    "challenges/challenge_08": (24, [B(2.0, 2.4, 0.9), S(5.8, 1.8, 2.6), B(9.6, 1.8, 1.0),
+                                     S(13.4, 1.8, 2.8), B(17.2, 1.8, 1.4), B(20.8, 2.4, 0.9)], True),
+    "boss/boss_time": (30, [B(2.0, 2.4, 0.9), B(5.8, 2.0, 1.4), S(9.6, 1.8, 2.8), B(13.4, 2.0, 1.2),
+                            C(16.8, 1.2, 1.6), B(20.4, 2.0, 2.4), B(24.2, 2.0, 1.0),
+                            B(27.6, 2.4, 0.9)], True),
+    "boss/boss_jumps": (30, [B(2.0, 2.4, 1.0), S(5.8, 1.8, 2.4), S(9.6, 1.8, 3.0), B(13.4, 2.0, 1.6),
+                             B(17.2, 1.6, 0.9), B(21.0, 1.8, 2.2), B(24.6, 2.0, 1.2),
+                             B(27.6, 2.4, 0.9)], True),
+}
+
+WORLDS = [
+    ("House", "house", HOUSE, "HOUSE"),
+    ("Park", "park", PARK, "PARK"),
+    ("NYC", "nyc", NYC, "NEW YORK"),
+]
+
+# --- room files ----------------------------------------------------------------------------
+
+def scaled(p):
+    kind, x, w, top, name = p
+    return (kind, round(x * X_SCALE, 3), round(max(w * W_SCALE, MIN_W), 3), top, name)
+
+
+def piece_collider(p):
+    kind, x, w, top, name = p
+    if kind == "box":
+        return {"name": name, "shape": "box", "position": [x, top / 2, 0], "size": [w, top, DEPTH]}
+    if kind == "shelf":
+        return {"name": name, "shape": "box", "position": [x, round(top - 0.075, 3), 0],
+                "size": [w, 0.15, 1.2]}
+    return {"name": name, "shape": "cylinder", "position": [x, top / 2, 0], "radius": w / 2,
+            "height": top}
+
+
+def floor(length):
+    return {"name": "floor", "shape": "box", "position": [length / 2, -0.5, 0],
+            "size": [length, 1, 4], "layer": "Ground"}
+
+
+def trigger(kind, x, top, spawn=None):
+    o = {"kind": kind, "position": [x, round(top + 1.0, 3), 0], "size": [0.6, 2.0, 3.0]}
+    if spawn is not None:
+        o["spawnpoint"] = spawn
+    return o
+
+
+def room_json(length, pieces, finish, flags, endless=False, marker=True):
+    length = round(length * X_SCALE, 3)
+    pieces = [scaled(p) for p in pieces]
+    first, last = pieces[0], pieces[-1]
+    spawn = [first[1], first[3], 0]
+    anchors = {"startPoint": [0, 0, 0], "endPoint": [length, 0, 0], "spawnPoint": spawn}
+    if finish:
+        anchors["finishPos"] = [last[1], last[3], 0]
+    objects = [trigger("checkpointTrigger", first[1], first[3], spawn)]
+    if len(pieces) >= 4:
+        mid = pieces[len(pieces) // 2]
+        objects.append(trigger("checkpointTrigger", mid[1], mid[3], [mid[1], mid[3], 0]))
+    if endless:
+        objects.append(trigger("endlessModeTrigger", first[1], first[3]))
+    if marker:
+        objects.append({"kind": "checkpointMarker"})
+    out = dict(flags)
+    out["anchors"] = anchors
+    out["colliders"] = [floor(length)] + [piece_collider(p) for p in pieces]
+    out["objects"] = objects
+    return out
+
+
+def empty_room(length=6):
+    return {"anchors": {"startPoint": [0, 0, 0], "endPoint": [length, 0, 0],
+                        "spawnPoint": [length / 2, 0, 0]},
+            "colliders": [floor(length)], "objects": []}
+
+
+def finish_room():
+    # One wide table just past the previous room's end, holding the finish.
+    return {"anchors": {"startPoint": [0, 0, 0], "endPoint": [5, 0, 0],
+                        "spawnPoint": [1.6, 0.9, 0], "finishPos": [1.6, 0.9, 0]},
+            "colliders": [floor(5), piece_collider(B(1.6, 2.2, 0.9, "finish_table"))],
+            "objects": []}
+
+
+def tower_room(level):
+    # A climb of boards zigzagging up; the bottle wraps around the screen edges. The steps
+    # grow a little with the level.
+    # A forward kick (right half of the screen) reaches the board up and to the right, a
+    # backward kick (left half) the one up and to the left.
+    step = 1.8
+    boards = 8 + level
+    pieces = [("box", -1.0, 1.6, 0.6, "base")]
+    for i in range(1, boards + 1):
+        x = 1.0 if i % 2 else -1.0
+        pieces.append(("shelf", x, 1.4 if level < 5 else 1.2, round(0.6 + step * i, 3),
+                       "board_%02d" % i))
+    top = pieces[-1][3]
+    anchors = {"startPoint": [0, 0, 0], "endPoint": [0, 0, 0], "spawnPoint": [-1.0, 0.6, 0],
+               "cameraPoint": [0, 3.5, -12], "towerJumpFinish": [0, round(top + 0.5, 3), 0],
+               "towerJumpGameTitleTr": [0, 2.6, 0]}
+    return {"anchors": anchors,
+            "colliders": [floor(8) | {"position": [0, -0.5, 0]}] +
+                         [piece_collider(p) for p in pieces],
+            "objects": [{"kind": "checkpointMarker"}]}
+
+
+def write(name, data):
+    path = os.path.join(ASSETS, "rooms", name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def settings():
+    rows = []
+    for world, folder, rooms, label in WORLDS:
+        rows.append({
+            "worldType": world,
+            "regularRooms": {"prefabs": [folder + "/" + n for n in rooms]},
+            "randomRooms": {"prefabs": [folder + "/" + n for n in RANDOM[folder]]},
+            "emptyRoom": folder + "/" + folder + "_empty",
+            "finishRoom": folder + "/" + folder + "_finish",
+            "startChallengeID": "start" + world,
+            "completeChallengeID": "complete" + world,
+            "labelText": label,
+        })
+    sequence = [{"Levels": 10, "WorldType": "House"}, {"Levels": 5, "WorldType": "Park"},
+                {"Levels": 5, "WorldType": "NYC"}]
+    return {"dataList": rows, "levelWorldSequence": sequence}
+
+
+def write_all():
+    for world, folder, rooms, label in WORLDS:
+        for name, (length, pieces, finish, flags) in rooms.items():
+            write(folder + "/" + name, room_json(length, pieces, finish, flags))
+        for name, (length, pieces, flags) in RANDOM[folder].items():
+            write(folder + "/" + name, room_json(length, pieces, False, flags, endless=True))
+        write(folder + "/" + folder + "_empty", empty_room())
+        write(folder + "/" + folder + "_finish", finish_room())
+    for name, (length, pieces, finish) in CHALLENGES.items():
+        write(name, room_json(length, pieces, finish, {}))
+    for level in range(10):
+        write("tower/tower_%02d" % level, tower_room(level))
+    with open(os.path.join(ASSETS, "settings", "WorldsSettings.json"), "w") as f:
+        json.dump(settings(), f, indent=2)
+        f.write("\n")
+
+
+# --- the check -----------------------------------------------------------------------------
+
+def load_room(name):
+    with open(os.path.join(ASSETS, "rooms", name + ".json")) as f:
+        return json.load(f)
+
+
+def check_row(sim, row, kick):
+    """row: room names in placement order; the bottle starts at entry 1's spawn point."""
+    boxes, x = [], 0.0
+    spawn = finish_box = None
+    for i, name in enumerate(row):
+        room = load_room(name)
+        a = room["anchors"]
+        ox = x - a["startPoint"][0]
+        rb = sim.room_boxes(room, ox)
+        boxes += rb
+        if i == 1:
+            spawn = (ox + a["spawnPoint"][0], a["spawnPoint"][1])
+        if "finishPos" in a and finish_box is None:
+            fx, fy = ox + a["finishPos"][0], a["finishPos"][1]
+            finish_box = next(b for b in rb if b.x0 <= fx <= b.x1 and abs(b.y1 - fy) < 1e-3)
+        x = ox + a["endPoint"][0]
+    return sim.reachable(boxes, spawn, finish_box, *kick)
+
+
+def check():
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import bottle_sim as sim
+    kick = sim.kick_params(ASSETS)
+    s = settings()
+    failures = 0
+    rows = []
+    for row in s["dataList"]:
+        folder = row["emptyRoom"].split("/")[0]
+        empty, fin = row["emptyRoom"], row["finishRoom"]
+        for name in row["regularRooms"]["prefabs"]:
+            level = [empty, name] + ([] if "finishPos" in load_room(name)["anchors"] else [fin])
+            rows.append((name, level + [empty, empty]))
+        path = os.path.join(ASSETS, row["worldType"] + "RandomLevels.txt")
+        with open(path) as f:
+            lines = [json.loads(l) for l in f if l.strip()][:20]
+        for k, line in enumerate(lines):
+            names = [row["randomRooms"]["prefabs"][i] for i in line["roomsIndexes"]]
+            rows.append(("%s random %d" % (row["worldType"], k), [empty] + names + [fin, empty, empty]))
+    for name in CHALLENGES:
+        rows.append((name, ["house/house_empty", name, "house/house_empty", "house/house_empty"]))
+    for label, row in rows:
+        path = check_row(sim, row, kick)
+        if path is None:
+            failures += 1
+            print("NOT PASSABLE:", label)
+        else:
+            print("ok %-28s %s" % (label, " ".join("1" if k is None else "2@%d" % k for k in path)))
+    print("%d passed, %d failed" % (len(rows) - failures, failures))
+    return failures == 0
+
+
+if __name__ == "__main__":
+    write_all()
+    if "--check" in sys.argv:
+        sys.exit(0 if check() else 1)
