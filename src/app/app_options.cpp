@@ -20,7 +20,8 @@ bool ParseNumber(std::string_view s, T& out) {
 const char* AppUsage() {
     return "usage: bottlehop [--data-dir DIR] [--verbose] [--frame-times] [--desktop-script FILE]\n"
            "       bottlehop --headless [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
-           "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n";
+           "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+           "                 [--autoplay]\n";
 }
 
 std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
@@ -76,6 +77,8 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 return "--clock needs a local time like 2026-06-01T12:00:00";
             }
             out.clock = v;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
         } else if (a == "--frame-times") {
             out.frameTimes = true;
         } else if (a == "--desktop-script") {
@@ -89,8 +92,8 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
             return "unknown option '" + std::string(a) + "'";
         }
     }
-    if (!out.headless && (out.frames || out.seconds || !out.scriptPath.empty())) {
-        return "--frames, --seconds and --script need --headless";
+    if (!out.headless && (out.frames || out.seconds || !out.scriptPath.empty() || out.autoplay)) {
+        return "--frames, --seconds, --script and --autoplay need --headless";
     }
     if (out.headless && (out.frameTimes || !out.desktopScript.empty())) {
         return "--frame-times and --desktop-script need the window (no --headless)";
