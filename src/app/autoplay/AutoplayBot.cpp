@@ -109,11 +109,12 @@ void AutoplayBot::OnLevelEnd(bool won) {
         banned_.clear();
         bannedLevel_ = level;
     }
-    if (!won && lastDecision_ >= 0) {
-        // The next attempt of this level chooses another kick from the spot that lost.
-        banned_.insert(lastDecision_);
+    if (!won) {
+        // Which kick lost the attempt is not known (a landing can look good and topple later):
+        // the next attempt avoids all of them where it has another choice.
+        banned_.insert(decisions_.begin(), decisions_.end());
     }
-    lastDecision_ = -1;
+    decisions_.clear();
 }
 
 // --- the kick handler ---------------------------------------------------------------------------
@@ -173,7 +174,7 @@ void AutoplayKickHandler::PlanAndKick(AutoplayBot& bot) {
                   plan.result.surface);
     }
     kickX_ = state.position.x;
-    bot.SetLastDecision(KickPlanner::BanKey(kickX_, plan.secondKick));
+    bot.RecordDecision(KickPlanner::BanKey(kickX_, plan.secondKick));
     Log::Info("autoplay: kick at x {:.2f}, second tap {} ({})", state.position.x, plan.secondKick,
               plan.score);
     bot.TapToPlay();
@@ -206,7 +207,13 @@ void AutoplayKickHandler::Fly(AutoplayBot& bot) {
             });
         // PlanInAir counts from the next frame: 1 taps at once, 0 never.
         secondAt_ = plan.secondKick ? flightFrames_ + plan.secondKick : 0;
-        bot.SetLastDecision(KickPlanner::BanKey(kickX_, secondAt_ ? secondAt_ - 1 : 0));
+        bot.ReviseDecision(KickPlanner::BanKey(kickX_, secondAt_ ? secondAt_ - 1 : 0));
+        if (std::getenv("BH_BOT_DEBUG")) {
+            Log::Info(
+                "replan second {} outcome {} frames {} at {:.3f},{:.3f} margin {:.3f} score {}",
+                secondAt_, int(plan.result.outcome), plan.result.frames + now,
+                plan.result.position.x, plan.result.position.y, plan.result.margin, plan.score);
+        }
     }
     // A tap queued now is processed at the start of the next frame: queue it one frame early.
     if (secondAt_ && flightFrames_ + 1 == secondAt_) {

@@ -86,9 +86,16 @@ class AutoplayBot : public Component {
     PhysicsWorld* Physics() const { return deps_.physics; }
     EventLog* Events() const { return events_; }
 
-    // Kicks that lost an attempt of the current level (by standing spot and second tap).
+    // Kicks of lost attempts of the current level (by standing spot and second tap): the next
+    // attempt chooses others where it can.
     const std::set<long>& Banned() const { return banned_; }
-    void SetLastDecision(long key) { lastDecision_ = key; }
+    // The choice of a new flight, and a changed choice for the flight under way.
+    void RecordDecision(long key) { decisions_.push_back(key); }
+    void ReviseDecision(long key) {
+        if (!decisions_.empty()) {
+            decisions_.back() = key;
+        }
+    }
     int Taps() const { return taps_; }
 
   private:
@@ -105,7 +112,7 @@ class AutoplayBot : public Component {
     EventLog* events_ = nullptr;
     ConnectionBag connections_;
     std::set<long> banned_;
-    long lastDecision_ = -1;
+    std::vector<long> decisions_;  // of the attempt under way
     std::string bannedLevel_;
     int taps_ = 0;
 };

@@ -7,10 +7,10 @@ namespace bh {
 
 namespace {
 // A landing this close to an edge may topple off; tilted landings may fall over.
-constexpr float kSafeMargin = 0.12f;
+constexpr float kSafeMargin = 0.2f;
 constexpr float kSafeTilt = 25.0f;
 // The centre this close to an edge (or past it) topples off.
-constexpr float kMinMargin = 0.04f;
+constexpr float kMinMargin = 0.1f;
 // Look-ahead second taps are tried every other frame (the chosen flight is planned in full).
 constexpr int kLookAheadStep = 2;
 }  // namespace
