@@ -1,7 +1,6 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "gameplay/BottleControl.h"
 #include "gameplay/GameManager.h"
@@ -31,8 +30,40 @@ constexpr float kLandingTolerance = 0.06f;
 
 }  // namespace
 
+std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options) {
+    // The game shows no window yet: a level ends into the continuation that goes on by itself.
+    // Each window the game gets adds its line here, e.g. {"PrivacyWindow", "PrivacyWindow/Accept"}.
+    (void)options;
+    return {};
+}
+
+AutoplayScreenHandler::AutoplayScreenHandler(std::vector<AutoplayScreenButton> buttons)
+    : buttons_(std::move(buttons)) {}
+
+bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
+    Scene& scene = bot.GetEngine().GetScene();
+    for (const AutoplayScreenButton& entry : buttons_) {
+        if (!scene.Find(entry.window)) {
+            continue;
+        }
+        if (entry.window != window_) {
+            window_ = entry.window;
+            upFrames_ = 0;
+        }
+        ++upFrames_;
+        if (upFrames_ % kClickDelayFrames == 0 && scene.Find(entry.button)) {
+            bot.Click(entry.button);
+        }
+        return true;
+    }
+    window_.clear();
+    upFrames_ = 0;
+    return false;
+}
+
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
+    handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
     handlers_.push_back(std::make_unique<AutoplayKickHandler>());
 }
 
@@ -164,15 +195,6 @@ void AutoplayKickHandler::PlanAndKick(AutoplayBot& bot) {
     BottleControl& bottle = *bot.Bottle();
     FlightState state = FlightModel::StateOf(bottle);
     const KickPlan plan = planner.PlanFromGround(state, bot.Banned());
-    if (std::getenv("BH_BOT_DEBUG")) {
-        for (const FlatBox& b : model.Boxes()) {
-            Log::Info("box {} c {:.2f},{:.2f} h {:.2f},{:.2f} g{} goal{}", b.id, b.centre.x,
-                      b.centre.y, b.half.x, b.half.y, b.ground, b.goal);
-        }
-        Log::Info("plan outcome {} frames {} at {:.2f},{:.2f} surface {}", int(plan.result.outcome),
-                  plan.result.frames, plan.result.position.x, plan.result.position.y,
-                  plan.result.surface);
-    }
     kickX_ = state.position.x;
     bot.RecordDecision(KickPlanner::BanKey(kickX_, plan.secondKick));
     Log::Info("autoplay: kick at x {:.2f}, second tap {} ({})", state.position.x, plan.secondKick,
@@ -208,12 +230,6 @@ void AutoplayKickHandler::Fly(AutoplayBot& bot) {
         // PlanInAir counts from the next frame: 1 taps at once, 0 never.
         secondAt_ = plan.secondKick ? flightFrames_ + plan.secondKick : 0;
         bot.ReviseDecision(KickPlanner::BanKey(kickX_, secondAt_ ? secondAt_ - 1 : 0));
-        if (std::getenv("BH_BOT_DEBUG")) {
-            Log::Info(
-                "replan second {} outcome {} frames {} at {:.3f},{:.3f} margin {:.3f} score {}",
-                secondAt_, int(plan.result.outcome), plan.result.frames + now,
-                plan.result.position.x, plan.result.position.y, plan.result.margin, plan.score);
-        }
     }
     // A tap queued now is processed at the start of the next frame: queue it one frame early.
     if (secondAt_ && flightFrames_ + 1 == secondAt_) {

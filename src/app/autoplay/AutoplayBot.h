@@ -117,6 +117,35 @@ class AutoplayBot : public Component {
     int taps_ = 0;
 };
 
+// A button the bot clicks while a window is up: while the object at `window` is active, the
+// bot clicks `button` once it has been up for a moment (its show animation), and plays nothing
+// else. Entries are asked in order; the first window that is up owns the frame.
+struct AutoplayScreenButton {
+    std::string window;
+    std::string button;
+};
+
+// The windows of the game and the button the bot answers each with (one place for all of
+// them; rewarded-ad offers are answered with their decline button unless the options ask to
+// watch).
+std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options);
+
+// Gets the bot through the game's windows by clicking their buttons by path.
+class AutoplayScreenHandler final : public IAutoplayHandler {
+  public:
+    // Frames a window is up before its button is clicked (and between repeated clicks).
+    static constexpr int kClickDelayFrames = 30;
+
+    explicit AutoplayScreenHandler(std::vector<AutoplayScreenButton> buttons);
+    const char* Name() const override { return "screens"; }
+    bool Handle(AutoplayBot& bot) override;
+
+  private:
+    std::vector<AutoplayScreenButton> buttons_;
+    std::string window_;  // the window up in the last frame
+    int upFrames_ = 0;
+};
+
 // Plays the level: waits until the bottle stands still, then taps for the first kick and at
 // the planned moment for the second.
 class AutoplayKickHandler final : public IAutoplayHandler {
