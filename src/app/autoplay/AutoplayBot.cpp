@@ -123,11 +123,14 @@ bool AutoplayBot::Click(const std::string& path) {
 std::string AutoplayBot::LevelSignature() const {
     std::string s = std::to_string(int(GameManager::CurrentGameMode()));
     if (world_) {
-        s += "/" + std::to_string(int(world_->CurrentWorld())) + "/" +
-             std::to_string(world_->CurrentWorldProgressLevel());
+        s += '/';
+        s += std::to_string(int(world_->CurrentWorld()));
+        s += '/';
+        s += std::to_string(world_->CurrentWorldProgressLevel());
         for (const Handle<RoomDef>& room : world_->Rooms()) {
             if (room) {
-                s += "/" + room->gameObject().Name();
+                s += '/';
+                s += room->gameObject().Name();
             }
         }
     }
