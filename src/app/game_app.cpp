@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/startup_flows.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
 
@@ -70,6 +71,7 @@ GameApp::~GameApp() {
     engine_.reset();
     container_.reset();
     game_.reset();
+    startup_.reset();
     audio_.reset();
     Log::SetSink(nullptr);
 }
@@ -121,6 +123,7 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     deps.events = &events_;
     game_ = std::make_unique<GameScene>(deps);
     game_->Build();
+    startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
     return "";
 }
 

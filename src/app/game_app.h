@@ -21,6 +21,8 @@
 
 namespace bh {
 
+class StartupFlows;
+
 class GameApp {
   public:
     GameApp(const AppOptions& options, std::unique_ptr<IClock> clock);
@@ -47,6 +49,8 @@ class GameApp {
     Resources& Assets() { return resources_; }
     Container& GetContainer() { return *container_; }
     GameScene* Game() { return game_.get(); }
+    // The start-up flows (consent, identity, analytics, attribution, ads start); null before Init.
+    StartupFlows* Startup() { return startup_.get(); }
     AudioManager& Audio() { return *audio_; }
     DebugConsole& Console() { return console_; }
 
@@ -68,6 +72,8 @@ class GameApp {
     std::unique_ptr<Container> container_;
     // Destroyed after the engine: the scene's components read its settings.
     std::unique_ptr<GameScene> game_;
+    // Destroyed after the engine too: the stand-ins and libraries the scene's components use.
+    std::unique_ptr<StartupFlows> startup_;
     bool shutDown_ = false;
 };
 

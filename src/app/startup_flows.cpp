@@ -170,7 +170,8 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
             scene, LayerTexts(resources, f->os_->ConfigurationLocale(), f->defaultFont_.get(),
                               f->thaiFont_.get()));
     }
-    f->consentPlatform_ = std::make_unique<SimConsentPlatform>(c, *f->hub_, std::move(layer));
+    f->consentPlatform_ =
+        std::make_unique<SimConsentPlatform>(c, *f->hub_, std::move(layer), &prefs);
     f->analyticsSdk_ = std::make_unique<SimAnalyticsSdk>(c, *f->hub_);
     f->attributionSdk_ = std::make_unique<SimAttributionSdk>(*f->hub_);
     f->social_ = std::make_unique<SimSocialSdk>(*f->hub_);
@@ -239,6 +240,7 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
         root.AddComponent<ServicesInitializer>();
         self->ads_ = &root.AddComponent<AdNetworkController>();
         ctr->BindInstance<IAdsController>(*self->ads_);
+        ctr->BindInstance<ITapConsentGate>(*self->ads_);
         self->analytics_ = &root.AddComponent<AnalyticsConfigController>();
         ctr->BindInstance<AnalyticsConfigController>(*self->analytics_);
         return root;
