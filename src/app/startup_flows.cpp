@@ -115,7 +115,7 @@ ConsentLayerTexts LayerTexts(const Resources& resources, const std::optional<OsL
         }
         texts.rightToLeft = true;
     } else if (lang == "th") {
-        for (std::string* t : {&texts.title, &texts.body}) {
+        for (std::string* t : {&texts.title, &texts.body, &texts.acceptText, &texts.denyText}) {
             *t = ThaiText::InsertWordBreaks(*t);
         }
         if (thaiFont) {

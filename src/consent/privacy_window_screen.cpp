@@ -81,9 +81,14 @@ void GDPRWindowController::Initialize(const PrivacyWindowContent& content,
     if (Image* logo = logoImage.Get()) {
         logo->SetSprite(content.companyLogo.empty() ? "Circle" : content.companyLogo);
     }
+    const bool twoLogos = !content.sharkLogo.empty();
     if (Image* shark = sharkImage.Get()) {
-        shark->gameObject().SetActive(!content.sharkLogo.empty());
+        shark->gameObject().SetActive(twoLogos);
         shark->SetSprite(content.sharkLogo);
+    }
+    // One logo stands in the middle; with a second one they share the row.
+    if (Image* logo = logoImage.Get()) {
+        logo->GetRectTransform()->SetAnchoredPosition({twoLogos ? -110.0f : 0.0f, 530});
     }
 
     // Sizes: the record's Thai sizes, otherwise the window's own.

@@ -189,8 +189,9 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
         out.width = std::max(out.width, l.width);
     }
     bool heightFits = total <= rect.y + 1e-3f;
-    bool widthFits =
-        wrap || s.horizontalOverflow == HorizontalWrapMode::Overflow || out.width <= rect.x + 1e-3f;
+    // Lines kept whole (overflow) fit only when the widest is no wider than the rectangle, so
+    // best fit shrinks them; at its smallest size they may still run over.
+    bool widthFits = wrap || out.width <= rect.x + 1e-3f;
     out.fits = heightFits && widthFits;
     // Truncate: keep the lines that fit completely.
     size_t keep = lines.size();

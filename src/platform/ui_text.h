@@ -13,7 +13,8 @@
 //    wider than the line. Overflow keeps lines as long as they are. Vertical truncate drops the
 //    lines that do not fit completely.
 //  - Best fit picks the largest size from minSize to maxSize at which the text fits the
-//    rectangle (wrapped width and height), minSize when none does.
+//    rectangle (wrapped width and height; with overflow, the widest line must fit the width),
+//    minSize when none does.
 #pragma once
 
 #include <memory>
