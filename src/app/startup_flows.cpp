@@ -10,6 +10,7 @@
 #include "analytics/sdk_reporter.h"
 #include "analytics/services_initializer.h"
 #include "app/app_options.h"
+#include "app/consent_layer_texts.h"
 #include "consent/application_identity.h"
 #include "consent/privacy_window.h"
 #include "consent/privacy_window_screen.h"
@@ -49,81 +50,6 @@ namespace {
 
 constexpr const char* kThaiFont = "/usr/share/fonts/truetype/tlwg/Loma.ttf";
 constexpr const char* kThaiBoldFont = "/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf";
-
-// Splits at line breaks, applies `f` to each line and joins them again in the same order.
-template <class F>
-std::string PerLine(const std::string& text, F f) {
-    std::string out;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        out += f(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            return out;
-        }
-        out += '\n';
-        start = end + 1;
-    }
-}
-
-// The stand-in first layer's texts in the device's language ("sim/ConsentLayerTexts", one
-// record per language; English when the language has none), prepared for the left-to-right
-// renderer: Arabic shaped and in visual order, Hebrew reversed, Thai with its word breaks.
-ConsentLayerTexts LayerTexts(const Resources& resources, const std::optional<OsLocale>& locale,
-                             IFontEngine* defaultFont, IFontEngine* thaiFont) {
-    ConsentLayerTexts texts;
-    texts.font = defaultFont;
-    std::string language = locale ? locale->language : "";
-    if (language == "he") {
-        language = "iw";
-    }
-    std::optional<nlohmann::json> doc = resources.LoadJson("sim/ConsentLayerTexts");
-    if (!doc || !doc->contains("layers") || !(*doc)["layers"].is_array()) {
-        Log::Error("sim/ConsentLayerTexts is missing or unreadable; the layer is in English");
-        return texts;
-    }
-    const nlohmann::json* chosen = nullptr;
-    for (const auto& record : (*doc)["layers"]) {
-        if (!record.is_object()) {
-            continue;
-        }
-        std::string lang = record.value("language", "");
-        if (lang == language || (!chosen && lang == "en")) {
-            chosen = &record;
-            if (lang == language) {
-                break;
-            }
-        }
-    }
-    if (!chosen) {
-        return texts;
-    }
-    texts.title = chosen->value("title", texts.title);
-    texts.body = chosen->value("body", texts.body);
-    texts.acceptText = chosen->value("accept", texts.acceptText);
-    texts.denyText = chosen->value("deny", texts.denyText);
-    const std::string lang = chosen->value("language", "");
-    if (lang == "ar") {
-        for (std::string* t : {&texts.title, &texts.body, &texts.acceptText, &texts.denyText}) {
-            *t = ArabicFixer::Fix(*t);
-        }
-        texts.rightToLeft = true;
-    } else if (lang == "iw") {
-        for (std::string* t : {&texts.title, &texts.body, &texts.acceptText, &texts.denyText}) {
-            *t = PerLine(*t,
-                         [](const std::string& line) { return TextRtlConverter::SwitchRTL(line); });
-        }
-        texts.rightToLeft = true;
-    } else if (lang == "th") {
-        for (std::string* t : {&texts.title, &texts.body, &texts.acceptText, &texts.denyText}) {
-            *t = ThaiText::InsertWordBreaks(*t);
-        }
-        if (thaiFont) {
-            texts.font = thaiFont;
-        }
-    }
-    return texts;
-}
 
 }  // namespace
 
@@ -167,8 +93,8 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     std::unique_ptr<IConsentLayerPresenter> layer = std::move(options.consentLayer);
     if (!layer) {
         layer = std::make_unique<ConsentLayerScreen>(
-            scene, LayerTexts(resources, f->os_->ConfigurationLocale(), f->defaultFont_.get(),
-                              f->thaiFont_.get()));
+            scene, LoadConsentLayerTexts(resources, f->os_->ConfigurationLocale(),
+                                         f->defaultFont_.get(), f->thaiFont_.get()));
     }
     f->consentPlatform_ =
         std::make_unique<SimConsentPlatform>(c, *f->hub_, std::move(layer), &prefs);
