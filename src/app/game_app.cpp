@@ -2,6 +2,7 @@
 
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/AutoplayConsent.h"
+#include "app/startup_flows.h"
 #include "data/game_data_service.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
@@ -73,6 +74,7 @@ GameApp::~GameApp() {
     engine_.reset();
     container_.reset();
     game_.reset();
+    startup_.reset();
     audio_.reset();
     Log::SetSink(nullptr);
 }
@@ -134,6 +136,7 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
         bot.click = [this](const std::string& path) { return ClickByPath(path, 0); };
         autoplay_ = &InstallAutoplay(*engine_, *container_, std::move(bot));
     }
+    startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
     return "";
 }
 

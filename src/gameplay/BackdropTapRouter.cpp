@@ -4,6 +4,7 @@
 #include "gameplay/GamePlayControl.h"
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "platform/ui_canvas.h"
 
 namespace bh {
 
@@ -25,6 +26,10 @@ void BackdropTapRouter::OnDisable() {
 }
 
 void BackdropTapRouter::PointerDown(const PointerEvent& e) {
+    // A tap on a window or button over the level belongs to that element, not to gameplay.
+    if (SceneUi::RaycastTop(GetScene(), e.position).graphic) {
+        return;
+    }
     // The level routes the tap in the state from before it; the game manager then starts play
     // from the main menu with its own first kick.
     if (gamePlay_) {

@@ -1,5 +1,5 @@
-// Routes the taps on the full-screen backdrop to gameplay: every pointer-down reaches the level
-// state machine's tap routing and the game manager's backdrop click.
+// Routes the taps on the full-screen backdrop to gameplay: every pointer-down that no UI element
+// takes reaches the level state machine's tap routing and the game manager's backdrop click.
 //
 // Rules: the level state machine sees the tap first, in the state from before the tap, so the
 // tap that starts a level from the main menu gives exactly one kick (the game manager's). The

@@ -54,10 +54,13 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     std::string dir = TempDir();
-    std::ofstream(dir + "/script.txt") << "2 shot " << dir << "/before.png\n"
-                                       << "2.2 tap 270 480\n"
-                                       << "2.7 shot " << dir << "/after.png\n"
-                                       << "3 quit\n";
+    // The first run's consent windows are answered first, as a player would.
+    std::ofstream(dir + "/script.txt") << "1 click PrivacyWindow/AcceptButton\n"
+                                       << "2 click ConsentLayer/AcceptButton\n"
+                                       << "3.5 shot " << dir << "/before.png\n"
+                                       << "3.7 tap 270 480\n"
+                                       << "4.2 shot " << dir << "/after.png\n"
+                                       << "4.5 quit\n";
     // Mesa's software renderer, no sound device; leaks inside the GL and X libraries are
     // theirs, not the game's.
     auto r = RunBottlehop(
