@@ -265,15 +265,12 @@ bool AutoplayKickHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot& InstallAutoplay(Engine& engine, Container& container, AutoplayDeps deps,
                              AutoplayOptions options) {
-    GameObject* made = nullptr;
     AutoplayBot* bot = nullptr;
     container.InstantiateWith([&](Container&, Transform* parent) -> GameObject& {
         GameObject& object = engine.GetScene().CreateGameObject("Autoplay", parent);
         bot = &object.AddComponent<AutoplayBot>(std::move(deps), options);
-        made = &object;
         return object;
     });
-    (void)made;
     return *bot;
 }
 
