@@ -31,10 +31,13 @@ constexpr float kLandingTolerance = 0.06f;
 }  // namespace
 
 std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options) {
-    // The game shows no window yet: a level ends into the continuation that goes on by itself.
-    // Each window the game gets adds its line here, e.g. {"PrivacyWindow", "PrivacyWindow/Accept"}.
+    // The start-up windows (their headless defaults); a level still ends into the continuation
+    // that goes on by itself. Each window the game gets adds its line here.
     (void)options;
-    return {};
+    return {
+        {"PrivacyWindow", "PrivacyWindow/AcceptButton"},
+        {"ConsentLayer", "ConsentLayer/AcceptButton"},
+    };
 }
 
 AutoplayScreenHandler::AutoplayScreenHandler(std::vector<AutoplayScreenButton> buttons)
