@@ -159,7 +159,7 @@ void AutoplayBot::OnLevelEnd(bool won) {
 bool AutoplayKickHandler::CanPlay(AutoplayBot& bot) const {
     GameManager* manager = bot.Manager();
     BottleControl* bottle = bot.Bottle();
-    if (!manager || !bottle || bottle->IsDead() ||
+    if (!manager || !bottle || !bot.World() || bottle->IsDead() ||
         bottle->CurrentState() == BottleControl::State::Undefined) {
         return false;
     }
