@@ -1,7 +1,6 @@
 #include "app/game_app.h"
 
 #include "app/autoplay/AutoplayBot.h"
-#include "app/autoplay/AutoplayConsent.h"
 #include "app/startup_flows.h"
 #include "data/game_data_service.h"
 #include "platform/clickable.h"
@@ -127,10 +126,6 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     game_ = std::make_unique<GameScene>(deps);
     game_->Build();
     if (options_.autoplay) {
-        if (auto* data = container_->TryResolve<IGameDataService>();
-            data && SeedAutoplayConsent(*data)) {
-            events_.Write("autoplay-consent", {{"seeded", true}});
-        }
         AutoplayDeps bot;
         bot.physics = &game_->Physics();
         bot.click = [this](const std::string& path) { return ClickByPath(path, 0); };

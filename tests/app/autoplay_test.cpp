@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "app/autoplay/AutoplayBot.h"
-#include "app/autoplay/AutoplayConsent.h"
 #include "app/autoplay/FlightModel.h"
 #include "app/autoplay/KickPlanner.h"
 #include "app/game_app.h"

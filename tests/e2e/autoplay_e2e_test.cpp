@@ -46,6 +46,12 @@ BotRun Autoplay(const std::string& dir, const std::string& name, int seconds) {
     return run;
 }
 
+int ConsentEvents(const BotRun& run, const std::string& event) {
+    return int(std::count_if(run.events.begin(), run.events.end(), [&](const auto& e) {
+        return e["type"] == "consent" && e.value("event", "") == event;
+    }));
+}
+
 // Each won level raises its world's progress by one; the world's levels come in order.
 std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::string, int> from,
                                               int minimumWon) {
@@ -67,10 +73,9 @@ TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
     // Ten minutes of play, as a soak: level after level, nothing stuck.
     const BotRun first = Autoplay(dir, "first", 600);
     ASSERT_FALSE(first.events.empty());
-    // A fresh save never showed the consent dialog: the bot run accepts it.
-    const auto seeded = std::find_if(first.events.begin(), first.events.end(),
-                                     [](const auto& e) { return e["type"] == "autoplay-consent"; });
-    EXPECT_NE(seeded, first.events.end());
+    // A first run shows the privacy window and the consent layer; the bot accepts both.
+    EXPECT_EQ(ConsentEvents(first, "privacy-accepted"), 1);
+    EXPECT_EQ(ConsentEvents(first, "first-layer-answered"), 1);
     std::map<std::string, int> progress = CheckProgressRises(first, {}, 50);
     EXPECT_EQ(first.events.back()["type"], "quit");
     for (const auto& [world, level] : progress) {
@@ -79,9 +84,7 @@ TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
 
     // The next run goes on from the saved progress, with the consent it saved.
     const BotRun second = Autoplay(dir, "second", 60);
-    EXPECT_EQ(std::count_if(second.events.begin(), second.events.end(),
-                            [](const auto& e) { return e["type"] == "autoplay-consent"; }),
-              0);
+    EXPECT_EQ(ConsentEvents(second, "privacy-window-shown"), 0);
     progress = CheckProgressRises(second, progress, 5);
     for (const auto& [world, level] : progress) {
         EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;
