@@ -93,14 +93,13 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
             }
             out.consentScenario = v;
         } else if (a == "--identity") {
-            if (!value(v) || (v != "success" && v != "error" && v != "error-null" &&
-                              v != "empty" && v != "never")) {
+            if (!value(v) || (v != "success" && v != "error" && v != "error-null" && v != "empty" &&
+                              v != "never")) {
                 return "--identity needs success, error, error-null, empty or never";
             }
             out.identityAnswer = v;
         } else if (a == "--fetch-result") {
-            if (!value(v) ||
-                (v != "success" && v != "error" && v != "cancelled" && v != "stale")) {
+            if (!value(v) || (v != "success" && v != "error" && v != "cancelled" && v != "stale")) {
                 return "--fetch-result needs success, error, cancelled or stale";
             }
             out.fetchResult = v;

@@ -175,11 +175,19 @@ SkinAssets MakeAssets(const BottleSkinLook& look) {
                                        Texture::Named(kTextures[size_t(look.shape) % 6]));
     if (look.group == EBottleGroupType::ForProgress) {
         // Clear glass with a coloured liquid in it.
-        a.bodyMaterial = Material::Create(look.name + "/clear", Color(0.85f, 0.95f, 1.0f, 0.35f));
+        a.bodyMaterial = Material::Create(look.name + "/clear", Hsv(look.hue, 0.15f, 1.0f, 0.35f));
+        // The liquid fills the body up to the fill line, a little inside the glass.
+        const float fill = 0.05f;
         Profile inner;
-        for (const Vector2& p : profile) {
-            if (p.y <= 0.05f) {
+        for (size_t i = 0; i < profile.size(); ++i) {
+            const Vector2& p = profile[i];
+            if (p.y <= fill) {
                 inner.push_back({p.x * 0.85f, p.y * 0.9f});
+            }
+            if (i + 1 < profile.size() && p.y < fill && profile[i + 1].y > fill) {
+                const Vector2& q = profile[i + 1];
+                const float t = (fill - p.y) / (q.y - p.y);
+                inner.push_back({(p.x + (q.x - p.x) * t) * 0.85f, fill * 0.9f});
             }
         }
         if (inner.size() >= 2) {
