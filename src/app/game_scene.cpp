@@ -165,6 +165,7 @@ void GameScene::Build() {
                                                             : manager_->bossLevelTime) = boss;
             }
             manager_->levelColors = LoadLevelColors(*deps_.resources);
+            manager_->loudspeakerSounds = {"loudspeaker_01", "loudspeaker_02", "loudspeaker_03"};
             c.BindInstance<GameManager>(*manager_);
 
             GameObject& backdrop = scene.CreateGameObject("Backdrop", &root.transform());

@@ -302,6 +302,30 @@ TEST_F(SceneVisualsTest, EverySoundTheGameNamesIsInTheBank) {
     }
 }
 
+TEST_F(SceneVisualsTest, TheLoudspeakerPlaysOneOfItsSoundsThenRestsTenSeconds) {
+    auto plays = [&] {
+        size_t n = 0;
+        for (const auto& p : w.audio.RecentPlays()) {
+            n += p.name.rfind("loudspeaker_", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_FALSE(w.Manager().loudspeakerSounds.empty());
+    w.Manager().PlayLoudspeaker();
+    EXPECT_EQ(plays(), 1u);
+    w.Manager().PlayLoudspeaker();
+    EXPECT_EQ(plays(), 1u);  // resting
+    w.Frames(601);
+    w.Manager().PlayLoudspeaker();
+    EXPECT_EQ(plays(), 2u);
+
+    // Without any loudspeaker sound nothing plays (and nothing is picked from an empty list).
+    w.Frames(601);
+    w.Manager().loudspeakerSounds.clear();
+    w.Manager().PlayLoudspeaker();
+    EXPECT_EQ(plays(), 2u);
+}
+
 TEST_F(SceneVisualsTest, AKickAndALandingPlayTheirSounds) {
     w.Manager().BackDropClick();
     w.Frames(120);

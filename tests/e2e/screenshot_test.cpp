@@ -60,8 +60,8 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
     std::ofstream(dir + "/script.txt") << "2 shot " << dir << "/before.png\n"
                                        << "2.2 tap 270 480\n"
                                        << "2.6 shot " << dir << "/after.png\n"
-                                       << "4 shot " << dir << "/landed.png\n"
-                                       << "4.2 quit\n";
+                                       << "6 shot " << dir << "/landed.png\n"
+                                       << "6.2 quit\n";
     // Mesa's software renderer, no sound device; leaks inside the GL and X libraries are
     // theirs, not the game's.
     auto r = RunBottlehop("--data-dir " + dir + "/data --desktop-script " + dir +
