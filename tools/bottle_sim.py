@@ -13,7 +13,7 @@ import json
 import os
 
 DT = 1.0 / 60.0
-HALF_W = 0.17 + 0.05   # bottle radius plus a margin
+HALF_W = 0.3     # the flipping bottle sweeps wider than its 0.17 radius
 HEIGHT = 0.8
 
 # Normal-mode kick parameters (settings/BottleConfigList.json).

@@ -20,6 +20,12 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 DEPTH = 1.6
+# The layouts below are drawn on a coarse grid; positions and lengths are scaled by X_SCALE and
+# widths by W_SCALE (never below MIN_W) when the files are written, which fits one single kick
+# (about 2.3 units forward at equal height) between neighbouring pieces.
+X_SCALE = 0.6
+W_SCALE = 0.7
+MIN_W = 1.2
 
 # --- layouts -------------------------------------------------------------------------------
 
@@ -48,12 +54,12 @@ HOUSE = {
     "house_05": (16, [B(2.0, 2.4, 0.9, "table"), B(5.8, 1.8, 1.8, "bookcase"),
                       S(9.6, 1.8, 3.0, "high_shelf"), B(13.6, 2.4, 1.0, "desk")], True, {}),
     "house_06": (16, [B(2.0, 2.4, 0.8, "bench"), B(5.9, 1.6, 0.8, "side_table"),
-                      B(9.8, 1.8, 2.6, "wardrobe"), B(13.6, 2.2, 1.0, "chest")], False, {}),
+                      B(9.8, 1.8, 3.6, "wardrobe"), B(13.6, 2.2, 1.0, "chest")], False, {}),
     "house_07": (18, [B(2.0, 2.4, 1.0, "counter"), S(5.8, 1.8, 2.2, "cupboard"),
                       S(9.6, 1.8, 3.0, "top_shelf"), B(13.2, 2.0, 1.6, "washer"),
                       B(16.4, 2.0, 0.9, "basket")], True, {}),
     "house_08": (17, [B(2.0, 2.4, 0.9, "desk"), C(5.4, 0.9, 1.2, "lamp_stand"),
-                      C(8.8, 0.9, 1.6, "plant_pot"), B(12.3, 2.2, 2.4, "piano"),
+                      C(8.8, 0.9, 1.6, "plant_pot"), B(12.3, 2.2, 4.4, "piano"),
                       B(15.4, 2.0, 1.0, "bench")], False, {}),
 }
 
@@ -69,12 +75,12 @@ PARK = {
     "park_05": (16, [B(2.0, 2.4, 0.9, "grill_table"), S(5.8, 1.8, 2.4, "pergola"),
                      S(9.6, 1.8, 3.2, "pergola_top"), B(13.6, 2.4, 1.0, "bench")], True, {}),
     "park_06": (16, [B(2.0, 2.4, 0.8, "bench"), B(6.0, 1.4, 0.7, "stone"),
-                     B(9.8, 1.6, 2.4, "kiosk"), B(13.6, 2.2, 0.9, "bench")], False, {}),
+                     B(9.8, 1.6, 3.5, "kiosk"), B(13.6, 2.2, 0.9, "bench")], False, {}),
     "park_07": (18, [B(2.0, 2.4, 1.0, "table"), C(5.8, 1.2, 1.6, "tree_stump"),
                      S(9.4, 1.8, 2.8, "tree_branch"), B(13.0, 2.0, 1.8, "slide_top"),
                      B(16.3, 2.0, 0.9, "sandbox_edge")], True, {}),
     "park_08": (17, [B(2.0, 2.4, 0.9, "bench"), B(5.6, 1.4, 1.5, "mailbox"),
-                     B(9.0, 1.6, 2.3, "phone_box"), B(12.6, 2.0, 1.2, "cart"),
+                     B(9.0, 1.6, 4.2, "phone_box"), B(12.6, 2.0, 1.2, "cart"),
                      B(15.4, 2.0, 0.8, "bench")], False, {}),
 }
 
@@ -90,12 +96,12 @@ NYC = {
     "nyc_05": (16, [B(2.0, 2.4, 1.0, "dumpster"), B(5.8, 1.8, 2.0, "scaffold"),
                     S(9.6, 1.8, 3.2, "scaffold_top"), B(13.6, 2.4, 1.0, "crate")], True, {}),
     "nyc_06": (16, [B(2.0, 2.4, 0.9, "bench"), C(5.9, 1.0, 0.9, "bin"),
-                    B(9.8, 1.6, 2.6, "billboard_foot"), B(13.6, 2.2, 1.1, "car_roof")], False, {}),
+                    B(9.8, 1.6, 3.6, "billboard_foot"), B(13.6, 2.2, 1.1, "car_roof")], False, {}),
     "nyc_07": (18, [B(2.0, 2.4, 1.0, "crate"), S(5.8, 1.8, 2.3, "awning"),
                     S(9.6, 1.8, 3.1, "balcony"), B(13.2, 2.0, 1.7, "van_roof"),
                     B(16.4, 2.0, 0.9, "crate")], True, {}),
     "nyc_08": (17, [B(2.0, 2.4, 0.9, "newsstand"), C(5.4, 0.9, 1.3, "bollard"),
-                    C(8.8, 0.9, 1.7, "street_lamp_base"), B(12.3, 2.2, 2.4, "kiosk_roof"),
+                    C(8.8, 0.9, 1.7, "street_lamp_base"), B(12.3, 2.2, 4.4, "kiosk_roof"),
                     B(15.4, 2.0, 1.0, "bench")], False, {}),
 }
 
@@ -163,6 +169,11 @@ WORLDS = [
 
 # --- room files ----------------------------------------------------------------------------
 
+def scaled(p):
+    kind, x, w, top, name = p
+    return (kind, round(x * X_SCALE, 3), round(max(w * W_SCALE, MIN_W), 3), top, name)
+
+
 def piece_collider(p):
     kind, x, w, top, name = p
     if kind == "box":
@@ -187,6 +198,8 @@ def trigger(kind, x, top, spawn=None):
 
 
 def room_json(length, pieces, finish, flags, endless=False, marker=True):
+    length = round(length * X_SCALE, 3)
+    pieces = [scaled(p) for p in pieces]
     first, last = pieces[0], pieces[-1]
     spawn = [first[1], first[3], 0]
     anchors = {"startPoint": [0, 0, 0], "endPoint": [length, 0, 0], "spawnPoint": spawn}
@@ -207,32 +220,34 @@ def room_json(length, pieces, finish, flags, endless=False, marker=True):
     return out
 
 
-def empty_room(length=8):
+def empty_room(length=6):
     return {"anchors": {"startPoint": [0, 0, 0], "endPoint": [length, 0, 0],
                         "spawnPoint": [length / 2, 0, 0]},
             "colliders": [floor(length)], "objects": []}
 
 
 def finish_room():
-    # One wide table, 2.4 past the previous room's end, holding the finish.
-    return {"anchors": {"startPoint": [0, 0, 0], "endPoint": [7, 0, 0],
-                        "spawnPoint": [2.4, 0.9, 0], "finishPos": [2.4, 0.9, 0]},
-            "colliders": [floor(7), piece_collider(B(2.4, 3.0, 0.9, "finish_table"))],
+    # One wide table just past the previous room's end, holding the finish.
+    return {"anchors": {"startPoint": [0, 0, 0], "endPoint": [5, 0, 0],
+                        "spawnPoint": [1.6, 0.9, 0], "finishPos": [1.6, 0.9, 0]},
+            "colliders": [floor(5), piece_collider(B(1.6, 2.2, 0.9, "finish_table"))],
             "objects": []}
 
 
 def tower_room(level):
     # A climb of boards zigzagging up; the bottle wraps around the screen edges. The steps
     # grow a little with the level.
-    step = 1.6 + 0.05 * level
+    # A forward kick (right half of the screen) reaches the board up and to the right, a
+    # backward kick (left half) the one up and to the left.
+    step = 1.8
     boards = 8 + level
-    pieces = [("box", 0.0, 3.0, 0.6, "base")]
+    pieces = [("box", -1.0, 1.6, 0.6, "base")]
     for i in range(1, boards + 1):
-        x = -1.4 if i % 2 else 1.4
-        pieces.append(("shelf", x, 1.8 if level < 5 else 1.5, round(0.6 + step * i, 3),
+        x = 1.0 if i % 2 else -1.0
+        pieces.append(("shelf", x, 1.4 if level < 5 else 1.2, round(0.6 + step * i, 3),
                        "board_%02d" % i))
     top = pieces[-1][3]
-    anchors = {"startPoint": [0, 0, 0], "endPoint": [0, 0, 0], "spawnPoint": [0, 0.6, 0],
+    anchors = {"startPoint": [0, 0, 0], "endPoint": [0, 0, 0], "spawnPoint": [-1.0, 0.6, 0],
                "cameraPoint": [0, 3.5, -12], "towerJumpFinish": [0, round(top + 0.5, 3), 0],
                "towerJumpGameTitleTr": [0, 2.6, 0]}
     return {"anchors": anchors,

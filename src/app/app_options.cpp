@@ -20,7 +20,9 @@ bool ParseNumber(std::string_view s, T& out) {
 const char* AppUsage() {
     return "usage: bottlehop [--data-dir DIR] [--verbose] [--frame-times] [--desktop-script FILE]\n"
            "       bottlehop --headless [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
-           "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n";
+           "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+           "  outside services: [--offline] [--locale LL-CC] [--consent-scenario S]\n"
+           "                    [--identity ANSWER] [--fetch-result RESULT]\n";
 }
 
 std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
@@ -76,6 +78,32 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 return "--clock needs a local time like 2026-06-01T12:00:00";
             }
             out.clock = v;
+        } else if (a == "--offline") {
+            out.offline = true;
+        } else if (a == "--locale") {
+            if (!value(v) || v.empty()) {
+                return "--locale needs a locale like pt-BR";
+            }
+            out.locale = v;
+        } else if (a == "--consent-scenario") {
+            if (!value(v) || (v != "must-collect" && v != "need-not-collect" && v != "error" &&
+                              v != "never-ready" && v != "layer-error")) {
+                return "--consent-scenario needs must-collect, need-not-collect, error, "
+                       "never-ready or layer-error";
+            }
+            out.consentScenario = v;
+        } else if (a == "--identity") {
+            if (!value(v) || (v != "success" && v != "error" && v != "error-null" &&
+                              v != "empty" && v != "never")) {
+                return "--identity needs success, error, error-null, empty or never";
+            }
+            out.identityAnswer = v;
+        } else if (a == "--fetch-result") {
+            if (!value(v) ||
+                (v != "success" && v != "error" && v != "cancelled" && v != "stale")) {
+                return "--fetch-result needs success, error, cancelled or stale";
+            }
+            out.fetchResult = v;
         } else if (a == "--frame-times") {
             out.frameTimes = true;
         } else if (a == "--desktop-script") {

@@ -19,6 +19,13 @@ struct AppOptions {
     bool verbose = false;    // the engine's log in any build
     std::string desktopScript;  // desktop: timed taps, keys and screenshots
     bool frameTimes = false;    // desktop: report min/median/max frame times at exit
+
+    // Stand-ins of the outside services (override <data-dir>/services.json).
+    bool offline = false;         // network unreachable
+    std::string locale;           // device locale like "pt-BR" (default: $LANG)
+    std::string consentScenario;  // must-collect, need-not-collect, error, never-ready, layer-error
+    std::string identityAnswer;   // success, error, error-null, empty, never
+    std::string fetchResult;      // success, error, cancelled, stale
 };
 
 // Returns an empty string on success, else a message for the user.

@@ -4,10 +4,11 @@
 
 #include "data/config_assets.h"
 #include "data/data_seams.h"
+#include "gameplay/BackdropTapRouter.h"
 #include "gameplay/BottleControl.h"
+#include "gameplay/FinishTrigger.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GamePlayControl.h"
-#include "gameplay/BackdropTapRouter.h"
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
@@ -66,6 +67,19 @@ class LevelEndContinuation final : public Component {
     TimerHandle pending_;
 };
 
+// The finish marker the world builder puts at a room's finish position: a trigger volume that
+// stands on the anchor and reaches above the furniture, so a bottle landing there enters it.
+void RegisterFinishTemplate(Container& container) {
+    container.RegisterTemplate("Finish", [](Container& c, Transform* parent) -> GameObject& {
+        GameObject& finish = c.GetScene().CreateGameObject("Finish", parent);
+        auto& volume =
+            finish.AddComponent<BoxCollider>(Vector3{1.8f, 3.0f, 3.0f}, Vector3{0.0f, 1.5f, 0.0f});
+        volume.SetIsTrigger(true);
+        finish.AddComponent<FinishTrigger>();
+        return finish;
+    });
+}
+
 }  // namespace
 
 GameScene::GameScene(GameSceneDeps deps) : deps_(deps) {}
@@ -95,6 +109,7 @@ void GameScene::Build() {
     installer_->InstallBindings(container);
     container.Bind<LevelProgressControl>(std::make_shared<LevelProgressControl>());
     container.Bind<IWorldGameState>(std::make_shared<GameplayWorldState>());
+    RegisterFinishTemplate(container);
 
     settings_ = GameSettings::Load(*deps_.resources);
     GameSettings::SetInstance(&settings_);

@@ -183,12 +183,9 @@ class SphereCollider : public Collider {
     Vector3 center_;
 };
 
-// A capsule whose height includes both hemispherical caps (never shorter than 2 x radius).
-class CapsuleCollider : public Collider {
+// Shapes described by a radius, a length along one axis and a centre: capsules and cylinders.
+class AxialCollider : public Collider {
   public:
-    explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, Axis direction = Axis::Y,
-                             Vector3 center = Vector3::Zero())
-        : radius_(radius), height_(height), direction_(direction), center_(center) {}
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     float Height() const { return height_; }
@@ -199,31 +196,31 @@ class CapsuleCollider : public Collider {
     void SetCenter(const Vector3& center);
     ColliderShape Shape() const override;
 
+  protected:
+    AxialCollider(ColliderShape::Kind kind, float radius, float height, Axis direction,
+                  Vector3 center)
+        : kind_(kind), radius_(radius), height_(height), direction_(direction), center_(center) {}
+
   private:
+    ColliderShape::Kind kind_;
     float radius_, height_;
     Axis direction_;
     Vector3 center_;
 };
 
-class CylinderCollider : public Collider {
+// A capsule whose height includes both hemispherical caps (never shorter than 2 x radius).
+class CapsuleCollider : public AxialCollider {
+  public:
+    explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, Axis direction = Axis::Y,
+                             Vector3 center = Vector3::Zero())
+        : AxialCollider(ColliderShape::Kind::Capsule, radius, height, direction, center) {}
+};
+
+class CylinderCollider : public AxialCollider {
   public:
     explicit CylinderCollider(float radius = 0.5f, float height = 2.0f, Axis direction = Axis::Y,
                               Vector3 center = Vector3::Zero())
-        : radius_(radius), height_(height), direction_(direction), center_(center) {}
-    float Radius() const { return radius_; }
-    void SetRadius(float radius);
-    float Height() const { return height_; }
-    void SetHeight(float height);
-    Axis Direction() const { return direction_; }
-    void SetDirection(Axis direction);
-    Vector3 Center() const { return center_; }
-    void SetCenter(const Vector3& center);
-    ColliderShape Shape() const override;
-
-  private:
-    float radius_, height_;
-    Axis direction_;
-    Vector3 center_;
+        : AxialCollider(ColliderShape::Kind::Cylinder, radius, height, direction, center) {}
 };
 
 struct RigidbodyDef {

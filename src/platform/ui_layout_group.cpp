@@ -40,58 +40,56 @@ void LayoutGroup::PlaceChild(const RectTransform& self, RectTransform& child, fl
     child.SetAnchoredPosition({x + pv.x * w, -(y + (1 - pv.y) * h)});
 }
 
-void HorizontalLayoutGroup::ArrangeChildren(RectTransform& self) {
+void LayoutGroup::ArrangeInLine(RectTransform& self, bool horizontal) {
     auto children = LayoutChildren(self);
     if (children.empty()) {
         return;
     }
+    // Work in (main, cross) coordinates: main runs along the line, cross across it.
+    auto main = [horizontal](Vector2 v) { return horizontal ? v.x : v.y; };
+    auto cross = [horizontal](Vector2 v) { return horizontal ? v.y : v.x; };
     Vector2 size = self.Size();
     float innerW = size.x - padding.left - padding.right;
     float innerH = size.y - padding.top - padding.bottom;
+    float innerMain = horizontal ? innerW : innerH;
+    float innerCross = horizontal ? innerH : innerW;
+    bool controlMain = horizontal ? childControlWidth : childControlHeight;
+    bool expandMain = horizontal ? childForceExpandWidth : childForceExpandHeight;
+    bool controlCross = horizontal ? childControlHeight : childControlWidth;
+    float alignMain = horizontal ? AlignX(childAlignment) : AlignY(childAlignment);
+    float alignCross = horizontal ? AlignY(childAlignment) : AlignX(childAlignment);
+    float startMain = horizontal ? padding.left : padding.top;
+    float startCross = horizontal ? padding.top : padding.left;
+
     float n = float(children.size());
-    float shared = (innerW - spacing * (n - 1)) / n;
-    std::vector<float> widths;
+    float shared = (innerMain - spacing * (n - 1)) / n;
+    std::vector<float> lengths;
     float total = 0;
     for (auto* c : children) {
-        float w = (childControlWidth && childForceExpandWidth) ? shared : c->ResolvedSize().x;
-        widths.push_back(w);
-        total += w;
+        float len = (controlMain && expandMain) ? shared : main(c->ResolvedSize());
+        lengths.push_back(len);
+        total += len;
     }
     total += spacing * (n - 1);
-    float x = padding.left + (innerW - total) * AlignX(childAlignment);
+    float along = startMain + (innerMain - total) * alignMain;
     for (size_t i = 0; i < children.size(); ++i) {
-        float h = childControlHeight ? innerH : children[i]->ResolvedSize().y;
-        float y = padding.top + (innerH - h) * AlignY(childAlignment);
-        PlaceChild(self, *children[i], x, y, widths[i], h);
-        x += widths[i] + spacing;
+        float thick = controlCross ? innerCross : cross(children[i]->ResolvedSize());
+        float across = startCross + (innerCross - thick) * alignCross;
+        if (horizontal) {
+            PlaceChild(self, *children[i], along, across, lengths[i], thick);
+        } else {
+            PlaceChild(self, *children[i], across, along, thick, lengths[i]);
+        }
+        along += lengths[i] + spacing;
     }
 }
 
+void HorizontalLayoutGroup::ArrangeChildren(RectTransform& self) {
+    ArrangeInLine(self, true);
+}
+
 void VerticalLayoutGroup::ArrangeChildren(RectTransform& self) {
-    auto children = LayoutChildren(self);
-    if (children.empty()) {
-        return;
-    }
-    Vector2 size = self.Size();
-    float innerW = size.x - padding.left - padding.right;
-    float innerH = size.y - padding.top - padding.bottom;
-    float n = float(children.size());
-    float shared = (innerH - spacing * (n - 1)) / n;
-    std::vector<float> heights;
-    float total = 0;
-    for (auto* c : children) {
-        float h = (childControlHeight && childForceExpandHeight) ? shared : c->ResolvedSize().y;
-        heights.push_back(h);
-        total += h;
-    }
-    total += spacing * (n - 1);
-    float y = padding.top + (innerH - total) * AlignY(childAlignment);
-    for (size_t i = 0; i < children.size(); ++i) {
-        float w = childControlWidth ? innerW : children[i]->ResolvedSize().x;
-        float x = padding.left + (innerW - w) * AlignX(childAlignment);
-        PlaceChild(self, *children[i], x, y, w, heights[i]);
-        y += heights[i] + spacing;
-    }
+    ArrangeInLine(self, false);
 }
 
 void GridLayoutGroup::ArrangeChildren(RectTransform& self) {

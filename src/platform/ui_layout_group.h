@@ -58,6 +58,8 @@ class LayoutGroup : public Component {
                            float w, float h);
     static float AlignX(TextAnchor a);  // 0 left, 0.5 centre, 1 right
     static float AlignY(TextAnchor a);  // 0 top, 0.5 middle, 1 bottom
+    // Lays the children out in one row (horizontal) or one column.
+    void ArrangeInLine(RectTransform& self, bool horizontal);
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {

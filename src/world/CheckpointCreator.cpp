@@ -11,6 +11,9 @@ void CheckpointCreator::Awake() {
         return;
     }
     WorldControl* world = WorldControl::Instance();
+    if (world) {
+        world->RegisterMissingTemplates();
+    }
     room->AddCheckpoint(*container_, world ? world->CheckpointPrefab : std::string("Checkpoint"));
 }
 

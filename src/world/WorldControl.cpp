@@ -57,7 +57,6 @@ void WorldControl::Construct(Container& container) {
 
 void WorldControl::Awake() {
     g_instance = this;
-    EnsureDefaultTemplates();
     if (g_forceEqualizeProgress) {
         SetCurrentProgressCheats(TotalProgress());
         g_forceEqualizeProgress = false;
@@ -107,7 +106,7 @@ void WorldControl::CheckCatalogues() {
     }
 }
 
-void WorldControl::EnsureDefaultTemplates() {
+void WorldControl::RegisterMissingTemplates() {
     if (!container_) {
         return;
     }
@@ -242,6 +241,7 @@ void WorldControl::AddFinish(RoomDef& room) {
         AddFinishRoom();
         return;
     }
+    RegisterMissingTemplates();
     if (GameObject* marker = container_->Instantiate(finishPrefab, &room.transform())) {
         marker->transform().SetPosition(room.finishPos->transform().Position());
     }
@@ -253,6 +253,7 @@ void WorldControl::AddFinishRoom() {
         return;
     }
     RoomDef& room = *go->GetComponent<RoomDef>();
+    RegisterMissingTemplates();
     if (room.finishPos) {
         AddFinish(room);  // before placement: the marker moves with the room
     } else if (GameObject* marker = container_->Instantiate(finishPrefab, &room.transform())) {
@@ -269,6 +270,7 @@ void WorldControl::AddFinishRoom() {
 
 void WorldControl::AddTitle(const Vector3& spawnPosition) {
     if (!title_ && container_) {
+        RegisterMissingTemplates();
         title_ = container_->Instantiate(titlePrefab);
     }
     if (title_) {

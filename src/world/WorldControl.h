@@ -57,9 +57,10 @@ class WorldControl : public Component {
     static void ForceEqualizeProgress();
     static bool ForceEqualizeProgressPending();
 
-    // Template names of the finish marker, the title and the checkpoint marker. Defaults are
-    // registered when the container lacks them: an empty "Finish" trigger-less marker, an empty
-    // title and an empty checkpoint marker; the game registers its own before the first build.
+    // Template names of the finish marker, the title and the checkpoint marker. When the
+    // container lacks one at the moment it is first needed, a stand-in is registered: an empty
+    // object of that name (no finish volume, no title, no animation). The game registers its
+    // own before the first build.
     std::string finishPrefab = "Finish";
     std::string titlePrefab = "GameTitle";
     std::string CheckpointPrefab = "Checkpoint";
@@ -122,6 +123,8 @@ class WorldControl : public Component {
     void ReviveLevel();
     void ResumeChairs();
     void ClearWorld();
+    // Registers the stand-ins of the finish, title and checkpoint templates the container lacks.
+    void RegisterMissingTemplates();
 
     // --- lookups on the current world and the settings -------------------------------------
     const RoomsList* RegularRooms() const;
@@ -154,7 +157,6 @@ class WorldControl : public Component {
     void SetupTowerJumpLevel(const TowerJumpData& data);
     void SetupRoomWithFinish(const std::string& roomTemplate);
     void DestroyRoom(RoomDef& room);
-    void EnsureDefaultTemplates();
     void CheckCatalogues();
     GameMode CurrentGameMode() const;
     IWorldGameState* GameState() const;

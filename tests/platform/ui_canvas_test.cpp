@@ -111,6 +111,25 @@ TEST_F(RectLayout, LayoutGroupsPlaceActiveChildren) {
     EXPECT_NEAR(items[2]->ScreenRect().x, left + 80 * s, 1e-3f);  // the inactive one is skipped
     EXPECT_NEAR(items[2]->ScreenRect().Center().y, ScreenOf({0, 0}).y, 1e-3f);
 
+    // A column whose children share its height and take its width.
+    GameObject& col = Box("Col", nullptr, {0, 0}, {200, 400});
+    auto& v = col.AddComponent<VerticalLayoutGroup>();
+    v.spacing = 20;
+    v.padding.top = 10;
+    v.padding.bottom = 10;
+    v.childControlWidth = v.childControlHeight = v.childForceExpandHeight = true;
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 2; ++i) {
+        rows.push_back(Box("R" + std::to_string(i), &col.transform(), {}, {10, 10})
+                           .GetComponent<RectTransform>());
+    }
+    canvas->UpdateLayout();
+    float top = ScreenOf({0, 200}).y;
+    EXPECT_NEAR(rows[0]->ScreenRect().YMax(), top - 10 * s, 1e-3f);
+    EXPECT_NEAR(rows[1]->ScreenRect().YMax(), top - 210 * s, 1e-3f);
+    EXPECT_NEAR(rows[1]->ScreenRect().height, 180 * s, 1e-3f);
+    EXPECT_NEAR(rows[1]->ScreenRect().width, 200 * s, 1e-3f);
+
     GameObject& grid = Box("Grid", nullptr, {0, 0}, {300, 300});
     auto& gg = grid.AddComponent<GridLayoutGroup>();
     gg.cellSize = {100, 100};

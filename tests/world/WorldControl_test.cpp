@@ -422,6 +422,26 @@ TEST_F(WorldControlTest, CheckpointMarkerHangsUnderTheSpawnPointOnce) {
     EXPECT_EQ(room.checkpoint.Get(), first);
 }
 
+TEST_F(WorldControlTest, GameTemplatesRegisteredAfterCreationAreUsed) {
+    test::LogCapture logs;
+    container.RegisterTemplate("Finish", [](Container& c, Transform* parent) -> GameObject& {
+        GameObject& go = c.GetScene().CreateGameObject("Finish", parent);
+        go.SetTag("FinishVolume");
+        return go;
+    });
+    world->SetupScene();
+    ASSERT_NE(FinishIn(1), nullptr);
+    EXPECT_EQ(FinishIn(1)->Tag(), "FinishVolume");
+    EXPECT_FALSE(logs.Contains(LogLevel::Warning, "replaced"));
+}
+
+TEST_F(WorldControlTest, ProgressRebuildFlagIsUsedOnceAtCreation) {
+    WorldControl::ForceEqualizeProgress();
+    ASSERT_TRUE(WorldControl::ForceEqualizeProgressPending());
+    h.scene.CreateGameObject("World2").AddComponent<WorldControl>();
+    EXPECT_FALSE(WorldControl::ForceEqualizeProgressPending());
+}
+
 TEST_F(WorldControlTest, LookupsOnTheCurrentWorld) {
     EXPECT_EQ(world->GetWorldTypeByLevelIndex(5), WorldType::Park);
     EXPECT_EQ(world->GetRegularLevel(4), 1);

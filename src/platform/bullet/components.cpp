@@ -160,51 +160,25 @@ ColliderShape SphereCollider::Shape() const {
     return s;
 }
 
-void CapsuleCollider::SetRadius(float radius) {
+void AxialCollider::SetRadius(float radius) {
     radius_ = radius;
     ShapeChanged();
 }
-void CapsuleCollider::SetHeight(float height) {
+void AxialCollider::SetHeight(float height) {
     height_ = height;
     ShapeChanged();
 }
-void CapsuleCollider::SetDirection(Axis direction) {
+void AxialCollider::SetDirection(Axis direction) {
     direction_ = direction;
     ShapeChanged();
 }
-void CapsuleCollider::SetCenter(const Vector3& center) {
+void AxialCollider::SetCenter(const Vector3& center) {
     center_ = center;
     ShapeChanged();
 }
-ColliderShape CapsuleCollider::Shape() const {
+ColliderShape AxialCollider::Shape() const {
     ColliderShape s;
-    s.kind = ColliderShape::Kind::Capsule;
-    s.center = center_;
-    s.radius = radius_;
-    s.height = height_;
-    s.direction = direction_;
-    return s;
-}
-
-void CylinderCollider::SetRadius(float radius) {
-    radius_ = radius;
-    ShapeChanged();
-}
-void CylinderCollider::SetHeight(float height) {
-    height_ = height;
-    ShapeChanged();
-}
-void CylinderCollider::SetDirection(Axis direction) {
-    direction_ = direction;
-    ShapeChanged();
-}
-void CylinderCollider::SetCenter(const Vector3& center) {
-    center_ = center;
-    ShapeChanged();
-}
-ColliderShape CylinderCollider::Shape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Cylinder;
+    s.kind = kind_;
     s.center = center_;
     s.radius = radius_;
     s.height = height_;

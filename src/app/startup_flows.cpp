@@ -1,0 +1,154 @@
+#include "app/startup_flows.h"
+
+#include <stdexcept>
+
+#include "ads/ad_network_controller.h"
+#include "analytics/analytics_config_controller.h"
+#include "analytics/attribution_service.h"
+#include "analytics/loading_screen_state.h"
+#include "analytics/sdk_reporter.h"
+#include "analytics/services_initializer.h"
+#include "app/app_options.h"
+#include "consent/application_identity.h"
+#include "consent/privacy_window.h"
+#include "consent/user_consent_manager.h"
+#include "platform/container.h"
+#include "platform/engine.h"
+#include "platform/event_log.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/sim/sim_ad_network.h"
+#include "platform/sim/sim_analytics_sdk.h"
+#include "platform/sim/sim_consent_platform.h"
+#include "platform/sim/sim_device.h"
+#include "platform/sim/sim_hub.h"
+#include "platform/sim/sim_reporting.h"
+
+namespace bh {
+
+StartupFlowsOptions StartupFlowsOptions::FromApp(const AppOptions& app) {
+    StartupFlowsOptions o;
+    o.dataDir = app.dataDir;
+    o.offline = app.offline;
+    o.locale = app.locale;
+    o.consentScenario = app.consentScenario;
+    o.identityAnswer = app.identityAnswer;
+    o.fetchResult = app.fetchResult;
+    return o;
+}
+
+StartupFlows::~StartupFlows() = default;
+
+std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
+                                                    StartupFlowsOptions options) {
+    std::unique_ptr<StartupFlows> f(new StartupFlows());
+    if (std::string error = LoadSimConfig(options.dataDir, f->config_); !error.empty()) {
+        Log::Error("outside services: {}; the defaults are used", error);
+        f->config_ = SimConfig{};
+    }
+    SimConfig& c = f->config_;
+    if (options.offline) {
+        c.reachable = false;
+    }
+    if (!options.locale.empty()) {
+        c.locale = options.locale;
+    }
+    if (!options.consentScenario.empty()) {
+        c.consentScenario = options.consentScenario;
+    }
+    if (!options.identityAnswer.empty()) {
+        c.identityAnswer = options.identityAnswer;
+    }
+    if (!options.fetchResult.empty()) {
+        c.fetchResult = options.fetchResult;
+    }
+
+    Scene& scene = container.GetScene();
+    Engine& engine = scene.GetEngine();
+    EventLog* events = container.TryResolve<EventLog>();
+    IPreferenceStore& prefs = container.Resolve<IPreferenceStore>();
+    const Resources& resources = container.Resolve<Resources>();
+
+    f->hub_ = std::make_unique<SimHub>(engine, events);
+    f->os_ = std::make_unique<SimOperatingSystem>(c, *f->hub_);
+    f->appId_ = std::make_unique<SimAppIdProvider>(c, *f->hub_);
+    f->network_ = std::make_unique<SimNetwork>(c, *f->hub_);
+    std::unique_ptr<IConsentLayerPresenter> layer = std::move(options.consentLayer);
+    if (!layer) {
+        layer = std::make_unique<ClickableConsentLayer>(scene);
+    }
+    f->consentPlatform_ = std::make_unique<SimConsentPlatform>(c, *f->hub_, std::move(layer));
+    f->analyticsSdk_ = std::make_unique<SimAnalyticsSdk>(c, *f->hub_);
+    f->attributionSdk_ = std::make_unique<SimAttributionSdk>(*f->hub_);
+    f->social_ = std::make_unique<SimSocialSdk>(*f->hub_);
+    f->online_ = std::make_unique<SimOnlineServices>(c);
+    f->adNetwork_ = std::make_unique<SimAdNetwork>(c, *f->hub_);
+
+    container.BindInstance<IOperatingSystemBridge>(*f->os_);
+    container.BindInstance<IAppIdProvider>(*f->appId_);
+    container.BindInstance<INetworkReachability>(*f->network_);
+    container.BindInstance<IWebRequestClient>(*f->network_);
+    container.BindInstance<IConsentPlatform>(*f->consentPlatform_);
+    container.BindInstance<IAnalyticsSdk>(*f->analyticsSdk_);
+    container.BindInstance<IAttributionSdk>(*f->attributionSdk_);
+    container.BindInstance<ISocialSdk>(*f->social_);
+    container.BindInstance<IOnlineServices>(*f->online_);
+    container.BindInstance<IAdNetworkSdk>(*f->adNetwork_);
+
+    IPrivacyWindow* window = options.privacyWindow;
+    if (!window) {
+        f->defaultWindow_ = std::make_unique<ClickablePrivacyWindow>(scene, *f->os_);
+        window = f->defaultWindow_.get();
+    }
+    container.BindInstance<IPrivacyWindow>(*window);
+
+    UserConsentManagerDeps deps;
+    deps.prefs = &prefs;
+    deps.resources = &resources;
+    deps.platform = f->consentPlatform_.get();
+    deps.network = f->network_.get();
+    deps.os = f->os_.get();
+    deps.window = window;
+    deps.scheduler = &engine.Async();
+    deps.time = &engine.GetTime();
+    deps.events = events;
+    try {
+        f->consent_ = std::make_unique<UserConsentManager>(deps);
+        container.BindInstance<UserConsentManager>(*f->consent_);
+    } catch (const std::exception& e) {
+        Log::Error("{}", e.what());
+    }
+
+    ApplicationIdentity::PrintVersion();
+    f->identity_ = std::make_unique<ApplicationIdentity>(
+        std::make_unique<PlatformIdentity>(
+            std::make_unique<ProviderIdentity>(*f->appId_, engine.GetTime())),
+        engine.GetTime());
+    container.BindInstance<ApplicationIdentity>(*f->identity_);
+
+    // What the game's own analytics start does once per run: the SDK report and the social SDK.
+    SdkReporter::ReportSdksToAnalytics(prefs, resources, f->os_->ApplicationVersion());
+    f->social_->Init();
+
+    // Built inactive so every component is injected (and bound) before any of them awakes.
+    Container* ctr = &container;
+    StartupFlows* self = f.get();
+    container.InstantiateWith([self, ctr](Container&, Transform* parent) -> GameObject& {
+        Scene& s = ctr->GetScene();
+        GameObject& root = s.CreateGameObject("StartupServices", parent);
+        self->loading_ = &root.AddComponent<LoadingScreenState>();
+        ctr->BindInstance<ILoadingScreen>(*self->loading_);
+        self->attribution_ = &root.AddComponent<AttributionService>();
+        ctr->BindInstance<AttributionService>(*self->attribution_);
+        root.AddComponent<ServicesInitializer>();
+        self->ads_ = &root.AddComponent<AdNetworkController>();
+        ctr->BindInstance<IAdsController>(*self->ads_);
+        self->analytics_ = &root.AddComponent<AnalyticsConfigController>();
+        ctr->BindInstance<AnalyticsConfigController>(*self->analytics_);
+        return root;
+    });
+    return f;
+}
+
+}  // namespace bh
