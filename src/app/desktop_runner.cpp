@@ -16,6 +16,7 @@
 #include "platform/sdl/imgui_console.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/ui_canvas.h"
 
 namespace bh {
 
@@ -99,6 +100,8 @@ int RunDesktop(const AppOptions& options) {
     };
     applyScreen();
     engine.SetRenderer(&renderer);
+    SceneUi sceneUi(engine.GetScene());
+    renderer.SetUiSource(&sceneUi);
 
     ImGuiConsole console;
     if (!console.Init(window.Handle(), window.GlContext(), app.Console())) {
@@ -188,6 +191,7 @@ int RunDesktop(const AppOptions& options) {
     if (options.frameTimes) {
         ReportFrameTimes(std::move(frameTimes));
     }
+    renderer.SetUiSource(nullptr);
     engine.SetRenderer(nullptr);
     return exitCode;
 }

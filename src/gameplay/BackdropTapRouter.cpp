@@ -4,6 +4,7 @@
 #include "gameplay/GamePlayControl.h"
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "platform/ui_button.h"
 
 namespace bh {
 
@@ -13,6 +14,23 @@ void BackdropTapRouter::Construct(Container& container) {
 }
 
 void BackdropTapRouter::OnEnable() {
+    Listen();
+}
+
+void BackdropTapRouter::SetBackdrop(GameplayBackdrop& backdrop) {
+    backdrop_ = Handle<GameplayBackdrop>(&backdrop);
+    if (Enabled() && gameObject().ActiveInHierarchy()) {
+        Listen();
+    }
+}
+
+void BackdropTapRouter::Listen() {
+    if (GameplayBackdrop* backdrop = backdrop_.Get()) {
+        pointer_ = backdrop->onPointerDown.Add([this](const PointerEventData& e) {
+            PointerDown(PointerEvent{PointerPhase::Down, e.position});
+        });
+        return;
+    }
     pointer_ = GetEngine().GetInput().OnPointer.Add([this](const PointerEvent& e) {
         if (e.phase == PointerPhase::Down) {
             PointerDown(e);

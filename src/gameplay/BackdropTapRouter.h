@@ -1,7 +1,8 @@
 // Routes the taps on the full-screen backdrop to gameplay: every pointer-down reaches the level
 // state machine's tap routing and the game manager's backdrop click.
 //
-// Rules: the level state machine sees the tap first, in the state from before the tap, so the
+// Rules: with a UI backdrop (SetBackdrop) only the taps that hit no other UI element count;
+// without one every pointer-down of the input counts. The level state machine sees the tap first, in the state from before the tap, so the
 // tap that starts a level from the main menu gives exactly one kick (the game manager's). The
 // subscription to the input belongs to this component and ends with it.
 #pragma once
@@ -14,6 +15,7 @@ namespace bh {
 
 class GameManager;
 class GamePlayControl;
+class GameplayBackdrop;
 
 class BackdropTapRouter : public Component {
   public:
@@ -22,11 +24,15 @@ class BackdropTapRouter : public Component {
     void OnDisable() override;
 
     void PointerDown(const PointerEvent& e);
+    // Listens to the UI's full-screen backdrop instead of the raw input from now on.
+    void SetBackdrop(GameplayBackdrop& backdrop);
 
   private:
     GameManager* gameManager_ = nullptr;
     GamePlayControl* gamePlay_ = nullptr;
+    void Listen();
     ScopedConnection pointer_;
+    Handle<GameplayBackdrop> backdrop_;
 };
 
 }  // namespace bh

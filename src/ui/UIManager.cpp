@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/event_log.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 #include "ui/GamePlayUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/WindowUI.h"
@@ -44,6 +45,9 @@ void UIManager::Awake() {
             }
             lastGems_ = now;
         });
+    }
+    if (auto* events = gameObject().GetComponent<EventSystem>()) {
+        connections_ += events->onBack.Add([this] { OnBackKey(); });
     }
     const ScreenInfo& screen = GetEngine().GetInput().Screen();
     if (screen.width > 0) {

@@ -4,6 +4,8 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
 #include "ui/UIManager.h"
 
 namespace bh {
@@ -39,6 +41,7 @@ void WindowUI::WriteScreenEvent(const char* action) {
 void WindowUI::Show() {
     if (rootView) {
         rootView->SetActive(true);
+        PlayShowAnimation();
     }
     OnShowBegin();
     if (Animator* animator = animatorUI.Get()) {
@@ -46,6 +49,30 @@ void WindowUI::Show() {
         animator->Advance(GetTime().deltaTime);
     }
     WriteScreenEvent("shown");
+}
+
+void WindowUI::PlayShowAnimation() {
+    // "show": the content fades in while it settles from a slightly smaller size.
+    CanvasGroup* group = rootView->GetComponent<CanvasGroup>();
+    if (!group || !animateShow) {
+        return;
+    }
+    TweenManager& tweens = GetEngine().Tweens();
+    tweens.KillTweensOf(Owner(*rootView));
+    group->SetAlpha(0);
+    rootView->transform().SetLocalScale({kShowStartScale, kShowStartScale, 1});
+    tweens.Scale(rootView->transform(), 1.0f, kShowSeconds).SetEase(Ease::OutBack);
+    Handle<CanvasGroup> h(group);
+    tweens
+        .Fade(
+            Owner(*rootView), [h] { return h.Get() ? h.Get()->Alpha() : 1.0f; },
+            [h](float a) {
+                if (CanvasGroup* g = h.Get()) {
+                    g->SetAlpha(a);
+                }
+            },
+            1.0f, kShowSeconds)
+        .SetEase(Ease::OutQuad);
 }
 
 void WindowUI::Hide() {

@@ -26,6 +26,10 @@ class WindowUI : public Component {
     Handle<Animator> animatorUI;
     Event<> hideBegin;
     Event<> showBegin;
+    // Shows fade the content in (with a CanvasGroup on rootView) and settle it from 94 % size.
+    bool animateShow = true;
+    static constexpr float kShowSeconds = 0.2f;
+    static constexpr float kShowStartScale = 0.94f;
 
     EScreenType ScreenType() const { return screenType; }
     bool IsShown() const { return rootView && rootView->ActiveSelf(); }
@@ -48,6 +52,7 @@ class WindowUI : public Component {
     virtual void OnHideBegin() { hideBegin.Invoke(); }
     virtual void OnShowBegin() { showBegin.Invoke(); }
     void WriteScreenEvent(const char* action);
+    void PlayShowAnimation();
 
     EventLog* events_ = nullptr;
 };
