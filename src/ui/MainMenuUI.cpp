@@ -72,7 +72,9 @@ void MainMenuUI::OnAwake() {
         }
     }
     if (challengesBtn) {
-        defaultChallengesBtnPosition_ = challengesBtn->transform().LocalPosition();
+        if (auto* rt = challengesBtn->GetComponent<RectTransform>()) {
+            defaultChallengesBtnPosition_ = rt->AnchoredPosition();
+        }
     }
     if (prefs_) {
         if (!prefs_->HasKey("tower_jump_unlock")) {
@@ -327,10 +329,8 @@ void MainMenuUI::ToggleChallengesNotification(bool on) {
     GetEngine().Async().Timer(*this, 0, [this, on] {
         uikit::SetActive(challengesNotificationIcon, on);
         if (!on) {
-            if (challengesBtn) {
-                Vector3 p = defaultChallengesBtnPosition_;
-                p.z = 0;
-                challengesBtn->transform().SetLocalPosition(p);
+            if (auto* rt = challengesBtn ? challengesBtn->GetComponent<RectTransform>() : nullptr) {
+                rt->SetAnchoredPosition(defaultChallengesBtnPosition_);
             }
             if (gameDataService_) {
                 gameDataService_->ChallengeService().SetAllUnlockedToNotified();

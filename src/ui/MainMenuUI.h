@@ -136,7 +136,7 @@ class MainMenuUI : public WindowUI {
     IScreensServices* services_ = nullptr;
     WorldControl* world_ = nullptr;
     RoutineHandle remoteWait_;
-    Vector3 defaultChallengesBtnPosition_;
+    Vector2 defaultChallengesBtnPosition_;
     ScopedConnection gemsConn_;
     TimerHandle hintTimer_;
     TimerHandle cmpTimer_;

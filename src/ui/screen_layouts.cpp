@@ -74,8 +74,9 @@ GameObject& PlaceholderPanel(Scene& scene, Transform* parent, const std::string&
 
 // A square menu button with a caption and a badge.
 Button& MenuButton(Scene& scene, Transform* parent, const char* name, Vector2 anchor, Vector2 pos,
-                   const char* caption, const Color& color, GameObject*& badge) {
-    Button& b = MakeButton(scene, name, parent, anchor, pos, {200, 200}, caption, color, 40);
+                   const char* caption, const Color& color, GameObject*& badge,
+                   int fontSize = 40) {
+    Button& b = MakeButton(scene, name, parent, anchor, pos, {200, 200}, caption, color, fontSize);
     badge = &Badge(scene, "Badge", &b.gameObject().transform());
     return b;
 }
@@ -144,7 +145,7 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     menu.badgeRects.push_back(badge);
     Bind(dailies, menu, &MainMenuUI::OnDailiesBtnClicked);
     Button& challenges = MenuButton(scene, t, "ChallengesButton", kLeft, {150, 190},
-                                    "CHALLENGES", pal::kRed, badge);
+                                    "CHALLENGES", pal::kRed, badge, 30);
     menu.challengesBtn = &challenges.gameObject();
     menu.challengesNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
