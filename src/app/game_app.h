@@ -22,6 +22,8 @@
 
 namespace bh {
 
+class AutoplayBot;
+
 class GameApp {
   public:
     GameApp(const AppOptions& options, std::unique_ptr<IClock> clock);
@@ -48,12 +50,15 @@ class GameApp {
     Resources& Assets() { return resources_; }
     Container& GetContainer() { return *container_; }
     GameScene* Game() { return game_.get(); }
+    // The bot of an --autoplay run (null otherwise).
+    AutoplayBot* Autoplay() { return autoplay_; }
     AudioManager& Audio() { return *audio_; }
     DebugConsole& Console() { return console_; }
 
     // A scripted click on the UI element at a scene path; reports a missing or unclickable
     // element with the script line.
-    void ClickByPath(const std::string& path, int line);
+    // Returns whether the click reached the element.
+    bool ClickByPath(const std::string& path, int line);
     const AppOptions& Options() const { return options_; }
 
   private:
@@ -71,6 +76,7 @@ class GameApp {
     std::unique_ptr<IFontEngine> fonts_;
     // Destroyed after the engine: the scene's components read its settings.
     std::unique_ptr<GameScene> game_;
+    AutoplayBot* autoplay_ = nullptr;
     bool shutDown_ = false;
 };
 
