@@ -110,8 +110,12 @@ void GameScene::Build() {
             // The ads controller as the level flow sees it; its play-time timer too.
             GameObject& adsObject = scene.CreateGameObject("Ads", &root.transform());
             SceneAds& ads = adsObject.AddComponent<SceneAds>();
-            c.BindInstance<IGameplayAds>(ads);
-            c.BindInstance<IGameplayAnalytics>(ads);
+            if (!c.TryResolve<IGameplayAds>()) {
+                c.BindInstance<IGameplayAds>(ads);
+            }
+            if (!c.TryResolve<IGameplayAnalytics>()) {
+                c.BindInstance<IGameplayAnalytics>(ads);
+            }
 
             GameObject& worldObject = scene.CreateGameObject("World", &root.transform());
             world_ = &worldObject.AddComponent<WorldControl>();

@@ -26,7 +26,9 @@ class ABTesting final : public IABTesting, FacetBase {
     const OptionalText& CombinedAB() const override { return data_.CombinedAB; }
     void SetCombinedAB(OptionalText value) override { Store(data_.CombinedAB, std::move(value)); }
     const OptionalText& CurrentABGroup() const override { return data_.CurrentABGroup; }
-    void SetCurrentABGroup(OptionalText value) override { Store(data_.CurrentABGroup, std::move(value)); }
+    void SetCurrentABGroup(OptionalText value) override {
+        Store(data_.CurrentABGroup, std::move(value));
+    }
     const OptionalText& CurrentABTestName() const override { return data_.CurrentABTestName; }
     void SetCurrentABTestName(OptionalText value) override {
         Store(data_.CurrentABTestName, std::move(value));

@@ -38,8 +38,8 @@ struct BottleStateData {
 struct TaskDetails {
     OptionalText taskType;         // the task kind, or the weekly counter key
     OptionalText taskDescription;  // the text shown
-    int32_t count = 0;     // the target
-    int32_t value = 0;     // the reward points shown
+    int32_t count = 0;             // the target
+    int32_t value = 0;             // the reward points shown
 
     friend bool operator==(const TaskDetails&, const TaskDetails&) = default;
 };
@@ -52,7 +52,8 @@ struct ScheduledNotification {
     OptionalText title;
 
     ScheduledNotification() = default;
-    ScheduledNotification(OptionalText title_, DateTime dateTime_, int32_t identifier_, OptionalText addedVersion_)
+    ScheduledNotification(OptionalText title_, DateTime dateTime_, int32_t identifier_,
+                          OptionalText addedVersion_)
         : dateTime(dateTime_),
           identifier(identifier_),
           addedVersion(std::move(addedVersion_)),

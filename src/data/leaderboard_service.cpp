@@ -71,7 +71,8 @@ float LeaderboardService::PlayerResultToday(int i, const OptionalText& nickname)
     return table ? table->Get(*nickname, 0.0f) : 0.0f;
 }
 
-void LeaderboardService::UpdatePlayerResultToday(int i, const OptionalText& getNickname, float koef) {
+void LeaderboardService::UpdatePlayerResultToday(int i, const OptionalText& getNickname,
+                                                 float koef) {
     auto* table = Table(i);
     if (!getNickname || !table) {
         return;

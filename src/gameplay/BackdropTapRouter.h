@@ -2,9 +2,10 @@
 // state machine's tap routing and the game manager's backdrop click.
 //
 // Rules: with a UI backdrop (SetBackdrop) only the taps that hit no other UI element count;
-// without one every pointer-down of the input counts. The level state machine sees the tap first, in the state from before the tap, so the
-// tap that starts a level from the main menu gives exactly one kick (the game manager's). The
-// subscription to the input belongs to this component and ends with it.
+// without one every pointer-down of the input counts. The level state machine sees the tap first,
+// in the state from before the tap, so the tap that starts a level from the main menu gives exactly
+// one kick (the game manager's). The subscription to the input belongs to this component and ends
+// with it.
 #pragma once
 
 #include "platform/event.h"

@@ -1,13 +1,13 @@
 #include "gameplay/GameManager.h"
 
+#include "data/date_time.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
-#include "data/date_time.h"
 #include "data/reward_service.h"
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/gameplay_ads.h"
-#include "platform/clock.h"
 #include "gameplay/gameplay_events.h"
+#include "platform/clock.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
@@ -677,8 +677,8 @@ void GameManager::SetBestResultForChallenge(float time, int jumps) {
     const ChallengeData& c = *currentChallengeData;
     previousTimeResult = challenges.GetBestTimeChallengeResult(c.challengeId);
     previousJumpResult = challenges.GetBestJumpChallengeResult(c.challengeId);
-    NewRecord = challenges.SetBestResultForChallenge(c.challengeId, time, jumps, c.hard,
-                                                     ChallengeType);
+    NewRecord =
+        challenges.SetBestResultForChallenge(c.challengeId, time, jumps, c.hard, ChallengeType);
 }
 
 void GameManager::RequestStoreReview() {

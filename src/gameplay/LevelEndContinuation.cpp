@@ -7,8 +7,8 @@
 
 namespace bh {
 
-void ContinueAfterInterstitial(GameManager& manager, GamePlayControl& gamePlay,
-                               WorldControl* world, IPlayerProgressService& progress) {
+void ContinueAfterInterstitial(GameManager& manager, GamePlayControl& gamePlay, WorldControl* world,
+                               IPlayerProgressService& progress) {
     if (GameManager::CurrentGameMode() == GameMode::Normal && world) {
         world->SwitchWorld(world->GetWorldTypeByLevelIndex(progress.TotalProgress()));
     }

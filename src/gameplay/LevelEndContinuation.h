@@ -13,7 +13,7 @@ class GamePlayControl;
 class IPlayerProgressService;
 class WorldControl;
 
-void ContinueAfterInterstitial(GameManager& manager, GamePlayControl& gamePlay,
-                               WorldControl* world, IPlayerProgressService& progress);
+void ContinueAfterInterstitial(GameManager& manager, GamePlayControl& gamePlay, WorldControl* world,
+                               IPlayerProgressService& progress);
 
 }  // namespace bh

@@ -173,9 +173,10 @@ void GameOverUI::OnShowBegin() {
                             cs.GetBestTimeChallengeResult(GameManager::ChallengeId)));
                     }
                     if (newRecordJumpText) {
-                        newRecordJumpText->SetText(
-                            std::to_string(cs.GetBestJumpChallengeResult(GameManager::ChallengeId)) +
-                            "/" + std::to_string(GameManager::ChallengeJumps));
+                        newRecordJumpText->SetText(std::to_string(cs.GetBestJumpChallengeResult(
+                                                       GameManager::ChallengeId)) +
+                                                   "/" +
+                                                   std::to_string(GameManager::ChallengeJumps));
                     }
                 }
             } else {
@@ -296,9 +297,9 @@ void GameOverUI::OnHideBegin() {
 
 void GameOverUI::Update() {
     if (lightsTr) {
-        lightsTr->SetLocalRotation(lightsTr->LocalRotation() *
-                                   Quaternion::Euler(0, 0, kLightsDegreesPerSecond *
-                                                               float(GetTime().deltaTime)));
+        lightsTr->SetLocalRotation(
+            lightsTr->LocalRotation() *
+            Quaternion::Euler(0, 0, kLightsDegreesPerSecond * float(GetTime().deltaTime)));
     }
 }
 
@@ -357,9 +358,8 @@ const ChallengeData* GameOverUI::ChallengeUnlockingAt(int level) const {
         return nullptr;
     }
     for (const ChallengeData& c : challengeDatas) {
-        if (!c.hard &&
-            gameDataService_->ChallengeService().GetNormalChallengeUnlockLevel(c.challengeId) ==
-                level) {
+        if (!c.hard && gameDataService_->ChallengeService().GetNormalChallengeUnlockLevel(
+                           c.challengeId) == level) {
             found = &c;
         }
     }
@@ -421,8 +421,8 @@ void GameOverUI::OnScreenClick() {
     // The leaderboard of a lost endless run opens with the leaderboard screen (later); the run
     // goes on to a new one below.
     if (needToShowChallengePopup_) {
-        const auto* shown = gameDataService_ ? &gameDataService_->ChallengeService().ChallengesShown()
-                                             : nullptr;
+        const auto* shown =
+            gameDataService_ ? &gameDataService_->ChallengeService().ChallengesShown() : nullptr;
         const bool showPopup =
             challengeData_ && shown &&
             std::find(shown->begin(), shown->end(), challengeData_->challengeId) == shown->end() &&
@@ -470,17 +470,17 @@ void GameOverUI::OnSkipBtnClicked() {
         }
         if (gameDataService_ && world_) {
             ITaskProgressService& tasks = gameDataService_->TaskProgressService();
-            tasks.UpdateDailyTaskProgression(world_->GetCompleteLocationTaskID(world_->CurrentWorld()));
+            tasks.UpdateDailyTaskProgression(
+                world_->GetCompleteLocationTaskID(world_->CurrentWorld()));
             tasks.UpdateDailyTaskProgression("completeLevels");
         }
         forceNextLevel_ = false;
         GameManager::GameOverScreenEnabled = false;
         const std::string ab =
             gameDataService_ ? gameDataService_->ABTesting().CombinedAB().value_or("") : "";
-        LogEvent("skip_used",
-                 {{"ab_group", ab},
-                  {"level_number",
-                   std::to_string(world_ ? world_->CurrentWorldProgressLevel() : 0)}});
+        LogEvent("skip_used", {{"ab_group", ab},
+                               {"level_number",
+                                std::to_string(world_ ? world_->CurrentWorldProgressLevel() : 0)}});
         if (gameManager_) {
             gameManager_->ResetTries();
         }
@@ -491,8 +491,8 @@ void GameOverUI::OnSkipBtnClicked() {
     const int level = LevelAfterAttempt();
     CheckIsChallengeUnlocked();
     Log::Info("GameOverUI: skip to level {}, tower_jump_unlock {}, mode {}", level,
-               prefs_ ? prefs_->GetInt("tower_jump_unlock", 0) : 0,
-               int(GameManager::CurrentGameMode()));
+              prefs_ ? prefs_->GetInt("tower_jump_unlock", 0) : 0,
+              int(GameManager::CurrentGameMode()));
     bool modePopup = false;
     if (TowerJumpPopupDue(level)) {
         gameDataService_->GameModesService().SetModeUnlockShown(GameMode::TowerJump);
@@ -535,8 +535,8 @@ void GameOverUI::ShowLaterButtonAfterDelay(GameObject* button) {
     uikit::SetActive(button, false);
     laterTimer_.Stop();
     Handle<GameObject> h(button);
-    laterTimer_ =
-        GetEngine().Async().Timer(*this, kLaterButtonDelay, [h] { uikit::SetActive(h.Get(), true); });
+    laterTimer_ = GetEngine().Async().Timer(*this, kLaterButtonDelay,
+                                            [h] { uikit::SetActive(h.Get(), true); });
 }
 
 void GameOverUI::ToggleChallengeUnlocked(bool show, int level) {
@@ -573,7 +573,8 @@ void GameOverUI::ToggleChallengeUnlocked(bool show, int level) {
     challengeData_ = ChallengeUnlockingAt(level);
     currentChallengeData_ = challengeData_;
     if (!challengeData_) {
-        Log::Warning("Looks like bad logic, we found no challengeData but popup has shown. Hiding.");
+        Log::Warning(
+            "Looks like bad logic, we found no challengeData but popup has shown. Hiding.");
         uikit::SetActive(challengeUnlockedObj, false);
         OnSkipBtnClicked();
         return;

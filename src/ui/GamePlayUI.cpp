@@ -196,8 +196,8 @@ void GamePlayUI::UpdateChallengeTimer(float dt) {
     }
     const bool bossTime = GameManager::BossLevelType == BossLevelType::Time;
     if (targetTimeText) {
-        targetTimeText->SetText(
-            FormatChallengeTime(bossTime ? GameManager::BossLevelTime : GameManager::ChallengeTime));
+        targetTimeText->SetText(FormatChallengeTime(bossTime ? GameManager::BossLevelTime
+                                                             : GameManager::ChallengeTime));
     }
     if (GameManager::ChallengeType != ChallengeType::None &&
         challengeTimer >= GameManager::ChallengeTime) {

@@ -45,10 +45,8 @@ void MainMenuUI::Construct(Container& container) {
 void MainMenuUI::OnAwake() {
     instance_ = this;
     if (gameDataService_) {
-        gemsConn_ =
-            gameDataService_->PlayerProgressService().OnChangeGems().Add([this](int) {
-                OnChangeGems();
-            });
+        gemsConn_ = gameDataService_->PlayerProgressService().OnChangeGems().Add(
+            [this](int) { OnChangeGems(); });
     }
     if (UIManager* m = UIManager::Instance(); m && crystalsPanel) {
         if (auto* rt = crystalsPanel->GetComponent<RectTransform>()) {
@@ -65,10 +63,7 @@ void MainMenuUI::OnAwake() {
     }
     for (GameObject* badge : badgeRects) {
         if (badge) {
-            GetEngine()
-                .Tweens()
-                .Scale(badge->transform(), 1.2f, 1.0f)
-                .SetLoops(-1, LoopType::Yoyo);
+            GetEngine().Tweens().Scale(badge->transform(), 1.2f, 1.0f).SetLoops(-1, LoopType::Yoyo);
         }
     }
     if (challengesBtn) {
@@ -397,12 +392,14 @@ bool MainMenuUI::IsGameModeUnlocked() const {
         return n >= prefs_->GetInt(key, 0) && modes.IsModeUnlockShown(mode) &&
                !modes.IsModeDisableNotification(mode);
     };
-    return due("tower_jump_unlock", GameMode::TowerJump) || due("endless_unlock", GameMode::Endless);
+    return due("tower_jump_unlock", GameMode::TowerJump) ||
+           due("endless_unlock", GameMode::Endless);
 }
 
 void MainMenuUI::CheckIsNewGameModeUnlocked() {
-    const bool on = IsGameModeUnlocked() ||
-                    (gameDataService_ && gameDataService_->GameModesService().NewGameModeUnlocked());
+    const bool on =
+        IsGameModeUnlocked() ||
+        (gameDataService_ && gameDataService_->GameModesService().NewGameModeUnlocked());
     uikit::SetActive(gameModesNotificationIcon, on);
 }
 
@@ -475,7 +472,7 @@ void MainMenuUI::UpdateWorldSwitcher() {
 void MainMenuUI::RefreshSoundIcon() {
     if (soundIconText && gameDataService_) {
         soundIconText->SetText(gameDataService_->GameSettingsService().SoundIsOn() ? "SOUND ON"
-                                                                                  : "SOUND OFF");
+                                                                                   : "SOUND OFF");
     }
 }
 

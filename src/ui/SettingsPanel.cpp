@@ -48,8 +48,7 @@ void SettingsPanel::ChangeSate() {
 }
 
 void SettingsPanel::Show() {
-    const bool rated =
-        gameDataService_ && gameDataService_->GameSettingsService().Rated5Stars();
+    const bool rated = gameDataService_ && gameDataService_->GameSettingsService().Rated5Stars();
     uikit::SetActive(manageConsentButton, true);
     uikit::SetActive(vibroButton, false);
     panelWidth = cmpButton && cmpButton->ActiveSelf() ? 500.0f : 390.0f;
@@ -81,18 +80,18 @@ void SettingsPanel::Show() {
     }
     auto pop = [&](GameObject* b, float delay) {
         if (b && b->ActiveSelf()) {
-            tweens.Scale(b->transform(), 1.0f, kButtonTime).SetEase(Ease::InOutBack).SetDelay(delay);
+            tweens.Scale(b->transform(), 1.0f, kButtonTime)
+                .SetEase(Ease::InOutBack)
+                .SetDelay(delay);
         }
     };
     float t = 0.03f;
     pop(soundButton, t);
     t += kStep;
-    tweens.CreateSequence(Owner(*this))
-        .AppendInterval(t + kButtonTime)
-        .AppendCallback([this] {
-            isShow_ = true;
-            isTweening_ = false;
-        });
+    tweens.CreateSequence(Owner(*this)).AppendInterval(t + kButtonTime).AppendCallback([this] {
+        isShow_ = true;
+        isTweening_ = false;
+    });
     t += kStep;
     pop(manageConsentButton, t);
     t += kStep;

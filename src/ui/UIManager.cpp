@@ -252,7 +252,7 @@ void UIManager::ReArmLevelEnd() {
 }
 
 void UIManager::LevelFinishShow() {
-    const float progress = progress_ ? progress_->CurrentProgressNormalized
+    const float progress = progress_   ? progress_->CurrentProgressNormalized
                            : gamePlay_ ? gamePlay_->ProgressControl().CurrentProgressNormalized
                                        : 0.0f;
     GamePlayUI::LevelProgressWhenFailed = int(progress * 100.0f);

@@ -76,6 +76,7 @@ void WindowUI::PlayShowAnimation() {
 }
 
 void WindowUI::Hide() {
+    const bool wasShown = IsShown();
     OnHideBegin();
     if (Animator* animator = animatorUI.Get()) {
         animator->SetTrigger(HideId());
@@ -83,7 +84,9 @@ void WindowUI::Hide() {
     if (rootView) {
         rootView->SetActive(false);
     }
-    WriteScreenEvent("hidden");
+    if (wasShown) {
+        WriteScreenEvent("hidden");
+    }
 }
 
 void WindowUI::ForceHide() {

@@ -6,8 +6,9 @@
 // Rules: a window starts hidden (its creation switches rootView off, then OnAwake runs). Show
 // switches rootView on, runs OnShowBegin and, with an animator, sets "show" and advances it by
 // the frame time at once; Hide runs OnHideBegin, sets "hide" and switches rootView off in the
-// same step; ForceHide only switches it off. Show and Hide are written to the event log as
-// "screen" with the window's type. Windows are created once and never destroyed by the game.
+// same step; ForceHide only switches it off. Show, and Hide of a shown window, are written to the
+// event log as "screen" with the window's type. Windows are created once and never destroyed by the
+// game.
 #pragma once
 
 #include "platform/event.h"

@@ -74,8 +74,7 @@ GameObject& PlaceholderPanel(Scene& scene, Transform* parent, const std::string&
 
 // A square menu button with a caption and a badge.
 Button& MenuButton(Scene& scene, Transform* parent, const char* name, Vector2 anchor, Vector2 pos,
-                   const char* caption, const Color& color, GameObject*& badge,
-                   int fontSize = 40) {
+                   const char* caption, const Color& color, GameObject*& badge, int fontSize = 40) {
     Button& b = MakeButton(scene, name, parent, anchor, pos, {200, 200}, caption, color, fontSize);
     badge = &Badge(scene, "Badge", &b.gameObject().transform());
     return b;
@@ -144,8 +143,8 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     menu.dailiesNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
     Bind(dailies, menu, &MainMenuUI::OnDailiesBtnClicked);
-    Button& challenges = MenuButton(scene, t, "ChallengesButton", kLeft, {150, 190},
-                                    "CHALLENGES", pal::kRed, badge, 30);
+    Button& challenges = MenuButton(scene, t, "ChallengesButton", kLeft, {150, 190}, "CHALLENGES",
+                                    pal::kRed, badge, 30);
     menu.challengesBtn = &challenges.gameObject();
     menu.challengesNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
@@ -156,13 +155,13 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     menu.gameModesNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
     Bind(modes, menu, &MainMenuUI::OnGameModesBtnClicked);
-    Button& leaderboard = MenuButton(scene, t, "LeaderboardButton", kLeft, {150, -270}, "TOP",
-                                     pal::kBlue, badge);
+    Button& leaderboard =
+        MenuButton(scene, t, "LeaderboardButton", kLeft, {150, -270}, "TOP", pal::kBlue, badge);
     menu.leaderboardBtn = &leaderboard.gameObject();
     menu.leaderboardNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
-    GameObject& locker = Box(scene, "Locker", &leaderboard.gameObject().transform(), kBottom,
-                             {0, 30}, {150, 44});
+    GameObject& locker =
+        Box(scene, "Locker", &leaderboard.gameObject().transform(), kBottom, {0, 30}, {150, 44});
     AddImage(locker, pal::kGrey);
     Label(scene, "Text", &locker.transform(), kCentre, {0, 0}, {150, 44}, "LOCKED", 28);
     menu.leaderboardLocker = &locker;
@@ -176,22 +175,22 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     Bind(shop, menu, &MainMenuUI::OnShopBtnClick);
     Button& vipOff = MakeButton(scene, "VipOffButton", t, kRight, {-150, 190}, {200, 200},
                                 "VIP\nOFF", pal::kGrey, 44);
-    Button& vipOn = MakeButton(scene, "VipOnButton", t, kRight, {-150, 190}, {200, 200},
-                               "VIP\nON", pal::kGold, 44);
+    Button& vipOn = MakeButton(scene, "VipOnButton", t, kRight, {-150, 190}, {200, 200}, "VIP\nON",
+                               pal::kGold, 44);
     menu.vipModeDisabledBtn = &vipOff.gameObject();
     menu.vipModeEnabledBtn = &vipOn.gameObject();
     Bind(vipOff, menu, &MainMenuUI::OnVipModeBtnClick);
     Bind(vipOn, menu, &MainMenuUI::OnVipModeBtnClick);
     Button& house = MakeButton(scene, "HouseButton", t, kRight, {-150, -40}, {200, 200}, "HOUSE",
                                pal::kBlue, 40);
-    GameObject& houseMark = Box(scene, "Selected", &house.gameObject().transform(), kBottom,
-                                {0, 14}, {120, 12});
+    GameObject& houseMark =
+        Box(scene, "Selected", &house.gameObject().transform(), kBottom, {0, 14}, {120, 12});
     AddImage(houseMark, pal::kGold);
     menu.houseSelected = &houseMark;
     Bind(house, menu, &MainMenuUI::GoInside);
     GameObject* outsideBadge = nullptr;
-    Button& park = MenuButton(scene, t, "ParkButton", kRight, {-150, -270}, "PARK", pal::kGreen,
-                              outsideBadge);
+    Button& park =
+        MenuButton(scene, t, "ParkButton", kRight, {-150, -270}, "PARK", pal::kGreen, outsideBadge);
     menu.outsideNotificationIcon = outsideBadge;
     menu.badgeRects.push_back(outsideBadge);
     GameObject& parkMark =
@@ -215,8 +214,8 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     menu.progressBottleHint = &bottleHint;
 
     // Play, and the hint that the backdrop starts the level too.
-    Button& play = MakeButton(scene, "PlayButton", t, kBottom, {0, 420}, {640, 220}, "PLAY",
-                              pal::kGreen, 110);
+    Button& play =
+        MakeButton(scene, "PlayButton", t, kBottom, {0, 420}, {640, 220}, "PLAY", pal::kGreen, 110);
     Bind(play, menu, &MainMenuUI::OnPlayClick);
     Label(scene, "TapHint", t, kBottom, {0, 250}, {900, 80}, "OR TAP ANYWHERE TO KICK", 44,
           pal::kShadowText);
@@ -254,8 +253,8 @@ GameObject& BuildHud(Container& c, Transform* parent) {
     // The level number and the progress bar between the current and the next level.
     GameObject& levelNumber = Box(scene, "LevelNumber", t, kTop, {0, -130}, {600, 100});
     hud.levelNumber = &levelNumber;
-    hud.levelNumberText = &Label(scene, "Text", &levelNumber.transform(), kCentre, {0, 0},
-                                 {600, 100}, "LEVEL 1", 72);
+    hud.levelNumberText =
+        &Label(scene, "Text", &levelNumber.transform(), kCentre, {0, 0}, {600, 100}, "LEVEL 1", 72);
     GameObject& progress = Box(scene, "Progress", t, kTop, {0, -250}, {860, 110});
     hud.progressBlockObj = &progress;
     GameObject& bar = Box(scene, "Bar", &progress.transform(), kCentre, {0, 0}, {620, 40});
@@ -292,14 +291,14 @@ GameObject& BuildHud(Container& c, Transform* parent) {
     AddImage(timer, pal::kPanel);
     hud.currentTimeText =
         &Label(scene, "Current", &timer.transform(), kCentre, {0, 16}, {400, 60}, "00:00:00", 48);
-    hud.targetTimeText = &Label(scene, "Target", &timer.transform(), kCentre, {0, -30},
-                                {400, 40}, "00:00:00", 32, pal::kShadowText);
+    hud.targetTimeText = &Label(scene, "Target", &timer.transform(), kCentre, {0, -30}, {400, 40},
+                                "00:00:00", 32, pal::kShadowText);
     hud.challengesTimer = &timer;
     GameObject& jumps =
         Box(scene, "Jumps", &challengesUI.transform(), kCentre, {220, 0}, {420, 110});
     AddImage(jumps, pal::kPanel);
-    hud.jumpsText = &Label(scene, "Text", &jumps.transform(), kCentre, {0, 0}, {400, 90},
-                           "0 / 0", 56);
+    hud.jumpsText =
+        &Label(scene, "Text", &jumps.transform(), kCentre, {0, 0}, {400, 90}, "0 / 0", 56);
     hud.challengesJumps = &jumps;
 
     // Endless: the distance and the hearts; tower jump: the stars.
@@ -310,9 +309,8 @@ GameObject& BuildHud(Container& c, Transform* parent) {
     GameObject& hearts = Box(scene, "Hearts", t, kTop, {0, -270}, {360, 100});
     hud.endlessHealthRow = &hearts;
     for (int i = 0; i < 3; ++i) {
-        GameObject& heart =
-            Box(scene, "Heart" + std::to_string(i), &hearts.transform(), kCentre,
-                {float(i - 1) * 110, 0}, {90, 90});
+        GameObject& heart = Box(scene, "Heart" + std::to_string(i), &hearts.transform(), kCentre,
+                                {float(i - 1) * 110, 0}, {90, 90});
         hud.hearts.push_back(&AddImage(heart, pal::kRed, "Heart"));
     }
     GameObject& stars = Box(scene, "Stars", t, kTop, {0, -390}, {360, 100});
@@ -336,14 +334,12 @@ GameObject& BuildSecondChance(Container& c, Transform* parent) {
     Transform* t = &root->transform();
     Dim(scene, t);
     w.diamondsValueText = &GemCounter(scene, "Gems", t, kTopRight, {-200, -110});
-    w.completedText = &Label(scene, "Completed", t, kTop, {0, -330}, {900, 120}, "COMPLETED", 96,
-                             pal::kGold);
-    w.completePercentText =
-        &Label(scene, "Percent", t, kTop, {0, -470}, {700, 140}, "0%", 130);
+    w.completedText =
+        &Label(scene, "Completed", t, kTop, {0, -330}, {900, 120}, "COMPLETED", 96, pal::kGold);
+    w.completePercentText = &Label(scene, "Percent", t, kTop, {0, -470}, {700, 140}, "0%", 130);
     w.failReasonText =
         &Label(scene, "FailReason", t, kTop, {0, -600}, {900, 90}, "", 64, pal::kRed);
-    w.traveledDistanceText =
-        &Label(scene, "Distance", t, kTop, {0, -470}, {700, 140}, "0 m", 120);
+    w.traveledDistanceText = &Label(scene, "Distance", t, kTop, {0, -470}, {700, 140}, "0 m", 120);
     GameObject& best = Box(scene, "PersonalBest", t, kTop, {0, -600}, {700, 90});
     w.personalBestObj = &best;
     w.personalBestText =
@@ -360,8 +356,8 @@ GameObject& BuildSecondChance(Container& c, Transform* parent) {
     ringImage.SetFillMethod(FillMethod::Radial360);
     ringImage.SetFillOrigin(2);
     w.secondChanceTimeImage = &ringImage;
-    w.counterText = &Label(scene, "Counter", &ring.transform(), kCentre, {0, 0}, {300, 200}, "3",
-                           170);
+    w.counterText =
+        &Label(scene, "Counter", &ring.transform(), kCentre, {0, 0}, {300, 200}, "3", 170);
     Button& revive = MakeButton(scene, "ReviveButton", &offer.transform(), kBottom, {0, 110},
                                 {640, 190}, "REVIVE  (AD)", pal::kGreen, 72);
     Bind(revive, w, &SecondChanceScreen::OnSecondChanceClick);
@@ -405,24 +401,24 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
     GameObject& total = Box(scene, "TotalGems", t, kTopRight, {-200, -110}, {330, 110});
     w.totalGems = &total;
     w.diamondsValueText = &GemCounter(scene, "Gems", &total.transform(), kCentre, {0, 0});
-    w.txtHeader = &Label(scene, "Header", t, kTop, {0, -360}, {1000, 150}, "LEVEL COMPLETED!",
-                         100, pal::kGold);
+    w.txtHeader = &Label(scene, "Header", t, kTop, {0, -360}, {1000, 150}, "LEVEL COMPLETED!", 100,
+                         pal::kGold);
     GameObject& gems = Box(scene, "Earned", t, kTop, {0, -560}, {600, 160});
     w.gems = &gems;
     GameObject& gemIcon = Box(scene, "Icon", &gems.transform(), kCentre, {-170, 0}, {120, 120});
     AddImage(gemIcon, pal::kGem, "Diamond");
-    w.gemsLabel = &Label(scene, "Value", &gems.transform(), kCentre, {80, 0}, {360, 150}, "+0",
-                         120, pal::kText, TextAnchor::MiddleLeft);
+    w.gemsLabel = &Label(scene, "Value", &gems.transform(), kCentre, {80, 0}, {360, 150}, "+0", 120,
+                         pal::kText, TextAnchor::MiddleLeft);
 
     GameObject& timeRecord = Box(scene, "TimeRecord", t, kTop, {-220, -760}, {420, 120});
     AddImage(timeRecord, pal::kPanel);
-    w.newRecordTimeText = &Label(scene, "Text", &timeRecord.transform(), kCentre, {0, 0},
-                                 {400, 100}, "00:00:00", 56);
+    w.newRecordTimeText =
+        &Label(scene, "Text", &timeRecord.transform(), kCentre, {0, 0}, {400, 100}, "00:00:00", 56);
     w.timeRecord = &timeRecord;
     GameObject& jumpRecord = Box(scene, "JumpRecord", t, kTop, {220, -760}, {420, 120});
     AddImage(jumpRecord, pal::kPanel);
-    w.newRecordJumpText = &Label(scene, "Text", &jumpRecord.transform(), kCentre, {0, 0},
-                                 {400, 100}, "0/0", 56);
+    w.newRecordJumpText =
+        &Label(scene, "Text", &jumpRecord.transform(), kCentre, {0, 0}, {400, 100}, "0/0", 56);
     w.jumpRecord = &jumpRecord;
     w.failReasonText =
         &Label(scene, "FailReason", t, kTop, {0, -760}, {900, 100}, "", 72, pal::kRed);
@@ -431,8 +427,8 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
     w.newLocationObj = &location;
     w.untilNewLocationText = &Label(scene, "Until", &location.transform(), kTop, {0, -40},
                                     {900, 70}, "", 52, pal::kGold);
-    w.newLocationText = &Label(scene, "Location", &location.transform(), kTop, {0, -110},
-                               {900, 70}, "", 52, pal::kGold);
+    w.newLocationText = &Label(scene, "Location", &location.transform(), kTop, {0, -110}, {900, 70},
+                               "", 52, pal::kGold);
 
     GameObject& distance = Box(scene, "EndlessDistance", t, kTop, {0, -760}, {800, 130});
     w.endlessDistanceObj = &distance;
@@ -523,8 +519,8 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
                                    {480, 130}, "MAYBE LATER", pal::kGrey, 52);
     w.gameModeMaybeLaterBtn = &modeLater.gameObject();
     Bind(modeLater, w, &GameOverUI::OnMaybeLaterGameModeBtnClicked);
-    Button& back = MakeButton(scene, "BackButton", modeCard, kTopLeft, {90, -60}, {120, 90},
-                              "BACK", pal::kGrey, 32);
+    Button& back = MakeButton(scene, "BackButton", modeCard, kTopLeft, {90, -60}, {120, 90}, "BACK",
+                              pal::kGrey, 32);
     Bind(back, w, &GameOverUI::OnMaybeLaterBtnClicked);
     return root->transform().Parent()->gameObject();
 }
@@ -567,16 +563,16 @@ void RegisterScreenTemplates(Container& container, const ScreenContent& content)
                                [content](Container& c, Transform* parent) -> GameObject& {
                                    return BuildGameOver(c, parent, content);
                                });
-    container.RegisterTemplate(
-        ScreenTemplateName(EScreenType::ShopScreen),
-        [](Container& c, Transform* parent) -> GameObject& {
-            return BuildPlaceholder(c, parent, EScreenType::ShopScreen, "BOTTLE SHOP", false);
-        });
-    container.RegisterTemplate(
-        ScreenTemplateName(EScreenType::RateUsScreen),
-        [](Container& c, Transform* parent) -> GameObject& {
-            return BuildPlaceholder(c, parent, EScreenType::RateUsScreen, "RATE US", true);
-        });
+    container.RegisterTemplate(ScreenTemplateName(EScreenType::ShopScreen),
+                               [](Container& c, Transform* parent) -> GameObject& {
+                                   return BuildPlaceholder(c, parent, EScreenType::ShopScreen,
+                                                           "BOTTLE SHOP", false);
+                               });
+    container.RegisterTemplate(ScreenTemplateName(EScreenType::RateUsScreen),
+                               [](Container& c, Transform* parent) -> GameObject& {
+                                   return BuildPlaceholder(c, parent, EScreenType::RateUsScreen,
+                                                           "RATE US", true);
+                               });
     container.RegisterTemplate(ScreenTemplateName(EScreenType::WaitingScreen), BuildWaiting);
 }
 
