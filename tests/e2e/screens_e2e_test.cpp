@@ -45,8 +45,7 @@ TEST(ScreensRunTest, FiveLevelsGoThroughTheGameOverBackToTheMainMenuAndAreSaved)
                                  "MainMenuScreen"});
     }
     ASSERT_GE(screens.size(), loop.size());
-    EXPECT_EQ(std::vector<std::string>(screens.begin(), screens.begin() + long(loop.size())),
-              loop);
+    EXPECT_EQ(std::vector<std::string>(screens.begin(), screens.begin() + long(loop.size())), loop);
 
     auto prefs = nlohmann::json::parse(ReadFile(dir + "/data/prefs.json"));
     auto record = nlohmann::json::parse(

@@ -49,8 +49,8 @@ TEST_F(GameManagerLevelEnd, NeedReviveFollowsTheModeTheLandingTheCheckpointTheAd
          true, false},
         {"exactly 80 % is not above", GameMode::Normal, false, true, 2, true, true, 0.8f, true,
          false, false},
-        {"endless after one rewarded revive", GameMode::Endless, false, true, 2, true, true,
-         0.95f, true, true, false},
+        {"endless after one rewarded revive", GameMode::Endless, false, true, 2, true, true, 0.95f,
+         true, true, false},
         {"tower jump, all given", GameMode::TowerJump, false, true, 2, true, true, 0.3f, false,
          false, true},
         {"challenge revived once", GameMode::Normal, true, true, 2, true, true, 0.9f, true, false,
@@ -91,12 +91,12 @@ TEST_F(GameManagerLevelEnd, GemsRewardByWorldProgressAndTowerJumpStars) {
         int stars;
         int gems;
     } cases[] = {
-        {GameMode::Normal, 0, 0, 75},      {GameMode::Normal, 4, 0, 75},
-        {GameMode::Normal, 5, 0, 150},     {GameMode::Normal, 29, 0, 150},
-        {GameMode::Normal, 30, 0, 225},    {GameMode::Normal, 59, 0, 225},
-        {GameMode::Normal, 60, 0, 300},    {GameMode::Normal, 500, 3, 300},
-        {GameMode::TowerJump, 70, 0, 50},  {GameMode::TowerJump, 0, 1, 55},
-        {GameMode::TowerJump, 0, 2, 65},   {GameMode::TowerJump, 0, 3, 75},
+        {GameMode::Normal, 0, 0, 75},     {GameMode::Normal, 4, 0, 75},
+        {GameMode::Normal, 5, 0, 150},    {GameMode::Normal, 29, 0, 150},
+        {GameMode::Normal, 30, 0, 225},   {GameMode::Normal, 59, 0, 225},
+        {GameMode::Normal, 60, 0, 300},   {GameMode::Normal, 500, 3, 300},
+        {GameMode::TowerJump, 70, 0, 50}, {GameMode::TowerJump, 0, 1, 55},
+        {GameMode::TowerJump, 0, 2, 65},  {GameMode::TowerJump, 0, 3, 75},
         {GameMode::TowerJump, 0, 4, 50},
     };
     for (const Case& c : cases) {
@@ -134,9 +134,7 @@ TEST_F(GameManagerLevelEnd, ARevivePutsTheAttemptBackInPlayAndHidesTheSecondChan
 TEST_F(GameManagerLevelEnd, TheRateUsPromptKeepsItsLimits) {
     auto& settings = Data().GameSettingsService();
     SetLocal(6, 1, 12);
-    auto rateUsShown = [&] {
-        return Active("UI/Waiting/RateUsScreen/Content");
-    };
+    auto rateUsShown = [&] { return Active("UI/Waiting/RateUsScreen/Content"); };
     Manager().timer = 299;
     Manager().RequestStoreReview();
     EXPECT_EQ(settings.RateUsShown(), 0) << "before five minutes of play";
