@@ -13,6 +13,7 @@
 #include "platform/analytics_sdk.h"
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "platform/event_log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -254,6 +255,9 @@ void GameOverUI::OnShowBegin() {
         if (gameDataService_) {
             IEndlessMode& endless = gameDataService_->EndlessMode();
             endless.SetEndlessModePlayed(true);
+            if (events_) {
+                events_->Write("reward", {{"kind", "endless"}, {"gems", earned}});
+            }
             progress->AddGems(earned);
             uikit::SetActive(endlessDistanceObj, true);
             if (endlessTravelledDistance) {
@@ -312,14 +316,15 @@ bool GameOverUI::PopupOpen() const {
 
 void GameOverUI::OnRewardCollect() {
     uikit::SetActive(btnReward, false);
-    if (wonAttempt_) {
-        LogEvent("CompleteScreen_Reward100Click");
-    }
     Handle<GameOverUI> self(this);
     ads_->ShowRewarded(
         [self] {
             GameOverUI* s = self.Get();
             if (s && s->gameDataService_) {
+                if (s->events_) {
+                    s->events_->Write("reward",
+                                      {{"kind", "extra_gems"}, {"gems", kExtraRewardGems}});
+                }
                 s->gameDataService_->PlayerProgressService().AddGems(kExtraRewardGems);
             }
         },

@@ -6,6 +6,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "ui/ui_kit.h"
+#include "ui/ui_seams.h"
 
 namespace bh {
 
@@ -26,6 +27,10 @@ void SetScale(GameObject* o, float s) {
 
 void SettingsPanel::Construct(Container& container) {
     gameDataService_ = container.TryResolve<IGameDataService>();
+    services_ = container.TryResolve<IScreensServices>();
+    if (!services_) {
+        services_ = &IScreensServices::Null();
+    }
 }
 
 void SettingsPanel::Start() {
@@ -162,9 +167,8 @@ void SettingsPanel::Update() {
     timer_ += GetTime().deltaTime;
     if (timer_ > kCmpCheckPeriod) {
         timer_ = 0;
-        // The consent platform's button is shown only when that platform asks for it; it has no
-        // settings screen of its own on this platform yet.
-        uikit::SetActive(cmpButton, false);
+        // The consent platform's button is shown exactly while that platform asks for it.
+        uikit::SetActive(cmpButton, services_->NeedShowCmpButton());
     }
 }
 

@@ -15,6 +15,7 @@
 namespace bh {
 
 class IGameDataService;
+class IScreensServices;
 class RectTransform;
 
 class SettingsPanel : public Component {
@@ -45,6 +46,7 @@ class SettingsPanel : public Component {
   private:
     std::vector<GameObject*> Buttons() const;
     IGameDataService* gameDataService_ = nullptr;
+    IScreensServices* services_ = nullptr;
     bool isShow_ = false;
     bool isTweening_ = false;
     float timer_ = 0;

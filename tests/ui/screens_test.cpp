@@ -357,28 +357,30 @@ TEST_F(ScreensHarness, TheChallengePopupShowsTheBottlesThePoolHas) {
     EXPECT_EQ(TextAt(kGameOver + "/ChallengeUnlocked/Card/Number"), "CHALLENGE #01");
 }
 
-// The texts of the end screens for the ways an attempt ends.
+// The texts of the end screens for the ways an attempt ends, in every mode.
 TEST_F(ScreensHarness, EndScreenTextsPerModeAndWayOfEnding) {
     struct Case {
         const char* name;
         std::function<void(ScreensHarness&)> end;
         const char* header;
         const char* failReason;  // nullptr: none shown
+        const char* earned;      // nullptr: the gems block is hidden
     } cases[] = {
-        {"regular win", [](ScreensHarness& h) { h.PlayAndWin(); }, "LEVEL COMPLETED!", nullptr},
+        {"regular win", [](ScreensHarness& h) { h.PlayAndWin(); }, "LEVEL COMPLETED!", nullptr,
+         "+75"},
         {"regular loss at 100 %",
          [](ScreensHarness& h) {
              h.PlayAndLose();
              GamePlayUI::LevelProgressWhenFailed = 100;
          },
-         "99% COMPLETED", nullptr},
+         "99% COMPLETED", nullptr, nullptr},
         {"challenge lost by a fall",
          [](ScreensHarness& h) {
              h.PlayAndLose();
              GameManager::ChallengeType = ChallengeType::Time;
              GameManager::FailReasonTime = true;  // stale from an earlier attempt
          },
-         "0% COMPLETED", nullptr},
+         "0% COMPLETED", nullptr, nullptr},
         {"challenge out of time",
          [](ScreensHarness& h) {
              ASSERT_TRUE(h.Click(kMenu + "/PlayButton"));
@@ -387,7 +389,7 @@ TEST_F(ScreensHarness, EndScreenTextsPerModeAndWayOfEnding) {
              GamePlayUI::ToggleChallengeTimerAction.Invoke(true, false);
              h.Frames(2);
          },
-         "0% COMPLETED", "OUT OF TIME"},
+         "0% COMPLETED", "OUT OF TIME", nullptr},
         {"challenge out of jumps",
          [](ScreensHarness& h) {
              ASSERT_TRUE(h.Click(kMenu + "/PlayButton"));
@@ -395,7 +397,21 @@ TEST_F(ScreensHarness, EndScreenTextsPerModeAndWayOfEnding) {
              GameManager::ChallengeJumps = 0;
              GamePlayUI::ChallengeJump.Invoke();
          },
-         "0% COMPLETED", "NO JUMPS LEFT"},
+         "0% COMPLETED", "NO JUMPS LEFT", nullptr},
+        {"tower jump won with two stars",
+         [](ScreensHarness& h) {
+             ASSERT_TRUE(h.Click(kMenu + "/PlayButton"));
+             GameManager::SetCurrentGameMode(GameMode::TowerJump);
+             GameManager::TowerJumpStars = 2;
+             h.Level().FinishLevel();
+         },
+         "LEVEL COMPLETED!", nullptr, "+65"},
+        {"endless run: the first distance is a record",
+         [](ScreensHarness& h) {
+             h.Manager().PrepareSceneForEndless();
+             h.PlayAndLose();
+         },
+         "NEW RECORD!", nullptr, "+0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,12 +424,20 @@ TEST_F(ScreensHarness, EndScreenTextsPerModeAndWayOfEnding) {
         } else {
             EXPECT_FALSE(Active(kGameOver + "/FailReason"));
         }
+        if (c.earned) {
+            EXPECT_EQ(TextAt(kGameOver + "/Earned/Value"), c.earned);
+        } else {
+            EXPECT_FALSE(Active(kGameOver + "/Earned"));
+        }
         GameManager::ChallengeType = ChallengeType::None;
+        GameManager::SetCurrentGameMode(GameMode::Normal);
         GameManager::GameOverScreenEnabled = false;
         UIManager::HideAllScreens();
         Manager().GoMainMenu();
         Frames(2);
     }
+    // The endless run showed its distance and its best.
+    EXPECT_TRUE(Data().EndlessMode().EndlessModePlayed());
 }
 
 TEST_F(ScreensHarness, FiveLevelsInARowRaiseTheLevelNumberAndTheGems) {
