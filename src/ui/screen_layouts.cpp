@@ -144,7 +144,7 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     menu.badgeRects.push_back(badge);
     Bind(dailies, menu, &MainMenuUI::OnDailiesBtnClicked);
     Button& challenges = MenuButton(scene, t, "ChallengesButton", kLeft, {150, 190}, "CHALLENGES",
-                                    pal::kRed, badge, 30);
+                                    pal::kRed, badge, 23);
     menu.challengesBtn = &challenges.gameObject();
     menu.challengesNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
