@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ads/ads_controller.h"
+#include "gameplay/tap_consent_gate.h"
 #include "platform/ads_sdk.h"
 #include "platform/async.h"
 #include "platform/scene.h"
@@ -50,7 +51,7 @@ struct AdsSdkState {
     std::atomic<int> preloadRuns{0};
 };
 
-class AdNetworkController final : public Component, public IAdsController {
+class AdNetworkController final : public Component, public IAdsController, public ITapConsentGate {
   public:
     static constexpr int InternetRefreshSeconds = 5;
     static constexpr int IntersititalPreloadBufferSize = 2;
@@ -79,6 +80,8 @@ class AdNetworkController final : public Component, public IAdsController {
         interstitialContinuation_ = std::move(next);
     }
     bool ConsentGateOpen() const override;
+    // ITapConsentGate
+    bool TapsAllowed() const override { return ConsentGateOpen(); }
 
     // Runs the action on the main thread at the start of the next frame (any thread may call).
     void ExecuteOnTheMainThread(std::function<void()> action);

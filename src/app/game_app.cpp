@@ -1,7 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/autoplay/AutoplayBot.h"
-#include "app/autoplay/AutoplayConsent.h"
+#include "app/startup_flows.h"
 #include "data/game_data_service.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
@@ -74,6 +74,7 @@ GameApp::~GameApp() {
     engine_.reset();
     container_.reset();
     game_.reset();
+    startup_.reset();
     fonts_.reset();
     audio_.reset();
     Log::SetSink(nullptr);
@@ -132,15 +133,12 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     game_ = std::make_unique<GameScene>(deps);
     game_->Build();
     if (options_.autoplay) {
-        if (auto* data = container_->TryResolve<IGameDataService>();
-            data && SeedAutoplayConsent(*data)) {
-            events_.Write("autoplay-consent", {{"seeded", true}});
-        }
         AutoplayDeps bot;
         bot.physics = &game_->Physics();
         bot.click = [this](const std::string& path) { return ClickByPath(path, 0); };
         autoplay_ = &InstallAutoplay(*engine_, *container_, std::move(bot));
     }
+    startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
     return "";
 }
 

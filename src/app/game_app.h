@@ -23,6 +23,7 @@
 namespace bh {
 
 class AutoplayBot;
+class StartupFlows;
 
 class GameApp {
   public:
@@ -52,6 +53,8 @@ class GameApp {
     GameScene* Game() { return game_.get(); }
     // The bot of an --autoplay run (null otherwise).
     AutoplayBot* Autoplay() { return autoplay_; }
+    // The start-up flows (consent, identity, analytics, attribution, ads start); null before Init.
+    StartupFlows* Startup() { return startup_.get(); }
     AudioManager& Audio() { return *audio_; }
     DebugConsole& Console() { return console_; }
 
@@ -77,6 +80,8 @@ class GameApp {
     // Destroyed after the engine: the scene's components read its settings.
     std::unique_ptr<GameScene> game_;
     AutoplayBot* autoplay_ = nullptr;
+    // Destroyed after the engine too: the stand-ins and libraries the scene's components use.
+    std::unique_ptr<StartupFlows> startup_;
     bool shutDown_ = false;
 };
 

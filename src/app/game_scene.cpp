@@ -2,6 +2,7 @@
 
 #include "app/event_log_analytics.h"
 #include "app/scene_ads.h"
+#include "app/scene_visuals.h"
 
 #include "data/config_assets.h"
 #include "data/data_seams.h"
@@ -84,6 +85,8 @@ void GameScene::Build() {
     const auto levels =
         LoadConfigAsset<LevelsSettings>(*deps_.resources, "settings/LevelsSettings");
 
+    InstallSceneVisuals(container, bottles_);
+
     ScreenContent screens;
     screens.bottles = &bottles_;
     for (const char* asset : {"settings/NormalChallenges", "settings/HardChallenges"}) {
@@ -152,11 +155,14 @@ void GameScene::Build() {
                 (boss.bossLevelType == BossLevelType::Jumps ? manager_->bossLevelJumps
                                                             : manager_->bossLevelTime) = boss;
             }
+            manager_->levelColors = LoadLevelColors(*deps_.resources);
+            manager_->loudspeakerSounds = {"loudspeaker_01", "loudspeaker_02", "loudspeaker_03"};
             c.BindInstance<GameManager>(*manager_);
 
             GameObject& backdrop = scene.CreateGameObject("Backdrop", &root.transform());
             backdrop.SetLayer(Layers::UI);
             router = &backdrop.AddComponent<BackdropTapRouter>();
+            BuildSceneVisuals(c, root.transform(), bottleObject.transform());
 
             // The screens: one canvas over the level, its full-screen backdrop first (under
             // every window), then the HUD, the screen stack and the waiting overlay.

@@ -1,5 +1,6 @@
 #include "app/startup_flows.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "ads/ad_network_controller.h"
@@ -9,8 +10,11 @@
 #include "analytics/sdk_reporter.h"
 #include "analytics/services_initializer.h"
 #include "app/app_options.h"
+#include "app/consent_layer_texts.h"
 #include "consent/application_identity.h"
 #include "consent/privacy_window.h"
+#include "consent/privacy_window_screen.h"
+#include "consent/text_shaping.h"
 #include "consent/user_consent_manager.h"
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -18,8 +22,10 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "platform/sdl/ttf_font_engine.h"
 #include "platform/sim/sim_ad_network.h"
 #include "platform/sim/sim_analytics_sdk.h"
+#include "platform/sim/sim_consent_layer.h"
 #include "platform/sim/sim_consent_platform.h"
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sim_hub.h"
@@ -39,6 +45,13 @@ StartupFlowsOptions StartupFlowsOptions::FromApp(const AppOptions& app) {
 }
 
 StartupFlows::~StartupFlows() = default;
+
+namespace {
+
+constexpr const char* kThaiFont = "/usr/share/fonts/truetype/tlwg/Loma.ttf";
+constexpr const char* kThaiBoldFont = "/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf";
+
+}  // namespace
 
 std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
                                                     StartupFlowsOptions options) {
@@ -74,11 +87,17 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     f->os_ = std::make_unique<SimOperatingSystem>(c, *f->hub_);
     f->appId_ = std::make_unique<SimAppIdProvider>(c, *f->hub_);
     f->network_ = std::make_unique<SimNetwork>(c, *f->hub_);
+    // The windows' fonts: the default face covers Latin, Arabic presentation forms and Hebrew.
+    f->defaultFont_ = TtfFontEngine::Open();
+    f->thaiFont_ = TtfFontEngine::Open(kThaiFont, kThaiBoldFont);
     std::unique_ptr<IConsentLayerPresenter> layer = std::move(options.consentLayer);
     if (!layer) {
-        layer = std::make_unique<ClickableConsentLayer>(scene);
+        layer = std::make_unique<ConsentLayerScreen>(
+            scene, LoadConsentLayerTexts(resources, f->os_->ConfigurationLocale(),
+                                         f->defaultFont_.get(), f->thaiFont_.get()));
     }
-    f->consentPlatform_ = std::make_unique<SimConsentPlatform>(c, *f->hub_, std::move(layer));
+    f->consentPlatform_ =
+        std::make_unique<SimConsentPlatform>(c, *f->hub_, std::move(layer), &prefs);
     f->analyticsSdk_ = std::make_unique<SimAnalyticsSdk>(c, *f->hub_);
     f->attributionSdk_ = std::make_unique<SimAttributionSdk>(*f->hub_);
     f->social_ = std::make_unique<SimSocialSdk>(*f->hub_);
@@ -98,7 +117,10 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
 
     IPrivacyWindow* window = options.privacyWindow;
     if (!window) {
-        f->defaultWindow_ = std::make_unique<ClickablePrivacyWindow>(scene, *f->os_);
+        PrivacyWindowFonts fonts;
+        fonts.defaultFont = f->defaultFont_.get();
+        fonts.thaiFont = f->thaiFont_.get();
+        f->defaultWindow_ = std::make_unique<PrivacyWindowScreen>(scene, *f->os_, fonts);
         window = f->defaultWindow_.get();
     }
     container.BindInstance<IPrivacyWindow>(*window);
@@ -144,6 +166,7 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
         root.AddComponent<ServicesInitializer>();
         self->ads_ = &root.AddComponent<AdNetworkController>();
         ctr->BindInstance<IAdsController>(*self->ads_);
+        ctr->BindInstance<ITapConsentGate>(*self->ads_);
         self->analytics_ = &root.AddComponent<AnalyticsConfigController>();
         ctr->BindInstance<AnalyticsConfigController>(*self->analytics_);
         return root;

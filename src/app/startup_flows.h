@@ -7,9 +7,9 @@
 // engine is gone (the game scene holds it); destroying it stops the stand-ins' thread.
 // Rules: Install runs after the services installer (it needs the data services) and before the
 // first frame. The windows the player answers are seams: the privacy window (IPrivacyWindow)
-// and the consent platform's first layer (IConsentLayerPresenter); without them the headless
-// defaults are used, objects "PrivacyWindow/AcceptButton" and "ConsentLayer/AcceptButton" that
-// scripts and the bot click.
+// and the consent platform's first layer (IConsentLayerPresenter); by default both are drawn
+// with the UI toolkit, in the window and headless alike, and scripts and the bot click
+// "PrivacyWindow/AcceptButton" and "ConsentLayer/AcceptButton" (or "ConsentLayer/DenyButton").
 #pragma once
 
 #include <memory>
@@ -25,7 +25,8 @@ class AdNetworkController;
 class AnalyticsConfigController;
 class ApplicationIdentity;
 class AttributionService;
-class ClickablePrivacyWindow;
+class IFontEngine;
+class PrivacyWindowScreen;
 class Container;
 class GameObject;
 class IPrivacyWindow;
@@ -88,7 +89,9 @@ class StartupFlows {
     std::unique_ptr<SimSocialSdk> social_;
     std::unique_ptr<SimOnlineServices> online_;
     std::unique_ptr<SimAdNetwork> adNetwork_;
-    std::unique_ptr<ClickablePrivacyWindow> defaultWindow_;
+    std::unique_ptr<IFontEngine> defaultFont_;
+    std::unique_ptr<IFontEngine> thaiFont_;
+    std::unique_ptr<PrivacyWindowScreen> defaultWindow_;
     std::unique_ptr<UserConsentManager> consent_;
     std::unique_ptr<ApplicationIdentity> identity_;
     AdNetworkController* ads_ = nullptr;

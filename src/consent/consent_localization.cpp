@@ -209,7 +209,8 @@ std::string UserConsentLocalization::GetGDPRDescriptionLocalized(
             }
         }
     }
-    size_t tah = u.find(char32_t(0x0637));
+    // The text is shaped by now, so the letter tah stands in one of its presentation forms.
+    size_t tah = u.find_first_of(U"\u0637\uFEC1\uFEC2\uFEC3\uFEC4");
     if (tah != std::u32string::npos && tah > 0) {
         u.insert(tah - 1, 1, U'\n');
     }

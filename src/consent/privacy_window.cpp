@@ -55,7 +55,10 @@ PrivacyWindowContent BuildPrivacyWindowContent(const UserConsentLocalization& lo
         c.hindiLongCompanyName = ToU32(settings.CompanyName).size() >= 12;
     }
     if (c.isThai) {
-        c.description = ThaiText::InsertWordBreaks(c.description);
+        for (std::string* t :
+             {&c.header, &c.description, &c.termsText, &c.privacyText, &c.acceptText}) {
+            *t = ThaiText::InsertWordBreaks(*t);
+        }
     }
     return c;
 }

@@ -38,7 +38,7 @@ struct PrivacyWindowContent {
 };
 
 // The window's texts for the chosen record: Hindi header, buttons and accept text converted for
-// the display font, Thai description with word-break opportunities.
+// the display font, Thai texts with word-break opportunities.
 PrivacyWindowContent BuildPrivacyWindowContent(const UserConsentLocalization& localization,
                                                const UserConsentSettings& settings,
                                                const UnicodeToKruti& kruti);

@@ -5,6 +5,7 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/ui_button.h"
+#include "platform/ui_canvas.h"
 
 namespace bh {
 
@@ -31,8 +32,10 @@ void BackdropTapRouter::Listen() {
         });
         return;
     }
+    // Without the UI's backdrop the router reads raw input, so a tap on a window or button over
+    // the level must be told apart here (the backdrop only hears taps nothing above it took).
     pointer_ = GetEngine().GetInput().OnPointer.Add([this](const PointerEvent& e) {
-        if (e.phase == PointerPhase::Down) {
+        if (e.phase == PointerPhase::Down && !SceneUi::RaycastTop(GetScene(), e.position).graphic) {
             PointerDown(e);
         }
     });

@@ -1,5 +1,5 @@
-// Routes the taps on the full-screen backdrop to gameplay: every pointer-down reaches the level
-// state machine's tap routing and the game manager's backdrop click.
+// Routes the taps on the full-screen backdrop to gameplay: every pointer-down that no UI element
+// takes reaches the level state machine's tap routing and the game manager's backdrop click.
 //
 // Rules: with a UI backdrop (SetBackdrop) only the taps that hit no other UI element count;
 // without one every pointer-down of the input counts. The level state machine sees the tap first,

@@ -4,6 +4,7 @@
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "data/reward_service.h"
+#include "gameplay/GameTitle.h"
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/gameplay_ads.h"
 #include "gameplay/gameplay_events.h"
@@ -201,6 +202,9 @@ void GameManager::GamePlay_Enter() {
     }
     seams_.analytics->StartPlayTimer();
     seams_.screens->HideGameTitle();
+    if (GameTitle* title = GameTitle::Instance()) {
+        title->Hide();
+    }
     if (!ReviveUsed && !ReviveUsedAfter80) {
         ReviveCount = 0;
         seams_.analytics->LevelStart();
@@ -281,6 +285,7 @@ void GameManager::PrepareScene() {
     seams_.camera->Align();
 
     seams_.screens->UpdateChallengeBestResults();
+    bestResultsUpdated_.Invoke();
     seams_.screens->UpdateChallengesUnlocked();
 }
 
@@ -330,6 +335,7 @@ void GameManager::PrepareSceneForChallenge(const ChallengeData& data, int challe
     rateUsTimerEnabled = true;
     GameStarted = true;
     seams_.screens->UpdateChallengeBestResults();
+    bestResultsUpdated_.Invoke();
 }
 
 void GameManager::PrepareSceneForBossLevel(bool timeLevel) {
@@ -398,6 +404,7 @@ void GameManager::PrepareSceneForEndless() {
     rateUsTimerEnabled = true;
     GameStarted = true;
     seams_.screens->UpdateChallengeBestResults();
+    bestResultsUpdated_.Invoke();
 }
 
 void GameManager::PrepareSceneForTowerJump(const TowerJumpData& data, int levelIndex) {
@@ -435,6 +442,7 @@ void GameManager::PrepareSceneForTowerJump(const TowerJumpData& data, int levelI
     rateUsTimerEnabled = true;
     GameStarted = true;
     seams_.screens->UpdateChallengeBestResults();
+    bestResultsUpdated_.Invoke();
 }
 
 void GameManager::PrepareModeScene(GameMode newGameMode) {
@@ -535,6 +543,9 @@ void GameManager::EndlessRevive() {
     seams_.screens->HideReviveScreen();
     seams_.hud->SetChallengesUI();
     seams_.screens->HideGameTitle();
+    if (GameTitle* title = GameTitle::Instance()) {
+        title->Hide();
+    }
     endlessReviveAction_.Invoke();
     if (b) {
         b->ResetEffects();

@@ -5,6 +5,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/gameplay_events.h"
+#include "gameplay/tap_consent_gate.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "world/RoomLibrary.h"
@@ -89,8 +90,18 @@ void GamePlayControl::Start_Enter() {
     fsm_.ChangeState(State::Run);
 }
 
+bool GamePlayControl::ConsentAllowsTaps() const {
+    // Looked up at the tap: the start-up flows bind the gate after the level's objects exist.
+    if (Container* c = GetScene().GetContainer()) {
+        if (auto* gate = c->TryResolve<ITapConsentGate>()) {
+            return gate->TapsAllowed();
+        }
+    }
+    return !gameDataService_ || gameDataService_->Consent().AnalyticsConsent();
+}
+
 void GamePlayControl::Backdrop_PointerDown(const Vector2& position) {
-    if (gameDataService_ && !gameDataService_->Consent().AnalyticsConsent()) {
+    if (!ConsentAllowsTaps()) {
         return;
     }
     // An attempt the HUD has already failed takes no more kicks.

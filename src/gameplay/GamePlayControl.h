@@ -59,6 +59,8 @@ class GamePlayControl : public Component {
     void Start_Enter();
     void RunGame() { Start_Enter(); }
     void Backdrop_PointerDown(const Vector2& position);
+    // The consent gate on taps during play (ITapConsentGate when bound).
+    bool ConsentAllowsTaps() const;
     void FinishLevel();
     void FinishLevelCheat();
     void SwitchToFinisState();

@@ -125,8 +125,10 @@ std::vector<StyledChar> ParseRich(std::string_view text, bool rich, bool boldBas
     return out;
 }
 
+// U+200B marks a line-break opportunity inside scripts written without spaces (Thai); it has
+// no width.
 bool IsBreakSpace(char32_t cp) {
-    return cp == ' ' || cp == '\t' || cp == 0x3000;
+    return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0x200B;
 }
 
 int Clamp(int size) {
@@ -152,8 +154,9 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
     };
     std::vector<float> adv(chars.size());
     for (size_t i = 0; i < chars.size(); ++i) {
-        adv[i] =
-            chars[i].cp == '\n' ? 0.0f : font.Advance(chars[i].cp, sizeOf(chars[i]), chars[i].bold);
+        adv[i] = chars[i].cp == '\n' || chars[i].cp == 0x200B
+                     ? 0.0f
+                     : font.Advance(chars[i].cp, sizeOf(chars[i]), chars[i].bold);
     }
     bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && rect.x > 0;
     std::vector<Line> lines;
@@ -214,8 +217,9 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
         out.width = std::max(out.width, l.width);
     }
     bool heightFits = total <= rect.y + 1e-3f;
-    bool widthFits =
-        wrap || s.horizontalOverflow == HorizontalWrapMode::Overflow || out.width <= rect.x + 1e-3f;
+    // Lines kept whole (overflow) fit only when the widest is no wider than the rectangle, so
+    // best fit shrinks them; at its smallest size they may still run over.
+    bool widthFits = wrap || out.width <= rect.x + 1e-3f;
     out.fits = heightFits && widthFits;
     // Truncate: keep the lines that fit completely.
     size_t keep = lines.size();

@@ -10,10 +10,12 @@
 //    name (white, black, red, green, blue, yellow, orange, grey, gray) ...</color>,
 //    <size=n>...</size> (n in canvas units; best fit scales it with the label). Anything else,
 //    including unclosed or malformed tags, shows as literal text.
-//  - Wrap breaks lines at spaces, and inside a word that is wider than the line. Overflow keeps
-//    lines as long as they are. Vertical truncate drops the lines that do not fit completely.
+//  - Wrap breaks lines at spaces and at U+200B (which has no width), and inside a word that is
+//    wider than the line. Overflow keeps lines as long as they are. Vertical truncate drops the
+//    lines that do not fit completely.
 //  - Best fit picks the largest size from minSize to maxSize at which the text fits the
-//    rectangle (wrapped width and height), minSize when none does.
+//    rectangle (wrapped width and height; with overflow, the widest line must fit the width),
+//    minSize when none does.
 #pragma once
 
 #include <memory>

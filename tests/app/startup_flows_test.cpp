@@ -119,8 +119,11 @@ TEST_F(StartupFlowsTest, SecondRunAcceptsTapsAtOnceAndShowsNoWindow) {
     EXPECT_TRUE(second.flows->Ads().ConsentGateOpen());
     second.RunFrames(10);
     EXPECT_FALSE(second.Exists("PrivacyWindow"));
-    // The platform still asks for consent on this device, so its layer comes again.
-    ASSERT_TRUE(second.RunUntil([&] { return second.Exists("ConsentLayer"); }));
+    // The platform kept the answer, so it does not ask again and the flow ends by itself.
+    ASSERT_TRUE(second.RunUntil([&] { return second.flows->Ads().StartupDone(); }));
+    EXPECT_EQ(second.Find("consent", {{"event", "first-layer-shown"}}), -1);
+    EXPECT_GE(
+        second.Find("consent", {{"event", "platform-ready"}, {"shouldCollectConsent", false}}), 0);
 }
 
 TEST_F(StartupFlowsTest, AdsOffStartsNoFlowButOpensTheGate) {

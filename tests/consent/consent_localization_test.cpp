@@ -121,6 +121,22 @@ TEST(ConsentLocalizationTest, ArabicDescriptionIsShapedAndLinesReversedForAnyCom
     EXPECT_TRUE(loc.IsOverflowRequired());
 }
 
+TEST(ConsentLocalizationTest, ArabicDescriptionBreaksBeforeTheShapedTah) {
+    // Logical "bb bt bb": shaped and reversed, the tah stands in a presentation form at the left
+    // edge of the middle word; the break before it ends the top line after the first two words.
+    UserConsentLanguage ar = Record("ar");
+    ar.GDPRDescription = "\u0628\u0628 \u0628\u0637 \u0628\u0628";
+    UserConsentLocalization loc({Record("en-US"), ar});
+    loc.Enable("ar");
+    std::u32string d = ToU32(loc.GetGDPRDescriptionLocalized("Hop"));
+    ASSERT_EQ(std::count(d.begin(), d.end(), U'\n'), 2);
+    std::u32string top = d.substr(0, d.find(U'\n'));
+    std::u32string bottom = d.substr(d.find(U'\n') + 1);
+    EXPECT_NE(top.find_first_of(U"\uFEC1\uFEC2\uFEC3\uFEC4"), std::u32string::npos);
+    EXPECT_EQ(std::count(top.begin(), top.end(), U' '), 2);  // the break's space and the middle one
+    EXPECT_EQ(bottom.find_first_of(U"\uFEC1\uFEC2\uFEC3\uFEC4"), std::u32string::npos);
+}
+
 TEST(ApiLevelTest, ReadsTheLevelOrNothing) {
     EXPECT_EQ(ParseApiLevel("Android OS 13 / API-33 (TQ3A)"), 33);
     EXPECT_EQ(ParseApiLevel("api-21"), 21);

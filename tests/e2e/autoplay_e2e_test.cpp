@@ -46,8 +46,15 @@ BotRun Autoplay(const std::string& dir, const std::string& name, int seconds) {
     return run;
 }
 
+int ConsentEvents(const BotRun& run, const std::string& event) {
+    return int(std::count_if(run.events.begin(), run.events.end(), [&](const auto& e) {
+        return e["type"] == "consent" && e.value("event", "") == event;
+    }));
+}
+
 // Each won level raises its world's progress by one; the world's levels come in order.
-std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::string, int> from) {
+std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::string, int> from,
+                                              int minimumWon) {
     int won = 0;
     for (const auto& e : run.events) {
         if (e["type"] == "progress") {
@@ -57,19 +64,19 @@ std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::s
             ++won;
         }
     }
-    EXPECT_GE(won, 5) << "the bot won too few levels";
+    EXPECT_GE(won, minimumWon) << "the bot won too few levels";
     return from;
 }
 
 TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
     const std::string dir = TempDir();
-    const BotRun first = Autoplay(dir, "first", 90);
+    // Ten minutes of play, as a soak: level after level, nothing stuck.
+    const BotRun first = Autoplay(dir, "first", 600);
     ASSERT_FALSE(first.events.empty());
-    // A fresh save never showed the consent dialog: the bot run accepts it.
-    const auto seeded = std::find_if(first.events.begin(), first.events.end(),
-                                     [](const auto& e) { return e["type"] == "autoplay-consent"; });
-    EXPECT_NE(seeded, first.events.end());
-    std::map<std::string, int> progress = CheckProgressRises(first, {});
+    // A first run shows the privacy window and the consent layer; the bot accepts both.
+    EXPECT_EQ(ConsentEvents(first, "privacy-accepted"), 1);
+    EXPECT_EQ(ConsentEvents(first, "first-layer-answered"), 1);
+    std::map<std::string, int> progress = CheckProgressRises(first, {}, 50);
     EXPECT_EQ(first.events.back()["type"], "quit");
     for (const auto& [world, level] : progress) {
         EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;
@@ -77,10 +84,8 @@ TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
 
     // The next run goes on from the saved progress, with the consent it saved.
     const BotRun second = Autoplay(dir, "second", 60);
-    EXPECT_EQ(std::count_if(second.events.begin(), second.events.end(),
-                            [](const auto& e) { return e["type"] == "autoplay-consent"; }),
-              0);
-    progress = CheckProgressRises(second, progress);
+    EXPECT_EQ(ConsentEvents(second, "privacy-window-shown"), 0);
+    progress = CheckProgressRises(second, progress, 5);
     for (const auto& [world, level] : progress) {
         EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;
     }

@@ -42,6 +42,27 @@ TEST(TextLayout, WrapsAtSpacesAndInsideOverlongWords) {
     EXPECT_FALSE(l.fits);
 }
 
+TEST(TextLayout, BestFitShrinksLinesKeptWholeToTheWidth) {
+    // Text already broken into lines (right-to-left text in visual order) is not wrapped; best
+    // fit picks a size at which its widest line fits, and at the smallest size it runs over.
+    BoxFont font;
+    TextSettings s;
+    s.text = "aaaaaaaaaa\nbbb";
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 80;
+    TextLayout l = Text::LayoutText(font, s, {200, 500});
+    EXPECT_TRUE(l.fits);
+    EXPECT_LE(l.width, 200);
+    EXPECT_LT(l.fontSize, 80);
+    EXPECT_EQ(l.lineWidths.size(), 2u);
+    TextLayout narrow = Text::LayoutText(font, s, {20, 500});
+    EXPECT_EQ(narrow.fontSize, 10);
+    EXPECT_FALSE(narrow.fits);
+    EXPECT_GT(narrow.width, 20);
+}
+
 TEST(TextLayout, RichTextStylesRunsAndLeavesUnknownTagsLiteral) {
     BoxFont font;
     TextSettings s;

@@ -38,6 +38,9 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
     const std::string gameOver = "UI/Screens/GameOverScreen/Content";
     const std::string secondChance = "UI/Screens/SecondChanceScreen/Content";
     return {
+        // The start-up windows (their headless defaults).
+        {"PrivacyWindow", "PrivacyWindow/AcceptButton"},
+        {"ConsentLayer", "ConsentLayer/AcceptButton"},
         {gameOver + "/ChallengeUnlocked", gameOver + "/ChallengeUnlocked/Card/MaybeLaterButton"},
         {gameOver + "/GameModeUnlocked", gameOver + "/GameModeUnlocked/Card/MaybeLaterButton"},
         {gameOver + "/Skip", gameOver + "/Skip/SkipButton"},
@@ -170,7 +173,7 @@ void AutoplayBot::OnLevelEnd(bool won) {
 bool AutoplayKickHandler::CanPlay(AutoplayBot& bot) const {
     GameManager* manager = bot.Manager();
     BottleControl* bottle = bot.Bottle();
-    if (!manager || !bottle || bottle->IsDead() ||
+    if (!manager || !bottle || !bot.World() || bottle->IsDead() ||
         bottle->CurrentState() == BottleControl::State::Undefined) {
         return false;
     }
@@ -291,15 +294,12 @@ bool AutoplayKickHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot& InstallAutoplay(Engine& engine, Container& container, AutoplayDeps deps,
                              AutoplayOptions options) {
-    GameObject* made = nullptr;
     AutoplayBot* bot = nullptr;
     container.InstantiateWith([&](Container&, Transform* parent) -> GameObject& {
         GameObject& object = engine.GetScene().CreateGameObject("Autoplay", parent);
         bot = &object.AddComponent<AutoplayBot>(std::move(deps), options);
-        made = &object;
         return object;
     });
-    (void)made;
     return *bot;
 }
 

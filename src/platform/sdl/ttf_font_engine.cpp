@@ -110,7 +110,12 @@ const GlyphBitmap* TtfFontEngine::Glyph(char32_t cp, int pixelSize, bool bold) {
                 g = std::make_unique<GlyphBitmap>();
                 g->width = conv->w;
                 g->height = conv->h;
-                g->left = 0;
+                // A glyph that reaches left of the pen (a combining mark with no advance, drawn
+                // over the letter before it) is rendered from its left edge.
+                int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+                if (TTF_GlyphMetrics32(f, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+                    g->left = std::min(0, minx);
+                }
                 g->top = TTF_FontAscent(f);  // the surface's top row sits at the ascent
                 g->alpha.resize(size_t(conv->w) * size_t(conv->h));
                 SDL_LockSurface(conv);

@@ -1,6 +1,7 @@
 #include "platform/sim/sim_consent_platform.h"
 
 #include "platform/clickable.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 
 namespace bh {
@@ -43,8 +44,9 @@ void ClickableConsentLayer::Show(std::function<void(bool)> onAnswer) {
 }
 
 SimConsentPlatform::SimConsentPlatform(const SimConfig& config, SimHub& hub,
-                                       std::unique_ptr<IConsentLayerPresenter> presenter)
-    : config_(config), hub_(hub), presenter_(std::move(presenter)) {}
+                                       std::unique_ptr<IConsentLayerPresenter> presenter,
+                                       IPreferenceStore* store)
+    : config_(config), hub_(hub), presenter_(std::move(presenter)), store_(store) {}
 
 void SimConsentPlatform::Configure(const CmpOptions& options) {
     options_ = options;
@@ -77,10 +79,12 @@ void SimConsentPlatform::Initialize(std::function<void(const CmpReadyStatus&)> o
         });
         return;
     }
+    // Read on the main thread, before the answer travels to the SDK thread.
+    const bool answered = store_ && store_->HasKey(kAnswerKey);
     CmpReadyStatus status;
-    status.shouldCollectConsent = scenario != "need-not-collect";
-    status.bannerRequiredAtLocation = status.shouldCollectConsent;
-    status.consents = Consents(false);
+    status.shouldCollectConsent = scenario != "need-not-collect" && !answered;
+    status.bannerRequiredAtLocation = scenario != "need-not-collect";
+    status.consents = Consents(answered && store_->GetInt(kAnswerKey, 0) == 1);
     status.location = {config_.countryCode, config_.regionCode};
     hub_.OnSdkThreadAfter(config_.consentReadyFrames, [this, status, onReady] {
         initialized_ = true;
@@ -106,6 +110,10 @@ void SimConsentPlatform::ShowFirstLayer(std::function<void(const CmpUserResponse
     hub_.Write("consent", {{"event", "first-layer-shown"}});
     presenter_->Show([this, onResponse](bool accepted) {
         hub_.Write("consent", {{"event", "first-layer-answered"}, {"accepted", accepted}});
+        if (store_) {
+            store_->SetInt(kAnswerKey, accepted ? 1 : 0);
+            store_->Flush();
+        }
         CmpUserResponse response{Consents(accepted)};
         hub_.OnSdkThreadAfter(1, [response, onResponse] { onResponse(response); });
     });

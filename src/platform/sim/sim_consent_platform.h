@@ -1,5 +1,7 @@
 // Stand-in for the consent-management platform. Its ready status depends on the scenario of the
-// run ("must-collect", "need-not-collect", "error", "never-ready", "layer-error"); offline it
+// run ("must-collect", "need-not-collect", "error", "never-ready", "layer-error"); like the real
+// platform it keeps the player's answer (preference "simcmp", 1 accepted, 0 denied) and, once
+// answered, reports that consent need not be collected again, with the stored consents; offline it
 // reports an initialisation error once its own 10 s initialisation time-out has passed. Its first
 // layer is a screen the player answers: the presenter draws it (the headless default is a pair of
 // clickable objects "ConsentLayer/AcceptButton" and "ConsentLayer/DenyButton"). Callbacks arrive
@@ -17,6 +19,7 @@
 
 namespace bh {
 
+class IPreferenceStore;
 class Scene;
 
 // Draws the platform's first layer; calls onAnswer once with the player's choice and closes.
@@ -38,8 +41,11 @@ class ClickableConsentLayer final : public IConsentLayerPresenter {
 
 class SimConsentPlatform final : public IConsentPlatform {
   public:
+    // store: where the answer is kept (null: it is forgotten with the run).
     SimConsentPlatform(const SimConfig& config, SimHub& hub,
-                       std::unique_ptr<IConsentLayerPresenter> presenter);
+                       std::unique_ptr<IConsentLayerPresenter> presenter,
+                       IPreferenceStore* store = nullptr);
+    static constexpr const char* kAnswerKey = "simcmp";
     void Configure(const CmpOptions& options) override;
     void Initialize(std::function<void(const CmpReadyStatus&)> onReady,
                     std::function<void(const std::string&)> onError) override;
@@ -59,6 +65,7 @@ class SimConsentPlatform final : public IConsentPlatform {
     const SimConfig& config_;
     SimHub& hub_;
     std::unique_ptr<IConsentLayerPresenter> presenter_;
+    IPreferenceStore* store_ = nullptr;
     CmpOptions options_;
     std::atomic<bool> initialized_{false};
 };
