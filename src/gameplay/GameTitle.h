@@ -18,7 +18,7 @@ namespace bh {
 
 class GameTitle : public Component, public ILevelTitle {
   public:
-    static constexpr float kLogoHeight = 5.6f;
+    static constexpr float kLogoHeight = 6.0f;
 
     Handle<GameObject> towerJumpMode;
     Handle<GameObject> endlessMode;

@@ -96,8 +96,8 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
                                   "SET", pal::kGrey, 44);
     menu.settingsBtn = &settings.gameObject();
     Bind(settings, menu, &MainMenuUI::OnSettingsBtnClick);
-    Label(scene, "Title", t, kTop, {0, -330}, {980, 170}, "BOTTLE HOP", 130, pal::kGold);
-    menu.levelText = &Label(scene, "Level", t, kTop, {0, -470}, {700, 110}, "LEVEL 1", 84);
+    // The game's name stands in the room as its title sign, above the level number.
+    menu.levelText = &Label(scene, "Level", t, kTop, {0, -560}, {560, 110}, "LEVEL 1", 84);
 
     // The settings row that opens to the right of the settings button.
     GameObject& panelRoot = Box(scene, "SettingsPanel", t, kTopLeft, {195, -110}, {500, 150});
