@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "app/startup_flows.h"
@@ -24,12 +25,15 @@
 
 namespace bh::test {
 
-// A fresh temporary folder; removed with the object.
+// A fresh temporary folder; removed with the object. Its name holds the process id, so tests
+// running side by side in other processes (whose objects may sit at the same addresses) never
+// share one.
 struct TempDir {
     std::filesystem::path path;
     explicit TempDir(const std::string& name) {
+        static int counter = 0;
         path = std::filesystem::temp_directory_path() /
-               (name + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+               (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
