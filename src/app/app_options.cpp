@@ -21,6 +21,7 @@ const char* AppUsage() {
     return "usage: bottlehop [--data-dir DIR] [--verbose] [--frame-times] [--desktop-script FILE]\n"
            "       bottlehop --headless [--frames N | --seconds S] [--seed N] [--data-dir DIR]\n"
            "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+           "                 [--autoplay]\n"
            "  outside services: [--offline] [--locale LL-CC] [--consent-scenario S]\n"
            "                    [--identity ANSWER] [--fetch-result RESULT]\n";
 }
@@ -103,6 +104,8 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 return "--fetch-result needs success, error, cancelled or stale";
             }
             out.fetchResult = v;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
         } else if (a == "--frame-times") {
             out.frameTimes = true;
         } else if (a == "--desktop-script") {
@@ -116,8 +119,8 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
             return "unknown option '" + std::string(a) + "'";
         }
     }
-    if (!out.headless && (out.frames || out.seconds || !out.scriptPath.empty())) {
-        return "--frames, --seconds and --script need --headless";
+    if (!out.headless && (out.frames || out.seconds || !out.scriptPath.empty() || out.autoplay)) {
+        return "--frames, --seconds, --script and --autoplay need --headless";
     }
     if (out.headless && (out.frameTimes || !out.desktopScript.empty())) {
         return "--frame-times and --desktop-script need the window (no --headless)";

@@ -19,6 +19,7 @@ struct AppOptions {
     bool verbose = false;    // the engine's log in any build
     std::string desktopScript;  // desktop: timed taps, keys and screenshots
     bool frameTimes = false;    // desktop: report min/median/max frame times at exit
+    bool autoplay = false;      // headless: the bot plays
 
     // Stand-ins of the outside services (override <data-dir>/services.json).
     bool offline = false;         // network unreachable

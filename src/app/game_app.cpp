@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/autoplay/AutoplayBot.h"
 #include "app/startup_flows.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
@@ -124,23 +125,30 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     game_ = std::make_unique<GameScene>(deps);
     game_->Build();
     startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
+    if (options_.autoplay) {
+        AutoplayDeps bot;
+        bot.physics = &game_->Physics();
+        bot.click = [this](const std::string& path) { return ClickByPath(path, 0); };
+        autoplay_ = &InstallAutoplay(*engine_, *container_, std::move(bot));
+    }
     return "";
 }
 
-void GameApp::ClickByPath(const std::string& path, int line) {
+bool GameApp::ClickByPath(const std::string& path, int line) {
     GameObject* target = engine_->GetScene().Find(path);
     if (!target) {
         Log::Error("script line {}: no active object at '{}'", line, path);
-        return;
+        return false;
     }
     for (const auto& c : target->Components()) {
         if (auto* clickable = dynamic_cast<IClickable*>(c.get());
             clickable && c->Enabled() && clickable->IsClickable()) {
             clickable->OnClick();
-            return;
+            return true;
         }
     }
     Log::Error("script line {}: '{}' cannot be clicked", line, path);
+    return false;
 }
 
 void GameApp::Shutdown(const std::string& reason) {

@@ -21,6 +21,7 @@
 
 namespace bh {
 
+class AutoplayBot;
 class StartupFlows;
 
 class GameApp {
@@ -51,12 +52,15 @@ class GameApp {
     GameScene* Game() { return game_.get(); }
     // The start-up flows (consent, identity, analytics, attribution, ads start); null before Init.
     StartupFlows* Startup() { return startup_.get(); }
+    // The bot of an --autoplay run (null otherwise).
+    AutoplayBot* Autoplay() { return autoplay_; }
     AudioManager& Audio() { return *audio_; }
     DebugConsole& Console() { return console_; }
 
     // A scripted click on the UI element at a scene path; reports a missing or unclickable
     // element with the script line.
-    void ClickByPath(const std::string& path, int line);
+    // Returns whether the click reached the element.
+    bool ClickByPath(const std::string& path, int line);
     const AppOptions& Options() const { return options_; }
 
   private:
@@ -74,6 +78,7 @@ class GameApp {
     std::unique_ptr<GameScene> game_;
     // Destroyed after the engine too: the stand-ins and libraries the scene's components use.
     std::unique_ptr<StartupFlows> startup_;
+    AutoplayBot* autoplay_ = nullptr;
     bool shutDown_ = false;
 };
 

@@ -1,0 +1,185 @@
+// Frame cost of real play, headless, through the whole game (GameApp: services, level, bottle,
+// physics):
+//  - BM_RegularLevelFrame: regular levels as the bot plays them, with the bot's taps replayed
+//    from a recording, so the time is the game's logic and physics alone. Target: < 0.5 ms.
+//  - BM_RegularLevelFrameWithBot: the same with the bot deciding live (its planning included).
+//  - BM_EndlessTwoHundredRooms: an endless run that appends 200 rooms (one every half second,
+//    as the bottle passing the rooms' triggers would); frame cost and resident memory per
+//    stretch of 20 rooms and the most rooms alive at once (at most 9). Flat is the target.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/answered_consent.h"
+#include "app/autoplay/AutoplayBot.h"
+#include "app/game_app.h"
+#include "data/game_data_service.h"
+#include "gameplay/BottleControl.h"
+#include "gameplay/GameManager.h"
+#include "platform/input.h"
+#include "world/WorldControl.h"
+
+namespace bh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// One minute of play: about ten regular levels.
+constexpr int kRecordedFrames = 60 * 60;
+
+std::unique_ptr<GameApp> MakeApp(bool autoplay) {
+    AppOptions options;
+    options.headless = true;
+    options.autoplay = autoplay;
+    options.seed = 11;
+    auto app = std::make_unique<GameApp>(options, std::make_unique<TestClock>());
+    if (!app->Init().empty()) {
+        return nullptr;
+    }
+    if (!autoplay) {
+        SeedAnsweredConsent(*app->GetContainer().TryResolve<IGameDataService>(), app->Prefs());
+    }
+    return app;
+}
+
+// The frames at which the bot queued a tap during kRecordedFrames of play.
+const std::vector<int>& RecordedTaps() {
+    static const std::vector<int> taps = [] {
+        std::vector<int> out;
+        auto app = MakeApp(true);
+        int seen = 0;
+        for (int f = 0; app && f < kRecordedFrames; ++f) {
+            app->Frame(kFrame);
+            for (; seen < app->Autoplay()->Taps(); ++seen) {
+                out.push_back(f);
+            }
+        }
+        return out;
+    }();
+    return taps;
+}
+
+void BM_RegularLevelFrame(benchmark::State& state) {
+    const std::vector<int>& taps = RecordedTaps();
+    std::unique_ptr<GameApp> app;
+    int frame = kRecordedFrames;
+    size_t next = 0;
+    int64_t levels = 0;
+    for (auto _ : state) {
+        if (frame == kRecordedFrames) {
+            state.PauseTiming();
+            app.reset();
+            app = MakeApp(false);
+            frame = 0;
+            next = 0;
+            state.ResumeTiming();
+        }
+        app->Frame(kFrame);
+        // The bot queued its taps after the frame's update; so does the replay.
+        for (; next < taps.size() && taps[next] == frame; ++next) {
+            Input& input = app->GetEngine().GetInput();
+            const ScreenInfo& screen = input.Screen();
+            const Vector2 at{float(screen.width) * 0.75f, float(screen.height) * 0.5f};
+            input.QueuePointer({PointerPhase::Down, at});
+            input.QueuePointer({PointerPhase::Up, at});
+        }
+        ++frame;
+        if (frame == kRecordedFrames) {
+            levels += app->GetContainer()
+                          .TryResolve<IGameDataService>()
+                          ->PlayerProgressService()
+                          .TotalProgress();
+        }
+    }
+    state.counters["levelsWonPerMinute"] = benchmark::Counter(
+        double(levels) / std::max(1.0, double(state.iterations()) / kRecordedFrames));
+}
+BENCHMARK(BM_RegularLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRecordedFrames * 3);
+
+void BM_RegularLevelFrameWithBot(benchmark::State& state) {
+    auto app = MakeApp(true);
+    for (auto _ : state) {
+        app->Frame(kFrame);
+    }
+    state.counters["levelsWon"] = double(app->GetContainer()
+                                             .TryResolve<IGameDataService>()
+                                             ->PlayerProgressService()
+                                             .TotalProgress());
+}
+BENCHMARK(BM_RegularLevelFrameWithBot)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kRecordedFrames * 3);
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_EndlessTwoHundredRooms(benchmark::State& state) {
+    constexpr int kRooms = 200;
+    constexpr int kFramesPerRoom = 30;
+    constexpr int kStretch = 20;
+    for (auto _ : state) {
+        auto app = MakeApp(false);
+        GameManager& manager = *app->Game()->Manager();
+        WorldControl& world = *app->Game()->World();
+        app->Frame(kFrame);
+        manager.PrepareSceneForEndless();
+        // The bottle stays put while the run grows around it: the cost measured is the rooms'.
+        app->Game()->Bottle()->Freeze();
+        for (int f = 0; f < 60; ++f) {
+            app->Frame(kFrame);
+        }
+        size_t mostRooms = 0;
+        std::vector<double> stretchMicros, stretchMegabytes;
+        double micros = 0;
+        for (int room = 1; room <= kRooms; ++room) {
+            world.EndlessTrigger();
+            for (int f = 0; f < kFramesPerRoom; ++f) {
+                const auto t0 = std::chrono::steady_clock::now();
+                app->Frame(kFrame);
+                micros +=
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                        .count();
+            }
+            mostRooms = std::max(mostRooms, world.Rooms().size());
+            if (room % kStretch == 0) {
+                stretchMicros.push_back(micros / (kStretch * kFramesPerRoom));
+                stretchMegabytes.push_back(ResidentMegabytes());
+                micros = 0;
+            }
+        }
+        state.counters["mostRoomsLive"] = double(mostRooms);
+        state.counters["firstStretchFrameUs"] = stretchMicros.front();
+        state.counters["lastStretchFrameUs"] = stretchMicros.back();
+        state.counters["firstStretchRssMB"] = stretchMegabytes.front();
+        state.counters["lastStretchRssMB"] = stretchMegabytes.back();
+        state.counters["maxStretchFrameUs"] =
+            *std::max_element(stretchMicros.begin(), stretchMicros.end());
+    }
+}
+BENCHMARK(BM_EndlessTwoHundredRooms)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Building the next regular level through the game manager, as the main menu does after each
+// level end: the room row, the physics of its colliders, the bottle's spawn. Target: < 5 ms.
+void BM_PrepareRegularLevel(benchmark::State& state) {
+    auto app = MakeApp(false);
+    GameManager& manager = *app->Game()->Manager();
+    app->Frame(kFrame);
+    for (auto _ : state) {
+        manager.PrepareScene();
+        state.PauseTiming();
+        app->Frame(kFrame);  // the old rooms are freed at the end of the frame
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrepareRegularLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bh

@@ -1,0 +1,281 @@
+#include "app/autoplay/AutoplayBot.h"
+
+#include <cmath>
+
+#include "gameplay/BottleControl.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GamePlayControl.h"
+#include "platform/container.h"
+#include "platform/engine.h"
+#include "platform/event_log.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "world/WorldControl.h"
+
+namespace bh {
+
+namespace {
+
+// The bottle counts as standing once it has been this slow for this many frames.
+constexpr float kStillSpeed = 0.05f;
+constexpr int kStillFrames = 6;
+// A bottle that never settles (it rides something, it rocks) is kicked after this long anyway.
+constexpr int kMaxWaitFrames = 150;
+// A flight replans from the real bottle once the first kick has moved it: the model starts
+// from the body's actual state instead of the standing picture.
+constexpr int kReplanFrame = 2;
+// Landing heights the ray check accepts around the predicted top face.
+constexpr float kLandingTolerance = 0.06f;
+
+}  // namespace
+
+std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options) {
+    // The start-up's consent windows are accepted as a player would. Each window the game gets
+    // adds its line here.
+    (void)options;
+    return {{"PrivacyWindow", "PrivacyWindow/AcceptButton"},
+            {"ConsentLayer", "ConsentLayer/AcceptButton"}};
+}
+
+AutoplayScreenHandler::AutoplayScreenHandler(std::vector<AutoplayScreenButton> buttons)
+    : buttons_(std::move(buttons)) {}
+
+bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
+    Scene& scene = bot.GetEngine().GetScene();
+    for (const AutoplayScreenButton& entry : buttons_) {
+        if (!scene.Find(entry.window)) {
+            continue;
+        }
+        if (entry.window != window_) {
+            window_ = entry.window;
+            upFrames_ = 0;
+        }
+        ++upFrames_;
+        if (upFrames_ % kClickDelayFrames == 0 && scene.Find(entry.button)) {
+            bot.Click(entry.button);
+        }
+        return true;
+    }
+    window_.clear();
+    upFrames_ = 0;
+    return false;
+}
+
+AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
+    : deps_(std::move(deps)), options_(options) {
+    handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
+    handlers_.push_back(std::make_unique<AutoplayKickHandler>());
+}
+
+AutoplayBot::~AutoplayBot() = default;
+
+void AutoplayBot::Construct(Container& container) {
+    manager_ = container.TryResolve<GameManager>();
+    gamePlay_ = container.TryResolve<GamePlayControl>();
+    bottle_ = container.TryResolve<BottleControl>();
+    world_ = container.TryResolve<WorldControl>();
+    events_ = container.TryResolve<EventLog>();
+}
+
+void AutoplayBot::Awake() {
+    if (manager_) {
+        connections_ += manager_->StateChangeAsObservable().Subscribe(
+            [this](const GameManager::StateChange& c) {
+                if (c.newState == GameManager::State::GameFinish) {
+                    OnLevelEnd(gamePlay_ && gamePlay_->IsWon());
+                }
+            });
+    }
+}
+
+void AutoplayBot::OnDestroy() {
+    connections_.Clear();
+}
+
+void AutoplayBot::AddHandlerFront(std::unique_ptr<IAutoplayHandler> handler) {
+    handlers_.insert(handlers_.begin(), std::move(handler));
+}
+
+void AutoplayBot::LateUpdate() {
+    for (const auto& handler : handlers_) {
+        if (handler->Handle(*this)) {
+            return;
+        }
+    }
+}
+
+void AutoplayBot::Tap(const Vector2& screen) {
+    Input& input = GetEngine().GetInput();
+    input.QueuePointer({PointerPhase::Down, screen});
+    input.QueuePointer({PointerPhase::Up, screen});
+    ++taps_;
+}
+
+void AutoplayBot::TapToPlay() {
+    const ScreenInfo& screen = GetEngine().GetInput().Screen();
+    Tap({float(screen.width) * 0.75f, float(screen.height) * 0.5f});
+}
+
+bool AutoplayBot::Click(const std::string& path) {
+    return deps_.click && deps_.click(path);
+}
+
+std::string AutoplayBot::LevelSignature() const {
+    std::string s = std::to_string(int(GameManager::CurrentGameMode()));
+    if (world_) {
+        s += '/';
+        s += std::to_string(int(world_->CurrentWorld()));
+        s += '/';
+        s += std::to_string(world_->CurrentWorldProgressLevel());
+        for (const Handle<RoomDef>& room : world_->Rooms()) {
+            if (room) {
+                s += '/';
+                s += room->gameObject().Name();
+            }
+        }
+    }
+    return s;
+}
+
+void AutoplayBot::OnLevelEnd(bool won) {
+    const std::string level = LevelSignature();
+    if (level != bannedLevel_) {
+        banned_.clear();
+        bannedLevel_ = level;
+    }
+    if (!won) {
+        // Which kick lost the attempt is not known (a landing can look good and topple later):
+        // the next attempt avoids all of them where it has another choice.
+        banned_.insert(decisions_.begin(), decisions_.end());
+    }
+    decisions_.clear();
+}
+
+// --- the kick handler ---------------------------------------------------------------------------
+
+bool AutoplayKickHandler::CanPlay(AutoplayBot& bot) const {
+    GameManager* manager = bot.Manager();
+    BottleControl* bottle = bot.Bottle();
+    if (!manager || !bottle || bottle->IsDead() ||
+        bottle->CurrentState() == BottleControl::State::Undefined) {
+        return false;
+    }
+    switch (manager->CurrentState()) {
+        case GameManager::State::MainMenu:
+            // The tap that starts play gives the first kick.
+            return true;
+        case GameManager::State::GamePlay:
+            return bot.GamePlay() &&
+                   bot.GamePlay()->CurrentState() == GamePlayControl::State::Run &&
+                   GameManager::Playing;
+        case GameManager::State::GameFinish:
+            return false;
+    }
+    return false;
+}
+
+KickPlanner AutoplayKickHandler::MakePlanner(AutoplayBot& bot, FlightModel& model) const {
+    BottleControl& bottle = *bot.Bottle();
+    model.Capture(*bot.World(), bottle.Body());
+    const FlightParams params = FlightModel::ParamsOf(bottle);
+    PhysicsWorld* physics = bot.Physics();
+    KickPlanner::LandingCheck check;
+    if (physics) {
+        const float halfHeight = params.halfHeight;
+        check = [physics, halfHeight](const FlightResult& r) {
+            const float base = r.position.y - halfHeight;
+            const Vector3 origin{r.position.x, base + 0.5f, 0};
+            std::optional<RaycastHit> hit = physics->Raycast(origin, {0, -1, 0}, 1.0f);
+            return hit && std::fabs(hit->point.y - base) < kLandingTolerance;
+        };
+    }
+    return KickPlanner(model, params, std::move(check));
+}
+
+void AutoplayKickHandler::PlanAndKick(AutoplayBot& bot) {
+    FlightModel model;
+    KickPlanner planner = MakePlanner(bot, model);
+    BottleControl& bottle = *bot.Bottle();
+    FlightState state = FlightModel::StateOf(bottle);
+    const KickPlan plan = planner.PlanFromGround(state, bot.Banned());
+    kickX_ = state.position.x;
+    bot.RecordDecision(KickPlanner::BanKey(kickX_, plan.secondKick));
+    Log::Info("autoplay: kick at x {:.2f}, second tap {} ({})", state.position.x, plan.secondKick,
+              plan.score);
+    bot.TapToPlay();
+    phase_ = Phase::Flying;
+    flightFrames_ = 0;
+    secondAt_ = plan.secondKick ? 1 + plan.secondKick : 0;
+    replans_ = 0;
+}
+
+void AutoplayKickHandler::Fly(AutoplayBot& bot) {
+    ++flightFrames_;
+    BottleControl& bottle = *bot.Bottle();
+    // The bottle has landed (or its flight ended some other way): wait for it to stand again.
+    if (flightFrames_ > 3 && !bottle.IsInAir()) {
+        phase_ = Phase::Waiting;
+        stillFrames_ = 0;
+        waitFrames_ = 0;
+        return;
+    }
+    if (flightFrames_ == kReplanFrame && bottle.Jumps() == 1 && replans_ == 0) {
+        ++replans_;
+        FlightModel model;
+        KickPlanner planner = MakePlanner(bot, model);
+        const int now = flightFrames_;
+        const std::set<long>& banned = bot.Banned();
+        const float x = kickX_;
+        const KickPlan plan =
+            planner.PlanInAir(FlightModel::StateOf(bottle), [&banned, now, x](int at) {
+                return banned.count(KickPlanner::BanKey(x, at ? now + at - 1 : 0)) > 0;
+            });
+        // PlanInAir counts from the next frame: 1 taps at once, 0 never.
+        secondAt_ = plan.secondKick ? flightFrames_ + plan.secondKick : 0;
+        bot.ReviseDecision(KickPlanner::BanKey(kickX_, secondAt_ ? secondAt_ - 1 : 0));
+    }
+    // A tap queued now is processed at the start of the next frame: queue it one frame early.
+    if (secondAt_ && flightFrames_ + 1 == secondAt_) {
+        bot.TapToPlay();
+        secondAt_ = 0;
+    }
+}
+
+bool AutoplayKickHandler::Handle(AutoplayBot& bot) {
+    if (!CanPlay(bot)) {
+        phase_ = Phase::Waiting;
+        stillFrames_ = 0;
+        waitFrames_ = 0;
+        return false;
+    }
+    if (phase_ == Phase::Flying) {
+        Fly(bot);
+        return true;
+    }
+    BottleControl& bottle = *bot.Bottle();
+    const Rigidbody* body = bottle.Body();
+    const bool still = !bottle.IsInAir() && body && body->Velocity().Magnitude() < kStillSpeed;
+    stillFrames_ = still ? stillFrames_ + 1 : 0;
+    ++waitFrames_;
+    if (stillFrames_ >= kStillFrames || (waitFrames_ >= kMaxWaitFrames && !bottle.IsInAir())) {
+        PlanAndKick(bot);
+    }
+    return true;
+}
+
+AutoplayBot& InstallAutoplay(Engine& engine, Container& container, AutoplayDeps deps,
+                             AutoplayOptions options) {
+    GameObject* made = nullptr;
+    AutoplayBot* bot = nullptr;
+    container.InstantiateWith([&](Container&, Transform* parent) -> GameObject& {
+        GameObject& object = engine.GetScene().CreateGameObject("Autoplay", parent);
+        bot = &object.AddComponent<AutoplayBot>(std::move(deps), options);
+        made = &object;
+        return object;
+    });
+    (void)made;
+    return *bot;
+}
+
+}  // namespace bh

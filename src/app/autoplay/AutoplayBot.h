@@ -1,0 +1,176 @@
+// The autoplay bot: plays the game as a player would, only by tapping the screen (through the
+// same input queue as a player's taps) or clicking UI elements by path. It reads the game's
+// state to decide when to tap and never changes it itself.
+//
+// Owns: its situation handlers, its subscriptions to the game manager, the memory of kicks that
+// lost an attempt of the current level.
+// Rules:
+//  - Runs in LateUpdate, after the bottle's frame update; a tap queued there is delivered at the
+//    start of the next frame, which is the frame the flight model calls 1.
+//  - Handlers are asked in order each frame; the first that owns the situation acts (or waits)
+//    and the rest are skipped. Screens added later (privacy window, consent layer, main menu,
+//    level-end screens, rewarded-ad offers) add handlers in front of the kick handler.
+//  - Rewarded ads are declined unless the options ask to watch them.
+//  - Main thread only; nothing outlives the component (connections are members).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/FlightModel.h"
+#include "app/autoplay/KickPlanner.h"
+#include "platform/event.h"
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace bh {
+
+class BottleControl;
+class Engine;
+class EventLog;
+class GameManager;
+class GamePlayControl;
+class PhysicsWorld;
+class WorldControl;
+class AutoplayBot;
+
+struct AutoplayOptions {
+    bool watchAds = false;  // accept rewarded-ad offers instead of declining them
+};
+
+// What the bot is given besides the container: the physics world it checks landings against
+// and the click on a UI element by path that scripts use (false when it is missing or not
+// clickable).
+struct AutoplayDeps {
+    PhysicsWorld* physics = nullptr;
+    std::function<bool(const std::string& path)> click;
+};
+
+// One situation the bot knows how to get through.
+class IAutoplayHandler {
+  public:
+    virtual ~IAutoplayHandler() = default;
+    virtual const char* Name() const = 0;
+    // True when the handler owns the current situation (it acted or is waiting on it).
+    virtual bool Handle(AutoplayBot& bot) = 0;
+};
+
+class AutoplayBot : public Component {
+  public:
+    explicit AutoplayBot(AutoplayDeps deps = {}, AutoplayOptions options = {});
+    ~AutoplayBot() override;
+
+    void Construct(Container& container) override;
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // Handlers asked before the ones already there (screens put themselves in front).
+    void AddHandlerFront(std::unique_ptr<IAutoplayHandler> handler);
+
+    // A tap at screen pixels (origin bottom-left), delivered at the start of the next frame.
+    void Tap(const Vector2& screen);
+    // The tap the bot uses for play: right of the middle, half-way up.
+    void TapToPlay();
+    // Clicks the UI element at a scene path; false when it is missing or not clickable.
+    bool Click(const std::string& path);
+
+    const AutoplayOptions& Options() const { return options_; }
+    GameManager* Manager() const { return manager_; }
+    GamePlayControl* GamePlay() const { return gamePlay_; }
+    BottleControl* Bottle() const { return bottle_; }
+    WorldControl* World() const { return world_; }
+    PhysicsWorld* Physics() const { return deps_.physics; }
+    EventLog* Events() const { return events_; }
+
+    // Kicks of lost attempts of the current level (by standing spot and second tap): the next
+    // attempt chooses others where it can.
+    const std::set<long>& Banned() const { return banned_; }
+    // The choice of a new flight, and a changed choice for the flight under way.
+    void RecordDecision(long key) { decisions_.push_back(key); }
+    void ReviseDecision(long key) {
+        if (!decisions_.empty()) {
+            decisions_.back() = key;
+        }
+    }
+    int Taps() const { return taps_; }
+
+  private:
+    void OnLevelEnd(bool won);
+    std::string LevelSignature() const;
+
+    AutoplayDeps deps_;
+    AutoplayOptions options_;
+    std::vector<std::unique_ptr<IAutoplayHandler>> handlers_;
+    GameManager* manager_ = nullptr;
+    GamePlayControl* gamePlay_ = nullptr;
+    BottleControl* bottle_ = nullptr;
+    WorldControl* world_ = nullptr;
+    EventLog* events_ = nullptr;
+    ConnectionBag connections_;
+    std::set<long> banned_;
+    std::vector<long> decisions_;  // of the attempt under way
+    std::string bannedLevel_;
+    int taps_ = 0;
+};
+
+// A button the bot clicks while a window is up: while the object at `window` is active, the
+// bot clicks `button` once it has been up for a moment (its show animation), and plays nothing
+// else. Entries are asked in order; the first window that is up owns the frame.
+struct AutoplayScreenButton {
+    std::string window;
+    std::string button;
+};
+
+// The windows of the game and the button the bot answers each with (one place for all of
+// them; rewarded-ad offers are answered with their decline button unless the options ask to
+// watch).
+std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options);
+
+// Gets the bot through the game's windows by clicking their buttons by path.
+class AutoplayScreenHandler final : public IAutoplayHandler {
+  public:
+    // Frames a window is up before its button is clicked (and between repeated clicks).
+    static constexpr int kClickDelayFrames = 30;
+
+    explicit AutoplayScreenHandler(std::vector<AutoplayScreenButton> buttons);
+    const char* Name() const override { return "screens"; }
+    bool Handle(AutoplayBot& bot) override;
+
+  private:
+    std::vector<AutoplayScreenButton> buttons_;
+    std::string window_;  // the window up in the last frame
+    int upFrames_ = 0;
+};
+
+// Plays the level: waits until the bottle stands still, then taps for the first kick and at
+// the planned moment for the second.
+class AutoplayKickHandler final : public IAutoplayHandler {
+  public:
+    const char* Name() const override { return "kick"; }
+    bool Handle(AutoplayBot& bot) override;
+
+  private:
+    enum class Phase { Waiting, Flying };
+    bool CanPlay(AutoplayBot& bot) const;
+    void PlanAndKick(AutoplayBot& bot);
+    void Fly(AutoplayBot& bot);
+    KickPlanner MakePlanner(AutoplayBot& bot, FlightModel& model) const;
+
+    Phase phase_ = Phase::Waiting;
+    int stillFrames_ = 0;
+    int waitFrames_ = 0;
+    int flightFrames_ = 0;
+    int secondAt_ = 0;  // flight frame at which the second tap is delivered (0: none)
+    int replans_ = 0;
+    float kickX_ = 0;  // where the bottle stood at the first kick of this flight
+};
+
+// Installs the bot in the engine's scene (an object "Autoplay" with the component).
+AutoplayBot& InstallAutoplay(Engine& engine, Container& container, AutoplayDeps deps,
+                             AutoplayOptions options = {});
+
+}  // namespace bh

@@ -1,0 +1,303 @@
+#include "app/autoplay/FlightModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameplay/BottleControl.h"
+#include "gameplay/FinishTrigger.h"
+#include "platform/physics.h"
+#include "world/WorldControl.h"
+
+namespace bh {
+
+namespace {
+
+// Widening of the bottle's rectangle: the model rather sees a collision that does not happen.
+constexpr float kBottleMargin = 0.02f;
+// Overlaps shallower than this are resting contacts, not collisions.
+constexpr float kPenetrationSlop = 0.004f;
+// How far below a top face the bottle's base may have been one frame before a landing.
+constexpr float kTopTolerance = 0.04f;
+constexpr float kGroundGravity = BottleControl::kGroundGravity;
+
+struct Rect {
+    Vector2 c, half;
+    float cosA, sinA;
+};
+
+Rect RectOf(const FlatBox& b) {
+    return {b.centre, b.half, b.cosA, b.sinA};
+}
+
+// Half the extent of r along the unit axis (ax, ay).
+float Extent(const Rect& r, float ax, float ay) {
+    const float ux = r.cosA, uy = r.sinA;   // r's x axis
+    const float vx = -r.sinA, vy = r.cosA;  // r's y axis
+    return r.half.x * std::fabs(ux * ax + uy * ay) + r.half.y * std::fabs(vx * ax + vy * ay);
+}
+
+// Penetration depth of two rectangles (separating-axis test); negative when apart.
+float Penetration(const Rect& a, const Rect& b) {
+    const float axes[4][2] = {
+        {a.cosA, a.sinA}, {-a.sinA, a.cosA}, {b.cosA, b.sinA}, {-b.sinA, b.cosA}};
+    float depth = 1e9f;
+    const float dx = b.c.x - a.c.x, dy = b.c.y - a.c.y;
+    for (const auto& ax : axes) {
+        const float dist = std::fabs(dx * ax[0] + dy * ax[1]);
+        const float overlap = Extent(a, ax[0], ax[1]) + Extent(b, ax[0], ax[1]) - dist;
+        depth = std::min(depth, overlap);
+        if (depth < 0) {
+            return depth;
+        }
+    }
+    return depth;
+}
+
+float Tilt(float clockwise) {
+    float a = std::fmod(clockwise, 360.0f);
+    if (a < 0) {
+        a += 360.0f;
+    }
+    return std::min(a, 360.0f - a);
+}
+
+}  // namespace
+
+float FlatBox::TopY() const {
+    return centre.y + half.x * std::fabs(sinA) + half.y * std::fabs(cosA);
+}
+float FlatBox::MinX() const {
+    return centre.x - (half.x * std::fabs(cosA) + half.y * std::fabs(sinA));
+}
+float FlatBox::MaxX() const {
+    return centre.x + (half.x * std::fabs(cosA) + half.y * std::fabs(sinA));
+}
+bool FlatBox::NearlyLevel() const {
+    // A box turned by less than 15 degrees (or close to a quarter turn) still has a level top.
+    const float c = std::fabs(cosA), s = std::fabs(sinA);
+    return std::max(c, s) > 0.966f;
+}
+
+void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
+    boxes_ = std::move(boxes);
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        boxes_[i].id = int(i);
+    }
+}
+
+void FlightModel::Capture(const WorldControl& world, const Rigidbody* bottleBody) {
+    std::vector<FlatBox> boxes;
+    const int groundLayer = Layers::NameToLayer("Ground");
+    for (const Handle<RoomDef>& room : world.Rooms()) {
+        if (!room) {
+            continue;
+        }
+        for (Collider* c : room->gameObject().GetComponentsInChildren<Collider>()) {
+            if (!c->Enabled() || (bottleBody && c->attachedRigidbody() == bottleBody)) {
+                continue;
+            }
+            FlatBox box;
+            if (c->IsTrigger()) {
+                if (!c->gameObject().GetComponent<FinishTrigger>()) {
+                    continue;
+                }
+                box.goal = true;
+            }
+            const Transform& t = c->transform();
+            const ColliderShape shape = c->Shape();
+            const Vector3 scale = t.LossyScale();
+            Vector2 half;
+            switch (shape.kind) {
+                case ColliderShape::Kind::Box:
+                    half = {shape.size.x * 0.5f, shape.size.y * 0.5f};
+                    break;
+                case ColliderShape::Kind::Sphere:
+                    half = {shape.radius, shape.radius};
+                    break;
+                case ColliderShape::Kind::Capsule:
+                case ColliderShape::Kind::Cylinder:
+                    if (shape.direction == Axis::X) {
+                        half = {shape.height * 0.5f, shape.radius};
+                    } else if (shape.direction == Axis::Y) {
+                        half = {shape.radius, shape.height * 0.5f};
+                    } else {
+                        half = {shape.radius, shape.radius};
+                    }
+                    break;
+            }
+            half.x *= std::fabs(scale.x);
+            half.y *= std::fabs(scale.y);
+            const float angle = t.Rotation().EulerAngles().z * Mathf::Deg2Rad;
+            box.cosA = std::cos(angle);
+            box.sinA = std::sin(angle);
+            const Vector3 p = t.Position();
+            const float ox = shape.center.x * scale.x, oy = shape.center.y * scale.y;
+            box.centre = {p.x + box.cosA * ox - box.sinA * oy, p.y + box.sinA * ox + box.cosA * oy};
+            box.half = half;
+            const int layer = c->attachedRigidbody() ? c->attachedRigidbody()->gameObject().Layer()
+                                                     : c->gameObject().Layer();
+            box.ground = !box.goal && layer == groundLayer;
+            boxes.push_back(box);
+        }
+    }
+    SetBoxes(std::move(boxes));
+}
+
+FlightParams FlightModel::ParamsOf(const BottleControl& bottle) {
+    FlightParams p;
+    const Vector3 first = bottle.GetVelocity(1);
+    const Vector3 second = bottle.GetVelocity(2);
+    p.firstKick = {first.x, first.y};
+    p.secondKick = {second.x, second.y};
+    p.gravity = bottle.gravity;
+    p.overshoot = bottle.overshootTimeKoeff;
+    p.speedKoeff = bottle.SpeedKoeff();
+    p.flips = bottle.flips;
+    return p;
+}
+
+FlightState FlightModel::StateOf(const BottleControl& bottle) {
+    FlightState s;
+    const Vector3 pos = bottle.transform().Position();
+    s.position = {pos.x, pos.y};
+    if (const Rigidbody* body = bottle.Body()) {
+        const Vector3 v = body->Velocity();
+        s.velocity = {v.x, v.y};
+        s.angle = BottleControl::ClockwiseAngle(body->Rotation());
+    }
+    s.inAir = bottle.IsInAir();
+    s.jumps = bottle.Jumps();
+    s.jumpTimer = bottle.JumpTimer();
+    s.jumpHalfTime = bottle.JumpHalfTime();
+    s.startAngle = bottle.StartAngle();
+    s.finishAngle = bottle.FinishAngle();
+    s.pendingAccel = s.inAir ? -bottle.gravity : -kGroundGravity;
+    s.pendingAngle = s.angle;
+    if (s.inAir) {
+        // The flip update of this frame used the timer from before its own increment.
+        const float before = std::max(0.0f, s.jumpTimer - kDt);
+        s.pendingAngle = BottleControl::FlipAngle(s.startAngle, s.finishAngle, before,
+                                                  s.jumpHalfTime, bottle.SpeedKoeff());
+    }
+    return s;
+}
+
+FlightState FlightModel::StandingAt(float x, float baseY, const FlightParams& params) {
+    FlightState s;
+    s.position = {x, baseY + params.halfHeight};
+    s.pendingAccel = -kGroundGravity;
+    return s;
+}
+
+FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& params,
+                                  const std::vector<int>& kickFrames) const {
+    FlightState s = start;
+    FlightResult result;
+    const float hw = params.halfWidth + kBottleMargin;
+    const float hh = params.halfHeight + kBottleMargin;
+    size_t nextKick = 0;
+    for (int frame = 1; frame <= kMaxFrames; ++frame) {
+        // Input: a tap kicks (the bottle's own rules for the number of kicks in the air).
+        if (nextKick < kickFrames.size() && kickFrames[nextKick] == frame) {
+            ++nextKick;
+            const bool stuck = s.velocity.x * s.velocity.x + s.velocity.y * s.velocity.y < 0.0001f;
+            if (s.jumps < params.flips || (s.inAir && stuck)) {
+                const Vector2 v = s.jumps + 1 == 1 ? params.firstKick : params.secondKick;
+                s.velocity = v;
+                s.jumpTimer = 0;
+                s.jumpHalfTime =
+                    params.gravity != 0 ? params.overshoot * std::fabs(v.y / params.gravity) : 0;
+                float a = std::fmod(s.angle, 360.0f);
+                if (a < 0) {
+                    a += 360.0f;
+                }
+                s.startAngle = a;
+                s.finishAngle = 360.0f - a;
+                if (s.finishAngle < 90.0f || s.inAir) {
+                    s.finishAngle += 360.0f;
+                }
+                s.inAir = true;
+                ++s.jumps;
+                s.framesSinceKick = 0;
+            }
+        }
+        // The physics step.
+        const Vector2 before = s.position;
+        const float angleBefore = s.angle;
+        s.velocity.y += s.pendingAccel * kDt;
+        s.position = s.position + s.velocity * kDt;
+        s.angle = s.pendingAngle;
+        ++s.framesSinceKick;
+
+        // Contacts after the step: a finish volume wins, anything else ends the flight.
+        const float rad = -s.angle * Mathf::Deg2Rad;
+        const Rect bottle{s.position, {hw, hh}, std::cos(rad), std::sin(rad)};
+        const FlatBox* hit = nullptr;
+        float deepest = kPenetrationSlop;
+        bool won = false;
+        for (const FlatBox& box : boxes_) {
+            const float dx = std::fabs(box.centre.x - s.position.x);
+            if (dx > box.half.x + box.half.y + 1.0f) {
+                continue;
+            }
+            const float depth = Penetration(bottle, RectOf(box));
+            if (box.goal) {
+                won = won || depth > 0;
+            } else if (depth > deepest) {
+                deepest = depth;
+                hit = &box;
+            }
+        }
+        result.frames = frame;
+        result.position = s.position;
+        if (won) {
+            result.outcome = FlightResult::Outcome::Win;
+            return result;
+        }
+        if (hit) {
+            result.outcome = FlightResult::Outcome::Crash;
+            if (hit->ground) {
+                result.reason = "ground";
+                return result;
+            }
+            const float radBefore = -angleBefore * Mathf::Deg2Rad;
+            const Rect was{before, {hw, hh}, std::cos(radBefore), std::sin(radBefore)};
+            const float baseBefore = before.y - Extent(was, 0, 1) + kBottleMargin;
+            const bool fromAbove = hit->NearlyLevel() && baseBefore >= hit->TopY() - kTopTolerance;
+            if (!fromAbove) {
+                result.reason = "side";
+                return result;
+            }
+            if (s.framesSinceKick < 3) {
+                result.reason = "early";
+                return result;
+            }
+            result.outcome = FlightResult::Outcome::Landed;
+            result.surface = hit->id;
+            result.tilt = Tilt(s.angle);
+            result.margin = std::min(s.position.x - hit->MinX(), hit->MaxX() - s.position.x);
+            result.position = {s.position.x, hit->TopY() + params.halfHeight};
+            return result;
+        }
+        if (s.position.y < -1.0f) {
+            result.outcome = FlightResult::Outcome::Crash;
+            result.reason = "fell";
+            return result;
+        }
+        // The bottle's frame update: its own gravity, the speed cap and the flip.
+        if (s.inAir) {
+            s.pendingAccel = -params.gravity;
+            const float cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
+            s.velocity.y = std::min(s.velocity.y, cap);
+            s.pendingAngle = BottleControl::FlipAngle(s.startAngle, s.finishAngle, s.jumpTimer,
+                                                      s.jumpHalfTime, params.speedKoeff);
+            s.jumpTimer = std::min(s.jumpTimer + kDt, s.jumpHalfTime);
+        } else {
+            s.pendingAccel = -kGroundGravity;
+        }
+    }
+    result.outcome = FlightResult::Outcome::Timeout;
+    return result;
+}
+
+}  // namespace bh

@@ -1,0 +1,110 @@
+// The autoplay bot's model of a flight: a flat (x-y) picture of the level's colliders and a
+// frame-by-frame prediction of the bottle after kicks at chosen frames.
+//
+// Owns: a snapshot of the solid colliders and finish volumes of the current rooms, taken by
+// Capture; nothing in the scene is changed.
+// Rules:
+//  - The prediction replays the bottle's own rules per frame: a kick sets the velocity, the
+//    bottle's own gravity acts from the next step, the flip turns the body linearly to upright,
+//    and a landing needs 3 frames since the last kick and a contact on a top face.
+//  - The bottle is a rectangle of its cylinder's side view, widened by a small margin, so the
+//    model errs on the side of a collision.
+//  - A contact that is not a clean landing on a top face, or any contact with the "Ground"
+//    layer, ends the prediction as a crash (the real bottle might survive it; the bot does not
+//    count on that).
+//  - Main thread only; Capture reads live components and must run again after a rebuild.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace bh {
+
+class BottleControl;
+class PhysicsWorld;
+class Rigidbody;
+class WorldControl;
+
+// A box in the x-y plane: centre, half sizes along its own axes, and its rotation.
+struct FlatBox {
+    Vector2 centre{};
+    Vector2 half{};
+    float cosA = 1, sinA = 0;
+    bool ground = false;  // on the "Ground" layer: touching it is a crash
+    bool goal = false;    // a finish volume: entering it wins
+    int id = 0;           // index in the snapshot (landing surfaces are told apart by it)
+
+    // The top face's height at x and its x range; only meaningful for near-level boxes.
+    float TopY() const;
+    float MinX() const;
+    float MaxX() const;
+    bool NearlyLevel() const;
+};
+
+// The bottle at the start of a prediction, as the bot reads it after the bottle's frame update.
+struct FlightState {
+    Vector2 position{};
+    Vector2 velocity{};
+    float angle = 0;         // clockwise degrees, 0 = upright (the pose the body has now)
+    float pendingAngle = 0;  // the pose the flip update asked for at the next step
+    float pendingAccel = 0;  // the vertical acceleration added for the next step
+    bool inAir = false;
+    int jumps = 0;
+    float jumpTimer = 0;
+    float jumpHalfTime = 0;
+    float startAngle = 0;
+    float finishAngle = 0;
+    int framesSinceKick = 1000;
+};
+
+// The bottle's kick parameters.
+struct FlightParams {
+    Vector2 firstKick{2.615f, 11.138f};
+    Vector2 secondKick{2.615f, 11.138f};
+    float gravity = 25.082f;
+    float overshoot = 1.6f;
+    float speedKoeff = 1.0f;
+    int flips = 2;
+    float halfWidth = 0.17f;
+    float halfHeight = 0.4f;
+};
+
+struct FlightResult {
+    enum class Outcome { Win, Landed, Crash, Timeout };
+    Outcome outcome = Outcome::Timeout;
+    int frames = 0;
+    Vector2 position{};  // bottle centre at the end
+    float tilt = 0;      // degrees from upright at the landing
+    int surface = -1;    // snapshot id of the landing surface
+    float margin = 0;    // distance of the centre from the nearer edge of the surface
+    std::string reason;  // what ended a crash ("ground", "side", "fell", "early")
+};
+
+class FlightModel {
+  public:
+    static constexpr float kDt = 1.0f / 60.0f;
+    static constexpr int kMaxFrames = 200;
+
+    // Reads the colliders of the current rooms (the bottle's own body excluded).
+    void Capture(const WorldControl& world, const Rigidbody* bottleBody);
+    const std::vector<FlatBox>& Boxes() const { return boxes_; }
+    void SetBoxes(std::vector<FlatBox> boxes);
+
+    static FlightParams ParamsOf(const BottleControl& bottle);
+    static FlightState StateOf(const BottleControl& bottle);
+    // The bottle standing still and upright on a surface at x with its base at y.
+    static FlightState StandingAt(float x, float baseY, const FlightParams& params);
+
+    // Predicts the flight with taps processed at the given frames (1 = the next frame).
+    FlightResult Predict(const FlightState& start, const FlightParams& params,
+                         const std::vector<int>& kickFrames) const;
+
+  private:
+    std::vector<FlatBox> boxes_;
+    float minX_ = 0, maxX_ = 0;
+};
+
+}  // namespace bh

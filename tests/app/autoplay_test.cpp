@@ -1,0 +1,214 @@
+// The autoplay bot: its flight model against the game's own bottle, the planner's choices on
+// small layouts, and the bot getting through a window by clicking its button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/answered_consent.h"
+#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/FlightModel.h"
+#include "app/autoplay/KickPlanner.h"
+#include "app/game_app.h"
+#include "data/game_data_service.h"
+#include "gameplay/BottleControl.h"
+#include "gameplay/GameManager.h"
+#include "platform/clickable.h"
+#include "platform/input.h"
+
+namespace bh::test {
+namespace {
+
+// A box from its left, right, bottom and top.
+FlatBox Box(float x0, float x1, float y0, float y1, bool ground = false, bool goal = false) {
+    FlatBox b;
+    b.centre = {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+    b.half = {(x1 - x0) * 0.5f, (y1 - y0) * 0.5f};
+    b.ground = ground;
+    b.goal = goal;
+    return b;
+}
+
+std::unique_ptr<GameApp> StartApp(bool autoplay) {
+    AppOptions options;
+    options.headless = true;
+    options.autoplay = autoplay;
+    auto app = std::make_unique<GameApp>(options, std::make_unique<TestClock>());
+    EXPECT_EQ(app->Init(), "");
+    return app;
+}
+
+void Frames(GameApp& app, int n) {
+    for (int i = 0; i < n; ++i) {
+        app.Frame(1.0 / 60.0);
+    }
+}
+
+// The model's picture of a flight must match the game's bottle in the real physics: the same
+// frame of the landing and nearly the same spot, for one kick and for a second kick at several
+// moments (the timing conventions of taps, kicks and the bottle's own gravity all show here).
+TEST(AutoplayFlightModelTest, PredictsTheLandingsOfTheGamesBottle) {
+    for (int second : {0, 6, 15, 30}) {
+        SCOPED_TRACE(second);
+        auto app = StartApp(false);
+        // A player who answered the consent windows before: taps count from the start.
+        SeedAnsweredConsent(*app->GetContainer().TryResolve<IGameDataService>(), app->Prefs());
+        Frames(*app, 60);  // the first level is built; the bottle settles on its spawn
+        BottleControl& bottle = *app->Game()->Bottle();
+        ASSERT_FALSE(bottle.IsInAir());
+
+        FlightModel model;
+        model.Capture(*app->Game()->World(), bottle.Body());
+        ASSERT_FALSE(model.Boxes().empty());
+        std::vector<int> taps{1};
+        if (second) {
+            taps.push_back(1 + second);
+        }
+        const FlightResult predicted =
+            model.Predict(FlightModel::StateOf(bottle), FlightModel::ParamsOf(bottle), taps);
+        ASSERT_NE(predicted.outcome, FlightResult::Outcome::Timeout);
+
+        // The same taps through the input queue, queued after a frame as the bot does.
+        Input& input = app->GetEngine().GetInput();
+        int frame = 0;
+        int landedAt = 0;
+        const int totalBefore = bottle.TotalLanded();
+        while (frame < FlightModel::kMaxFrames && !landedAt) {
+            if (std::find(taps.begin(), taps.end(), frame + 1) != taps.end()) {
+                input.QueuePointer({PointerPhase::Down, {400, 480}});
+                input.QueuePointer({PointerPhase::Up, {400, 480}});
+            }
+            Frames(*app, 1);
+            ++frame;
+            if (bottle.TotalLanded() > totalBefore || bottle.IsDead()) {
+                landedAt = frame;
+            }
+        }
+        ASSERT_GT(landedAt, 0);
+        if (predicted.outcome == FlightResult::Outcome::Landed) {
+            EXPECT_NEAR(landedAt, predicted.frames, 1);
+            // Within about a frame of horizontal travel.
+            EXPECT_NEAR(bottle.transform().Position().x, predicted.position.x, 0.08f);
+        } else {
+            // A predicted crash or finish happens no later than the real end of the flight.
+            EXPECT_LE(predicted.frames, landedAt + 1);
+        }
+    }
+}
+
+struct PlannerCase {
+    const char* name;
+    std::vector<FlatBox> boxes;
+    FlightResult::Outcome outcome;
+    int surface;     // the box landed on (-1: none)
+    int secondKick;  // whether the chosen plan uses a second tap (1, 0; -1: either)
+};
+
+// From a bench at x 0 (top 0.8) the planner picks the flight the layout needs.
+TEST(AutoplayKickPlannerTest, ChoosesTheFlightTheLayoutNeeds) {
+    const FlatBox floor = Box(-3, 30, -1, 0, true);
+    const FlatBox bench = Box(-0.8f, 0.8f, 0, 0.8f);
+    const PlannerCase cases[] = {
+        // A table one kick away: land on it, not on the floor.
+        {"near table",
+         {floor, bench, Box(1.4f, 3.4f, 0, 0.8f)},
+         FlightResult::Outcome::Landed,
+         2,
+         -1},
+        // A shelf higher than one kick reaches: the second tap is needed.
+        {"high shelf",
+         {floor, bench, Box(3.2f, 5.2f, 0, 3.2f)},
+         FlightResult::Outcome::Landed,
+         2,
+         1},
+        // The finish volume in reach: the flight ends in it.
+        {"finish",
+         {floor, bench, Box(1.4f, 3.4f, 0, 0.8f), Box(1.6f, 3.2f, 0.8f, 3.8f, false, true)},
+         FlightResult::Outcome::Win,
+         -1,
+         -1},
+    };
+    FlightParams params;
+    for (const PlannerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlightModel model;
+        model.SetBoxes(c.boxes);
+        KickPlanner planner(model, params);
+        const KickPlan plan = planner.PlanFromGround(FlightModel::StandingAt(0, 0.8f, params));
+        EXPECT_EQ(plan.result.outcome, c.outcome);
+        if (c.secondKick >= 0) {
+            EXPECT_EQ(plan.secondKick != 0, c.secondKick == 1) << plan.secondKick;
+        }
+        EXPECT_EQ(plan.result.surface, c.surface);
+        if (c.outcome == FlightResult::Outcome::Landed) {
+            EXPECT_GE(plan.result.margin, 0.1f);
+            EXPECT_LT(plan.result.tilt, 25.0f);
+        }
+    }
+}
+
+// After a lost attempt the bot avoids the kick that lost, while the layout offers another one.
+TEST(AutoplayKickPlannerTest, AvoidsBannedKicksWhileThereIsAnotherChoice) {
+    FlightModel model;
+    model.SetBoxes({Box(-3, 30, -1, 0, true), Box(-0.8f, 0.8f, 0, 0.8f), Box(1.4f, 6.0f, 0, 0.8f)});
+    FlightParams params;
+    const FlightState standing = FlightModel::StandingAt(0, 0.8f, params);
+    KickPlanner planner(model, params);
+    const KickPlan first = planner.PlanFromGround(standing);
+    ASSERT_EQ(first.result.outcome, FlightResult::Outcome::Landed);
+
+    std::set<long> banned{KickPlanner::BanKey(0, first.secondKick)};
+    KickPlanner again(model, params);
+    const KickPlan second = again.PlanFromGround(standing, banned);
+    EXPECT_NE(second.secondKick, first.secondKick);
+    EXPECT_EQ(second.result.outcome, FlightResult::Outcome::Landed);
+}
+
+// A landing whose centre ends off the surface, or that the ray check rejects, is no landing.
+TEST(AutoplayKickPlannerTest, RejectsLandingsTheBottleCannotStandOn) {
+    FlightModel model;
+    // Only a thin post is in reach: anything but the floor is an edge landing.
+    model.SetBoxes({Box(-3, 30, -1, 0, true), Box(-0.8f, 0.8f, 0, 0.8f), Box(1.8f, 1.9f, 0, 0.8f)});
+    FlightParams params;
+    KickPlanner planner(model, params);
+    const KickPlan plan = planner.PlanFromGround(FlightModel::StandingAt(0, 0.8f, params));
+    EXPECT_LT(plan.score, 0) << "a plan on a 10 cm post scored as a safe landing";
+
+    FlightModel wide;
+    wide.SetBoxes({Box(-3, 30, -1, 0, true), Box(-0.8f, 0.8f, 0, 0.8f), Box(1.4f, 3.4f, 0, 0.8f)});
+    KickPlanner doubting(wide, params, [](const FlightResult&) { return false; });
+    EXPECT_LT(doubting.PlanFromGround(FlightModel::StandingAt(0, 0.8f, params)).score, 0);
+}
+
+class CountingButton : public Component, public IClickable {
+  public:
+    void OnClick() override { ++clicks; }
+    int clicks = 0;
+};
+
+// While a window is up the bot clicks its button after the show delay and taps nothing else;
+// once it is gone, play goes on.
+TEST(AutoplayBotTest, ClicksTheButtonOfAWindowAndPlaysOnceItIsGone) {
+    auto app = StartApp(true);
+    ASSERT_NE(app->Autoplay(), nullptr);
+    // Only the test's window is up: the consent windows were answered in an earlier run.
+    SeedAnsweredConsent(*app->GetContainer().TryResolve<IGameDataService>(), app->Prefs());
+    Scene& scene = app->GetEngine().GetScene();
+    GameObject& window = scene.CreateGameObject("TestWindow");
+    auto& button = scene.CreateGameObject("Ok", &window.transform()).AddComponent<CountingButton>();
+    app->Autoplay()->AddHandlerFront(std::make_unique<AutoplayScreenHandler>(
+        std::vector<AutoplayScreenButton>{{"TestWindow", "TestWindow/Ok"}}));
+
+    Frames(*app, AutoplayScreenHandler::kClickDelayFrames * 3 + 5);
+    EXPECT_EQ(button.clicks, 3);
+    EXPECT_EQ(app->Autoplay()->Taps(), 0);
+    EXPECT_EQ(app->Game()->Manager()->CurrentState(), GameManager::State::MainMenu);
+
+    window.SetActive(false);
+    Frames(*app, 60);
+    EXPECT_GE(app->Autoplay()->Taps(), 1);
+    EXPECT_EQ(app->Game()->Manager()->CurrentState(), GameManager::State::GamePlay);
+}
+
+}  // namespace
+}  // namespace bh::test

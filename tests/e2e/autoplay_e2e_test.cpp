@@ -1,0 +1,103 @@
+// The bot end to end: `bottlehop --headless --autoplay` plays level after level, the log shows
+// each level won with the world progress rising, and the save record holds the progress at quit.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+
+#include "e2e/run_binary.h"
+
+namespace bh::test {
+namespace {
+
+std::vector<nlohmann::json> Events(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '{') {
+            out.push_back(nlohmann::json::parse(line));
+        }
+    }
+    return out;
+}
+
+std::map<std::string, int> SavedProgress(const std::string& dir) {
+    auto prefs = nlohmann::json::parse(ReadFile(dir + "/prefs.json"));
+    auto record = nlohmann::json::parse(
+        prefs["strings"]["GameDataService.GameDataDto_save_v001"].get<std::string>());
+    return record["CurrentProgress"].get<std::map<std::string, int>>();
+}
+
+struct BotRun {
+    std::vector<nlohmann::json> events;
+    std::string log;
+};
+
+BotRun Autoplay(const std::string& dir, const std::string& name, int seconds) {
+    const std::string logPath = dir + "/" + name + ".log";
+    auto r = RunBottlehop("--headless --autoplay --seconds " + std::to_string(seconds) +
+                          " --seed 3 --data-dir " + dir + "/data --events " + logPath);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    BotRun run;
+    run.log = ReadFile(logPath);
+    run.events = Events(run.log);
+    return run;
+}
+
+// Each won level raises its world's progress by one; the world's levels come in order.
+std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::string, int> from) {
+    int won = 0;
+    for (const auto& e : run.events) {
+        if (e["type"] == "progress") {
+            const std::string world = e["world"];
+            EXPECT_EQ(e["level"].get<int>(), from[world] + 1) << e;
+            from[world] = e["level"];
+            ++won;
+        }
+    }
+    EXPECT_GE(won, 5) << "the bot won too few levels";
+    return from;
+}
+
+TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
+    const std::string dir = TempDir();
+    const BotRun first = Autoplay(dir, "first", 90);
+    ASSERT_FALSE(first.events.empty());
+    // A fresh save: the bot accepts the privacy window and the consent platform's first layer
+    // by clicking them, as a player would.
+    auto consent = [](const BotRun& run, const char* what) {
+        return std::count_if(run.events.begin(), run.events.end(), [&](const auto& e) {
+            return e["type"] == "consent" && e.value("event", "") == what;
+        });
+    };
+    EXPECT_EQ(consent(first, "privacy-accepted"), 1);
+    EXPECT_EQ(consent(first, "first-layer-answered"), 1);
+    EXPECT_EQ(consent(first, "flow-finished"), 1);
+    std::map<std::string, int> progress = CheckProgressRises(first, {});
+    EXPECT_EQ(first.events.back()["type"], "quit");
+    for (const auto& [world, level] : progress) {
+        EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;
+    }
+
+    // The next run goes on from the saved progress, with the answers it saved: no window.
+    const BotRun second = Autoplay(dir, "second", 60);
+    EXPECT_EQ(consent(second, "privacy-window-shown"), 0);
+    EXPECT_EQ(consent(second, "first-layer-shown"), 0);
+    progress = CheckProgressRises(second, progress);
+    for (const auto& [world, level] : progress) {
+        EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;
+    }
+}
+
+TEST(AutoplayRunTest, TheSameSeedGivesTheSameGame) {
+    const std::string a = TempDir(), b = TempDir();
+    const BotRun one = Autoplay(a, "run", 40);
+    const BotRun two = Autoplay(b, "run", 40);
+    ASSERT_FALSE(one.log.empty());
+    EXPECT_EQ(one.log, two.log);
+}
+
+}  // namespace
+}  // namespace bh::test
