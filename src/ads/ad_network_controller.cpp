@@ -1,7 +1,7 @@
 #include "ads/ad_network_controller.h"
 
 #include "analytics/attribution_service.h"
-#include "analytics/loading_screen.h"
+#include "ui/LoadingScreen.h"
 #include "consent/application_identity.h"
 #include "consent/user_consent_manager.h"
 #include "data/game_data_service.h"

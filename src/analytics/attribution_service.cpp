@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "analytics/loading_screen.h"
+#include "ui/LoadingScreen.h"
 #include "platform/container.h"
 #include "platform/log.h"
 
