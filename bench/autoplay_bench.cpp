@@ -102,9 +102,16 @@ BENCHMARK(BM_RegularLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(kReco
 
 void BM_RegularLevelFrameWithBot(benchmark::State& state) {
     auto app = MakeApp(true);
+    double slowest = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         app->Frame(kFrame);
+        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(
+                                        std::chrono::steady_clock::now() - t0)
+                                        .count());
     }
+    // The frames in which the bot plans a flight are the slow ones.
+    state.counters["slowestFrameUs"] = slowest;
     state.counters["levelsWon"] = double(app->GetContainer()
                                              .TryResolve<IGameDataService>()
                                              ->PlayerProgressService()

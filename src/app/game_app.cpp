@@ -124,13 +124,13 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     deps.events = &events_;
     game_ = std::make_unique<GameScene>(deps);
     game_->Build();
-    startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
     if (options_.autoplay) {
         AutoplayDeps bot;
         bot.physics = &game_->Physics();
         bot.click = [this](const std::string& path) { return ClickByPath(path, 0); };
         autoplay_ = &InstallAutoplay(*engine_, *container_, std::move(bot));
     }
+    startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
     return "";
 }
 

@@ -50,10 +50,10 @@ class GameApp {
     Resources& Assets() { return resources_; }
     Container& GetContainer() { return *container_; }
     GameScene* Game() { return game_.get(); }
-    // The start-up flows (consent, identity, analytics, attribution, ads start); null before Init.
-    StartupFlows* Startup() { return startup_.get(); }
     // The bot of an --autoplay run (null otherwise).
     AutoplayBot* Autoplay() { return autoplay_; }
+    // The start-up flows (consent, identity, analytics, attribution, ads start); null before Init.
+    StartupFlows* Startup() { return startup_.get(); }
     AudioManager& Audio() { return *audio_; }
     DebugConsole& Console() { return console_; }
 
@@ -76,9 +76,9 @@ class GameApp {
     std::unique_ptr<Container> container_;
     // Destroyed after the engine: the scene's components read its settings.
     std::unique_ptr<GameScene> game_;
+    AutoplayBot* autoplay_ = nullptr;
     // Destroyed after the engine too: the stand-ins and libraries the scene's components use.
     std::unique_ptr<StartupFlows> startup_;
-    AutoplayBot* autoplay_ = nullptr;
     bool shutDown_ = false;
 };
 

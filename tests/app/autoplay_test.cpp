@@ -44,6 +44,20 @@ void Frames(GameApp& app, int n) {
     }
 }
 
+// Answers the first run's privacy window and consent layer as a player would, so that every tap
+// reaches the level.
+void AcceptConsent(GameApp& app) {
+    for (const char* button : {"PrivacyWindow/AcceptButton", "ConsentLayer/AcceptButton"}) {
+        int waited = 0;
+        while (!app.GetEngine().GetScene().Find(button) && waited++ < 600) {
+            Frames(app, 1);
+        }
+        Frames(app, 30);  // the window's show animation
+        EXPECT_TRUE(app.ClickByPath(button, 0)) << button;
+        ASSERT_LE(waited, 600) << button << " never appeared";
+    }
+}
+
 // The model's picture of a flight must match the game's bottle in the real physics: the same
 // frame of the landing and nearly the same spot, for one kick and for a second kick at several
 // moments (the timing conventions of taps, kicks and the bottle's own gravity all show here).
@@ -51,8 +65,7 @@ TEST(AutoplayFlightModelTest, PredictsTheLandingsOfTheGamesBottle) {
     for (int second : {0, 6, 15, 30}) {
         SCOPED_TRACE(second);
         auto app = StartApp(false);
-        // A player who answered the consent windows before: taps count from the start.
-        SeedAnsweredConsent(*app->GetContainer().TryResolve<IGameDataService>(), app->Prefs());
+        AcceptConsent(*app);
         Frames(*app, 60);  // the first level is built; the bottle settles on its spawn
         BottleControl& bottle = *app->Game()->Bottle();
         ASSERT_FALSE(bottle.IsInAir());
@@ -204,8 +217,12 @@ TEST(AutoplayBotTest, ClicksTheButtonOfAWindowAndPlaysOnceItIsGone) {
     EXPECT_EQ(app->Autoplay()->Taps(), 0);
     EXPECT_EQ(app->Game()->Manager()->CurrentState(), GameManager::State::MainMenu);
 
+    // Then it answers the first run's consent windows the same way and starts the level.
     window.SetActive(false);
-    Frames(*app, 60);
+    for (int i = 0; i < 900 && app->Autoplay()->Taps() == 0; ++i) {
+        Frames(*app, 1);
+    }
+    Frames(*app, 2);
     EXPECT_GE(app->Autoplay()->Taps(), 1);
     EXPECT_EQ(app->Game()->Manager()->CurrentState(), GameManager::State::GamePlay);
 }

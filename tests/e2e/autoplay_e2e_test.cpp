@@ -47,7 +47,8 @@ BotRun Autoplay(const std::string& dir, const std::string& name, int seconds) {
 }
 
 // Each won level raises its world's progress by one; the world's levels come in order.
-std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::string, int> from) {
+std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::string, int> from,
+                                              int minimumWon) {
     int won = 0;
     for (const auto& e : run.events) {
         if (e["type"] == "progress") {
@@ -57,13 +58,14 @@ std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::s
             ++won;
         }
     }
-    EXPECT_GE(won, 5) << "the bot won too few levels";
+    EXPECT_GE(won, minimumWon) << "the bot won too few levels";
     return from;
 }
 
 TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
     const std::string dir = TempDir();
-    const BotRun first = Autoplay(dir, "first", 90);
+    // Ten minutes of play, as a soak: level after level, nothing stuck.
+    const BotRun first = Autoplay(dir, "first", 600);
     ASSERT_FALSE(first.events.empty());
     // A fresh save: the bot accepts the privacy window and the consent platform's first layer
     // by clicking them, as a player would.
@@ -75,7 +77,7 @@ TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
     EXPECT_EQ(consent(first, "privacy-accepted"), 1);
     EXPECT_EQ(consent(first, "first-layer-answered"), 1);
     EXPECT_EQ(consent(first, "flow-finished"), 1);
-    std::map<std::string, int> progress = CheckProgressRises(first, {});
+    std::map<std::string, int> progress = CheckProgressRises(first, {}, 50);
     EXPECT_EQ(first.events.back()["type"], "quit");
     for (const auto& [world, level] : progress) {
         EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;
@@ -85,7 +87,7 @@ TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
     const BotRun second = Autoplay(dir, "second", 60);
     EXPECT_EQ(consent(second, "privacy-window-shown"), 0);
     EXPECT_EQ(consent(second, "first-layer-shown"), 0);
-    progress = CheckProgressRises(second, progress);
+    progress = CheckProgressRises(second, progress, 5);
     for (const auto& [world, level] : progress) {
         EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;
     }

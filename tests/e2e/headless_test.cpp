@@ -71,6 +71,7 @@ TEST(HeadlessRunTest, BadInvocationsFailWithAMessage) {
         {"--headless --frames ten", "--frames needs"},
         {"--bogus", "unknown option '--bogus'"},
         {"--frames 3", "need --headless"},
+        {"--autoplay", "--autoplay need --headless"},
         {"--headless --clock yesterday", "--clock needs"},
     };
     for (const Case& c : cases) {

@@ -31,11 +31,13 @@ constexpr float kLandingTolerance = 0.06f;
 }  // namespace
 
 std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options) {
-    // The start-up's consent windows are accepted as a player would. Each window the game gets
-    // adds its line here.
+    // The start-up windows (their headless defaults); a level still ends into the continuation
+    // that goes on by itself. Each window the game gets adds its line here.
     (void)options;
-    return {{"PrivacyWindow", "PrivacyWindow/AcceptButton"},
-            {"ConsentLayer", "ConsentLayer/AcceptButton"}};
+    return {
+        {"PrivacyWindow", "PrivacyWindow/AcceptButton"},
+        {"ConsentLayer", "ConsentLayer/AcceptButton"},
+    };
 }
 
 AutoplayScreenHandler::AutoplayScreenHandler(std::vector<AutoplayScreenButton> buttons)
@@ -157,7 +159,7 @@ void AutoplayBot::OnLevelEnd(bool won) {
 bool AutoplayKickHandler::CanPlay(AutoplayBot& bot) const {
     GameManager* manager = bot.Manager();
     BottleControl* bottle = bot.Bottle();
-    if (!manager || !bottle || bottle->IsDead() ||
+    if (!manager || !bottle || !bot.World() || bottle->IsDead() ||
         bottle->CurrentState() == BottleControl::State::Undefined) {
         return false;
     }
@@ -266,15 +268,12 @@ bool AutoplayKickHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot& InstallAutoplay(Engine& engine, Container& container, AutoplayDeps deps,
                              AutoplayOptions options) {
-    GameObject* made = nullptr;
     AutoplayBot* bot = nullptr;
     container.InstantiateWith([&](Container&, Transform* parent) -> GameObject& {
         GameObject& object = engine.GetScene().CreateGameObject("Autoplay", parent);
         bot = &object.AddComponent<AutoplayBot>(std::move(deps), options);
-        made = &object;
         return object;
     });
-    (void)made;
     return *bot;
 }
 

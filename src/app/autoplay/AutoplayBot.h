@@ -8,8 +8,11 @@
 //  - Runs in LateUpdate, after the bottle's frame update; a tap queued there is delivered at the
 //    start of the next frame, which is the frame the flight model calls 1.
 //  - Handlers are asked in order each frame; the first that owns the situation acts (or waits)
-//    and the rest are skipped. Screens added later (privacy window, consent layer, main menu,
-//    level-end screens, rewarded-ad offers) add handlers in front of the kick handler.
+//    and the rest are skipped. The window handler comes first and answers every window listed
+//    in AutoplayScreenButtons (the one place for the game's windows: privacy window, consent
+//    layer, and the main menu, level-end screens and ad offers as they arrive); then the kick
+//    handler plays. A situation a button table cannot express gets a handler of its own in
+//    front (AddHandlerFront).
 //  - Rewarded ads are declined unless the options ask to watch them.
 //  - Main thread only; nothing outlives the component (connections are members).
 #pragma once

@@ -84,7 +84,7 @@ float KickPlanner::BestFromStanding(const FlightResult& landing, int depth) {
 
 KickPlan KickPlanner::PlanFromGround(const FlightState& state, const std::set<long>& banned) {
     KickPlan best;
-    best.score = kCrashScore * 4;
+    best.score = -kBannedPenalty * 4;
     for (int second = 0; second <= kLastSecondKick;
          second = second == 0 ? kFirstSecondKick : second + 1) {
         std::vector<int> taps{1};
@@ -94,7 +94,7 @@ KickPlan KickPlanner::PlanFromGround(const FlightState& state, const std::set<lo
         const FlightResult r = model_.Predict(state, params_, taps);
         float score = Score(r, state.position.x, 2);
         if (banned.count(BanKey(state.position.x, second))) {
-            score += kCrashScore * 3;
+            score -= kBannedPenalty;
         }
         if (score > best.score) {
             best = {second, score, r};
@@ -105,7 +105,7 @@ KickPlan KickPlanner::PlanFromGround(const FlightState& state, const std::set<lo
 
 KickPlan KickPlanner::PlanInAir(const FlightState& state, const std::function<bool(int)>& banned) {
     KickPlan best;
-    best.score = kCrashScore * 4;
+    best.score = -kBannedPenalty * 4;
     for (int at = 0; at <= kLastSecondKick; ++at) {
         std::vector<int> taps;
         if (at) {
@@ -114,7 +114,7 @@ KickPlan KickPlanner::PlanInAir(const FlightState& state, const std::function<bo
         const FlightResult r = model_.Predict(state, params_, taps);
         float score = Score(r, state.position.x, 2);
         if (banned && banned(at)) {
-            score += kCrashScore * 3;
+            score -= kBannedPenalty;
         }
         if (score > best.score) {
             best = {at, score, r};

@@ -34,6 +34,9 @@ class KickPlanner {
     static constexpr int kLastSecondKick = 60;
     static constexpr float kWinScore = 100000;
     static constexpr float kCrashScore = -10000;
+    // Subtracted from a banned option: below every allowed one, in the same order among banned.
+    // The game is deterministic, so the same kicks from the same spot lose again.
+    static constexpr float kBannedPenalty = 1000000;
 
     KickPlanner(const FlightModel& model, const FlightParams& params, LandingCheck check = {});
 
