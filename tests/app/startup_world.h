@@ -3,6 +3,7 @@
 // folder, and the preference store is handed in so a second run can reuse it.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/startup_flows.h"
@@ -25,17 +26,19 @@
 
 namespace bh::test {
 
-// A fresh temporary folder; removed with the object. Its name holds the process id, so tests
-// running side by side in other processes (whose objects may sit at the same addresses) never
-// share one.
+// A fresh temporary folder; removed with the object.
 struct TempDir {
     std::filesystem::path path;
+    // Made by mkdtemp: tests run in parallel processes, and an address-based name repeats across
+    // processes whose heaps are laid out alike (as under AddressSanitizer).
     explicit TempDir(const std::string& name) {
-        static int counter = 0;
-        path = std::filesystem::temp_directory_path() /
-               (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (name + "_XXXXXX")).string();
+        if (char* made = ::mkdtemp(pattern.data())) {
+            path = made;
+        } else {
+            ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        }
     }
     ~TempDir() { std::filesystem::remove_all(path); }
     void Write(const std::string& file, const nlohmann::json& content) const {
