@@ -1,7 +1,8 @@
 // Frame cost of real play, headless, through the whole game (GameApp: services, level, bottle,
 // physics):
 //  - BM_RegularLevelFrame: regular levels as the bot plays them, with the bot's taps replayed
-//    from a recording, so the time is the game's logic and physics alone. Target: < 0.5 ms.
+//    from a recording (and the first run's windows answered in the same frames), so the time
+//    is the game's logic and physics alone. Target: < 0.5 ms.
 //  - BM_RegularLevelFrameWithBot: the same with the bot deciding live (its planning included).
 //  - BM_EndlessTwoHundredRooms: an endless run that appends 200 rooms (one every half second,
 //    as the bottle passing the rooms' triggers would); frame cost and resident memory per
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/answered_consent.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/game_app.h"
 #include "data/game_data_service.h"
@@ -40,11 +40,35 @@ std::unique_ptr<GameApp> MakeApp(bool autoplay) {
     if (!app->Init().empty()) {
         return nullptr;
     }
-    if (!autoplay) {
-        SeedAnsweredConsent(*app->GetContainer().TryResolve<IGameDataService>(), app->Prefs());
-    }
     return app;
 }
+
+// Answers the first run's windows in the frames the bot's window handler does (each button once
+// its window has been up for the handler's delay), so a replay is the same game as the recording.
+class WindowReplay {
+  public:
+    void AfterFrame(GameApp& app) {
+        for (const AutoplayScreenButton& entry : AutoplayScreenButtons({})) {
+            if (!app.GetEngine().GetScene().Find(entry.window)) {
+                continue;
+            }
+            if (entry.window != window_) {
+                window_ = entry.window;
+                up_ = 0;
+            }
+            if (++up_ % AutoplayScreenHandler::kClickDelayFrames == 0) {
+                app.ClickByPath(entry.button, 0);
+            }
+            return;
+        }
+        window_.clear();
+        up_ = 0;
+    }
+
+  private:
+    std::string window_;
+    int up_ = 0;
+};
 
 // The frames at which the bot queued a tap during kRecordedFrames of play.
 const std::vector<int>& RecordedTaps() {
@@ -66,6 +90,7 @@ const std::vector<int>& RecordedTaps() {
 void BM_RegularLevelFrame(benchmark::State& state) {
     const std::vector<int>& taps = RecordedTaps();
     std::unique_ptr<GameApp> app;
+    WindowReplay windows;
     int frame = kRecordedFrames;
     size_t next = 0;
     int64_t levels = 0;
@@ -74,11 +99,13 @@ void BM_RegularLevelFrame(benchmark::State& state) {
             state.PauseTiming();
             app.reset();
             app = MakeApp(false);
+            windows = WindowReplay();
             frame = 0;
             next = 0;
             state.ResumeTiming();
         }
         app->Frame(kFrame);
+        windows.AfterFrame(*app);
         // The bot queued its taps after the frame's update; so does the replay.
         for (; next < taps.size() && taps[next] == frame; ++next) {
             Input& input = app->GetEngine().GetInput();

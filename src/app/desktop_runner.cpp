@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include "app/game_app.h"
-#include "app/preview_room.h"
 #include "platform/headless/script.h"
 #include "platform/log.h"
 #include "platform/sdl/gl_renderer.h"
@@ -83,8 +82,6 @@ int RunDesktop(const AppOptions& options) {
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
 
-    // Declared before the app: the room's physics world outlives the scene's colliders.
-    std::unique_ptr<PreviewRoom> room;
     GameApp app(options, CreateSystemClock());
     if (std::string error = app.Init(std::move(audio)); !error.empty()) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
@@ -109,8 +106,6 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "bottlehop: the debug console cannot start\n");
     }
     window.SetEventFilter([&console](const SDL_Event& e) { return console.ProcessEvent(e); });
-
-    room = std::make_unique<PreviewRoom>(app);
 
     std::vector<double> frameTimes;
     int exitCode = 0;

@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/event_log_analytics.h"
+#include "app/scene_visuals.h"
 
 #include "data/config_assets.h"
 #include "data/data_seams.h"
@@ -119,6 +120,8 @@ void GameScene::Build() {
     const auto levels =
         LoadConfigAsset<LevelsSettings>(*deps_.resources, "settings/LevelsSettings");
 
+    InstallSceneVisuals(container, bottles_);
+
     physics_ = std::make_unique<PhysicsWorld>(scene);
     engine.SetPhysics(physics_.get());
 
@@ -161,12 +164,16 @@ void GameScene::Build() {
                 (boss.bossLevelType == BossLevelType::Jumps ? manager_->bossLevelJumps
                                                             : manager_->bossLevelTime) = boss;
             }
+            manager_->levelColors = LoadLevelColors(*deps_.resources);
+            manager_->loudspeakerSounds = {"loudspeaker_01", "loudspeaker_02", "loudspeaker_03"};
             c.BindInstance<GameManager>(*manager_);
 
             GameObject& backdrop = scene.CreateGameObject("Backdrop", &root.transform());
             backdrop.SetLayer(Layers::UI);
             backdrop.AddComponent<BackdropTapRouter>();
             backdrop.AddComponent<LevelEndContinuation>();
+
+            BuildSceneVisuals(c, root.transform(), bottleObject.transform());
             return root;
         });
     // The parts become roots of the scene, found by name ("GameManager", "Bottle").

@@ -3,6 +3,7 @@
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "data/reward_service.h"
+#include "gameplay/GameTitle.h"
 #include "gameplay/gameplay_events.h"
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -191,6 +192,9 @@ void GameManager::GamePlay_Enter() {
     }
     seams_.analytics->StartPlayTimer();
     seams_.screens->HideGameTitle();
+    if (GameTitle* title = GameTitle::Instance()) {
+        title->Hide();
+    }
     if (!ReviveUsed && !ReviveUsedAfter80) {
         ReviveCount = 0;
         seams_.analytics->LevelStart();
@@ -271,6 +275,7 @@ void GameManager::PrepareScene() {
     seams_.camera->Align();
 
     seams_.screens->UpdateChallengeBestResults();
+    bestResultsUpdated_.Invoke();
     seams_.screens->UpdateChallengesUnlocked();
 }
 
@@ -320,6 +325,7 @@ void GameManager::PrepareSceneForChallenge(const ChallengeData& data, int challe
     rateUsTimerEnabled = true;
     GameStarted = true;
     seams_.screens->UpdateChallengeBestResults();
+    bestResultsUpdated_.Invoke();
 }
 
 void GameManager::PrepareSceneForBossLevel(bool timeLevel) {
@@ -388,6 +394,7 @@ void GameManager::PrepareSceneForEndless() {
     rateUsTimerEnabled = true;
     GameStarted = true;
     seams_.screens->UpdateChallengeBestResults();
+    bestResultsUpdated_.Invoke();
 }
 
 void GameManager::PrepareSceneForTowerJump(const TowerJumpData& data, int levelIndex) {
@@ -425,6 +432,7 @@ void GameManager::PrepareSceneForTowerJump(const TowerJumpData& data, int levelI
     rateUsTimerEnabled = true;
     GameStarted = true;
     seams_.screens->UpdateChallengeBestResults();
+    bestResultsUpdated_.Invoke();
 }
 
 void GameManager::PrepareModeScene(GameMode newGameMode) {
@@ -525,6 +533,9 @@ void GameManager::EndlessRevive() {
     seams_.screens->HideReviveScreen();
     seams_.hud->SetChallengesUI();
     seams_.screens->HideGameTitle();
+    if (GameTitle* title = GameTitle::Instance()) {
+        title->Hide();
+    }
     endlessReviveAction_.Invoke();
     if (b) {
         b->ResetEffects();

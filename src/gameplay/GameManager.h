@@ -29,6 +29,7 @@
 #include "data/game_types.h"
 #include "gameplay/BottleControl.h"
 #include "gameplay/GamePlayControl.h"
+#include "gameplay/LevelColor.h"
 #include "gameplay/gameplay_seams.h"
 #include "platform/event.h"
 #include "platform/math.h"
@@ -72,6 +73,8 @@ class GameManager : public Component {
     std::optional<ChallengeData> currentChallengeData;
     bool rateUsTimerEnabled = false;
     float timer = 0;
+    // The room colour sets RoomBlock reads.
+    LevelColorData levelColors;
     // Sound names of the room loudspeaker's clips.
     std::vector<std::string> loudspeakerSounds;
     // Consulted by LevelNext: a handler that returns true keeps the game from the main menu.
@@ -81,6 +84,9 @@ class GameManager : public Component {
     static GameMode CurrentGameMode() { return currentGameMode_; }
     static void SetCurrentGameMode(GameMode mode);
     static Event<GameMode>& GameModeChanged() { return gameModeChanged_; }
+    // Raised at the end of the regular, challenge, endless and tower-jump preparations, where
+    // the challenges screen refreshes its best results (the camera rig sets its pitch then).
+    static Event<>& BestResultsUpdated() { return bestResultsUpdated_; }
     static inline bh::ChallengeType ChallengeType = bh::ChallengeType::None;
     static inline int ChallengeId = 0;
     static inline int ChallengeIndex = 0;
@@ -189,6 +195,7 @@ class GameManager : public Component {
 
     static inline GameMode currentGameMode_ = GameMode::Normal;
     static inline Event<GameMode> gameModeChanged_;
+    static inline Event<> bestResultsUpdated_;
     static inline Event<> endlessReviveAction_;
     static inline GameManager* instance_ = nullptr;
 };

@@ -1,10 +1,13 @@
-// The desktop front end under a virtual display: the window opens over the room, a tap kicks
-// the bottle, and the two screenshots taken before and after show it (neither blank nor equal).
+// The desktop front end under a virtual display: the window opens over the first House level, a
+// tap kicks the bottle, which flips and lands; the screenshots taken once the level is built, in
+// the flight and after the landing are neither blank nor equal, and the event log shows the
+// level, the kick and the landing.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "e2e/run_binary.h"
 
@@ -59,14 +62,15 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
                                        << "2 click ConsentLayer/AcceptButton\n"
                                        << "3.5 shot " << dir << "/before.png\n"
                                        << "3.7 tap 270 480\n"
-                                       << "4.2 shot " << dir << "/after.png\n"
-                                       << "4.5 quit\n";
+                                       << "4.1 shot " << dir << "/after.png\n"
+                                       << "7.5 shot " << dir << "/landed.png\n"
+                                       << "7.7 quit\n";
     // Mesa's software renderer, no sound device; leaks inside the GL and X libraries are
     // theirs, not the game's.
-    auto r = RunBottlehop(
-        "--data-dir " + dir + "/data --desktop-script " + dir + "/script.txt --frame-times",
-        "env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' ");
+    auto r = RunBottlehop("--data-dir " + dir + "/data --desktop-script " + dir +
+                              "/script.txt --frame-times" + " --events " + dir + "/events.log",
+                          "env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+                          "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' ");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("screenshot: " + dir + "/before.png"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("frame-times: n="), std::string::npos) << r.output;
@@ -80,6 +84,24 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
     EXPECT_FALSE(OneColour(before)) << "the first frame is blank";
     EXPECT_FALSE(OneColour(after)) << "the second frame is blank";
     EXPECT_GT(ChangedShare(before, after), 0.002) << "the tap changed nothing on screen";
+    Image landed = Load(dir + "/landed.png");
+    ASSERT_EQ(landed.width, before.width);
+    EXPECT_FALSE(OneColour(landed)) << "the third frame is blank";
+    EXPECT_GT(ChangedShare(before, landed), 0.002) << "the camera did not follow the bottle";
+
+    std::ifstream log(dir + "/events.log");
+    std::string line;
+    bool built = false, kicked = false;
+    int landings = 0;
+    while (std::getline(log, line)) {
+        built = built || (line.find("\"type\":\"level-built\"") != std::string::npos &&
+                          line.find("\"world\":\"House\"") != std::string::npos);
+        kicked = kicked || line.find("\"type\":\"kick\"") != std::string::npos;
+        landings += kicked && line.find("\"type\":\"land\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_TRUE(built) << "no House level was built";
+    EXPECT_TRUE(kicked) << "the tap gave no kick";
+    EXPECT_GE(landings, 1) << "the bottle did not land after the kick";
 }
 
 }  // namespace

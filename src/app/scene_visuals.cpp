@@ -1,0 +1,240 @@
+#include "app/scene_visuals.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "gameplay/BottleSkins.h"
+#include "gameplay/CameraFollow.h"
+#include "gameplay/CameraFovAdjuster.h"
+#include "gameplay/CameraParallax.h"
+#include "gameplay/CameraRig.h"
+#include "gameplay/CameraVipMode.h"
+#include "gameplay/GameTitle.h"
+#include "gameplay/MuteController.h"
+#include "gameplay/RoomVisuals.h"
+#include "platform/audio.h"
+#include "platform/container.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/tween_component.h"
+
+namespace bh {
+
+namespace {
+
+class AudioSoundPlayer final : public ISoundPlayer {
+  public:
+    explicit AudioSoundPlayer(AudioManager& audio) : audio_(audio) {}
+    void PlayOnce(std::string_view name) override { audio_.Play(std::string(name)); }
+
+  private:
+    AudioManager& audio_;
+};
+
+// "BOTTLE HOP" in a 5 x 7 pixel font, white on a coloured board.
+std::shared_ptr<const Texture> TitleTexture() {
+    static const std::shared_ptr<const Texture> texture = [] {
+        struct Glyph {
+            char c;
+            std::array<const char*, 7> rows;
+        };
+        static const Glyph glyphs[] = {
+            {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+            {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+            {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+            {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+            {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+            {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+            {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+        };
+        const std::string text = "BOTTLE HOP";
+        const int width = 64, height = 12;
+        std::vector<uint8_t> rgba(size_t(width * height * 4));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                uint8_t* p = &rgba[size_t((y * width + x) * 4)];
+                p[0] = 0xE0, p[1] = 0x5A, p[2] = 0x3C, p[3] = 0xFF;
+            }
+        }
+        for (size_t i = 0; i < text.size(); ++i) {
+            for (const Glyph& g : glyphs) {
+                if (g.c != text[i]) {
+                    continue;
+                }
+                for (int row = 0; row < 7; ++row) {
+                    for (int col = 0; col < 5; ++col) {
+                        if (g.rows[size_t(row)][col] != '#') {
+                            continue;
+                        }
+                        const int x = 2 + int(i) * 6 + col, y = 9 - row;  // rows bottom-up
+                        uint8_t* p = &rgba[size_t((y * width + x) * 4)];
+                        p[0] = p[1] = p[2] = 0xFF;
+                    }
+                }
+            }
+        }
+        return std::make_shared<const Texture>("title", width, height, std::move(rgba), false);
+    }();
+    return texture;
+}
+
+void RegisterTitleTemplate(Container& container) {
+    if (container.HasTemplate("GameTitle")) {
+        return;
+    }
+    container.RegisterTemplate("GameTitle", [](Container& c, Transform* parent) -> GameObject& {
+        Scene& scene = c.GetScene();
+        GameObject& root = scene.CreateGameObject("GameTitle", parent);
+        root.transform().SetPosition({0, GameTitle::kLogoHeight, 1.5f});
+        GameObject& board = scene.CreateGameObject("Board", &root.transform());
+        board.transform().SetLocalScale({3.2f, 0.6f, 0.12f});
+        auto& sprite = board.AddComponent<MeshRenderer>(
+            Mesh::Box(), Material::Create("title/board", Color::White(), TitleTexture()));
+        auto badge = [&](const char* name, Color color, float x) -> GameObject& {
+            GameObject& go = scene.CreateGameObject(name, &root.transform());
+            go.transform().SetLocalPosition({x, 0.45f, -0.1f});
+            go.transform().SetLocalScale({0.35f, 0.35f, 0.35f});
+            go.AddComponent<MeshRenderer>(Mesh::Sphere(), Material::Create(name, color));
+            go.SetActive(false);
+            return go;
+        };
+        GameObject& tower = badge("TowerJumpBadge", Color(1.0f, 0.6f, 0.1f), 1.5f);
+        GameObject& endless = badge("EndlessBadge", Color(0.6f, 0.3f, 0.9f), -1.5f);
+        auto& tween = root.AddComponent<TweenComponent>();
+        TweenComponentDef def;
+        def.type = TweenComponentType::Scale;
+        def.from = Vector3{1, 1, 1};
+        def.to = Vector3{0, 0, 0};
+        def.duration = 0.35f;
+        def.ease = Ease::InBack;
+        def.autoPlay = false;
+        tween.SetDefinition(def);
+        auto& title = root.AddComponent<GameTitle>();
+        title.spriteRenderer = &sprite;
+        title.thisAnimation = &tween;
+        title.towerJumpMode = &tower;
+        title.endlessMode = &endless;
+        return root;
+    });
+}
+
+// Scene data of the rig: where the standard and VIP cameras of a world sit under its pitch.
+struct WorldCameras {
+    const char* pitch;
+    const char* standard;
+    const char* vip;
+    Color background;
+};
+
+}  // namespace
+
+void InstallSceneVisuals(Container& container, const BottlesSettings& bottles) {
+    container.Bind<ICameraRig>(std::make_shared<CameraRig>(container.GetScene()));
+    if (auto* audio = container.TryResolve<AudioManager>()) {
+        container.Bind<ISoundPlayer>(std::make_shared<AudioSoundPlayer>(*audio));
+    }
+    RegisterTitleTemplate(container);
+    RegisterBottleSkins(container, bottles);
+}
+
+void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottle) {
+    Scene& scene = container.GetScene();
+
+    GameObject& sun = scene.CreateGameObject("Sun", &parent);
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<Light>(LightType::Directional).color = Color(1, 0.96f, 0.9f);
+    auto& ambient =
+        scene.CreateGameObject("Ambient", &parent).AddComponent<Light>(LightType::Ambient);
+    ambient.color = Color(0.5f, 0.5f, 0.55f);
+
+    auto sky = Material::Create("sky", Color::White(), Texture::Named("clouds"));
+    sky->SetShader(ShaderKind::Unlit);
+    scene.CreateGameObject("Background", &parent).AddComponent<BackgroundLayer>(sky);
+
+    GameObject& rig = scene.CreateGameObject("CameraRig", &parent);
+    rig.transform().SetPosition({0, CameraFollow::kHeight, 0});
+    auto& follow = rig.AddComponent<CameraFollow>();
+    follow.trackingObject = &bottle.gameObject();
+    // The camera leads the bottle a little: the way ahead is what the player needs to see.
+    follow.offset = {-1.2f, 0, 0};
+    auto& parallax = rig.AddComponent<CameraParallax>();
+    parallax.cameraTransform = &rig;
+    parallax.parallaxMaterial = sky;
+    auto& vip = rig.AddComponent<CameraVipMode>();
+    rig.AddComponent<CameraParallaxRoot>();
+
+    const WorldCameras worlds[] = {
+        {"HouseCamera", "StandardHouseCamera", "VipHouseCamera", Color::FromRgba8(0xF4E3C9FF)},
+        {"ParkCamera", "StandardParkCamera", "VipParkCamera", Color::FromRgba8(0xBFE3F2FF)},
+        {"NYCCamera", "StandardNYCCamera", "VipNYCCamera", Color::FromRgba8(0xC9CCE0FF)},
+    };
+    Handle<GameObject>* slots[][3] = {
+        {&vip.houseCamera, &vip.standardHouseCamera, &vip.vipHouseCamera},
+        {&vip.parkCamera, &vip.standardParkCamera, &vip.vipParkCamera},
+        {&vip.nycCamera, &vip.standardNYCCamera, &vip.vipNYCCamera},
+    };
+    for (size_t i = 0; i < std::size(worlds); ++i) {
+        GameObject& pitch = scene.CreateGameObject(worlds[i].pitch, &rig.transform());
+        pitch.transform().SetLocalEulerAngles({vip.defaultCameraAngle, 0, 0});
+        *slots[i][0] = &pitch;
+        auto camera = [&](const char* name, Vector3 local, float extraPitch) -> GameObject& {
+            GameObject& go = scene.CreateGameObject(name, &pitch.transform());
+            go.SetTag("MainCamera");
+            go.transform().SetLocalPosition(local);
+            go.transform().SetLocalEulerAngles({extraPitch, 0, 0});
+            auto& cam = go.AddComponent<Camera>();
+            cam.backgroundColor = worlds[i].background;
+            cam.farClipPlane = 200;
+            go.AddComponent<CameraFovAdjuster>().thisCamera = &cam;
+            go.SetActive(false);
+            return go;
+        };
+        // The VIP camera sits closer and lower, looking up a little more at the bottle.
+        *slots[i][1] = &camera(worlds[i].standard, {0, -1.6f, -8}, 0);
+        *slots[i][2] = &camera(worlds[i].vip, {0, -2.4f, -6.5f}, -3);
+    }
+    // The house's standard camera until the rig makes its choice when it starts.
+    slots[0][1]->Get()->SetActive(true);
+
+    scene.CreateGameObject("RoomVisuals", &parent).AddComponent<RoomVisuals>();
+    scene.CreateGameObject("MuteController", &parent).AddComponent<MuteController>();
+}
+
+LevelColorData LoadLevelColors(const Resources& resources) {
+    LevelColorData data;
+    std::optional<nlohmann::json> j = resources.LoadJson("settings/LevelColors");
+    if (!j) {
+        Log::Warning("settings/LevelColors is missing; the rooms keep their colours");
+        return data;
+    }
+    auto color = [](const nlohmann::json& v, Color fallback) {
+        if (!v.is_array() || v.size() < 3) {
+            return fallback;
+        }
+        for (const auto& x : v) {
+            if (!x.is_number()) {
+                return fallback;
+            }
+        }
+        return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                     v.size() > 3 ? v[3].get<float>() : 1.0f);
+    };
+    const auto list = j->find("configColors");
+    if (list == j->end() || !list->is_array()) {
+        Log::Warning("settings/LevelColors: field 'configColors' must be a list of colour sets");
+        return data;
+    }
+    for (const auto& entry : *list) {
+        LevelColor c;
+        if (entry.is_object()) {
+            c.wallColor = color(entry.value("wallColor", nlohmann::json()), c.wallColor);
+            c.floorColor = color(entry.value("floorColor", nlohmann::json()), c.floorColor);
+        }
+        data.configColors.push_back(c);
+    }
+    return data;
+}
+
+}  // namespace bh

@@ -1,0 +1,445 @@
+// The game scene with its cameras, room dressing, title, skins, mute controller and sounds, over
+// the game's own assets.
+#include "app/scene_visuals.h"
+
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "app/game_scene.h"
+#include "data/game_data_service.h"
+#include "gameplay/Bottle.h"
+#include "gameplay/BottleBlackEffect.h"
+#include "gameplay/BottleSkins.h"
+#include "gameplay/CameraFollow.h"
+#include "gameplay/CameraVipMode.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameTitle.h"
+#include "gameplay/PremiumBottle.h"
+#include "gameplay/PremiumBubbles.h"
+#include "gameplay/RoomBlock.h"
+#include "gameplay/RoomVisuals.h"
+#include "gameplay/VfxLiquidRotation.h"
+#include "gameplay/VfxSandClock.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/container.h"
+#include "platform/engine.h"
+#include "platform/event_log.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "world/WorldControl.h"
+
+namespace bh {
+namespace {
+
+// The whole game scene on a screen of the given size, one frame in (the first House level is
+// prepared behind the main menu).
+struct GameWorld {
+    explicit GameWorld(ScreenInfo screen = {}) {
+        GameManager::ResetStatics();
+        engine.GetInput().SetScreen(screen);
+        engine.GetScene().SetContainer(&container);
+        container.BindInstance<IPreferenceStore>(*prefs);
+        container.BindInstance<IClock>(clock);
+        container.BindInstance<Resources>(resources);
+        container.BindInstance<Random>(random);
+        container.BindInstance<EventLog>(events);
+        container.BindInstance<AudioManager>(audio);
+        audio.LoadBank(resources, "audio/sounds");
+        game = std::make_unique<GameScene>(
+            GameSceneDeps{&engine, &container, prefs.get(), &clock, &resources});
+        game->Build();
+        engine.Tick();
+    }
+    ~GameWorld() {
+        game->Bottle()->OnBottleCrashed().Clear();
+        GameManager::ResetStatics();
+    }
+    IGameDataService& Data() { return container.Resolve<IGameDataService>(); }
+    GameManager& Manager() { return *game->Manager(); }
+    WorldControl& World() { return *game->World(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.Tick();
+        }
+    }
+    GameObject* Find(const char* path) { return engine.GetScene().Find(path, true); }
+    std::string MainCamera() {
+        Camera* camera = Camera::Main(engine.GetScene());
+        return camera ? camera->gameObject().Name() : "";
+    }
+    std::vector<std::string> ActiveCameras() {
+        std::vector<std::string> names;
+        for (Camera* c : engine.GetScene().FindObjectsOfType<Camera>(true)) {
+            if (c->gameObject().ActiveInHierarchy()) {
+                names.push_back(c->gameObject().Name());
+            }
+        }
+        return names;
+    }
+
+    std::unique_ptr<IPreferenceStore> prefs = CreateMemoryPreferenceStore();
+    TestClock clock;
+    Resources resources{Resources::DefaultRoot()};
+    Random random{3};
+    EventLog events;
+    Engine engine{EngineOptions{.fixedFrameTime = true}};
+    AudioManager audio{engine, std::make_unique<SilentAudioBackend>(
+                                   [this] { return engine.GetTime().unscaledTime; })};
+    Container container{engine.GetScene()};
+    // Destroyed first: the scene's components read its settings.
+    std::unique_ptr<GameScene> game;
+};
+
+struct SceneVisualsTest : ::testing::Test {
+    GameWorld w;
+};
+
+TEST_F(SceneVisualsTest, TheVipCameraIsChosenPerWorld) {
+    struct Step {
+        WorldType world;
+        bool vip;
+        const char* camera;
+    } steps[] = {
+        {WorldType::House, false, "StandardHouseCamera"},
+        {WorldType::House, true, "VipHouseCamera"},
+        {WorldType::Park, true, "VipParkCamera"},
+        {WorldType::Park, false, "StandardParkCamera"},
+        {WorldType::NYC, false, "StandardNYCCamera"},
+        {WorldType::NYC, true, "VipNYCCamera"},
+        {WorldType::House, true, "VipHouseCamera"},
+    };
+    for (const Step& s : steps) {
+        if (w.World().CurrentWorld() != s.world) {
+            // The regular level is the progress's: move the progress into that world.
+            int level = 0;
+            while (level < 500 && w.World().GetWorldTypeByLevelIndex(level) != s.world) {
+                ++level;
+            }
+            ASSERT_LT(level, 500) << "no level of world " << int(s.world);
+            w.World().SetCurrentProgressCheats(level);
+            ASSERT_EQ(w.World().CurrentWorld(), s.world);
+        }
+        w.Data().InApp().SetVipModeEnabled(s.vip);
+        EXPECT_EQ(w.ActiveCameras(), std::vector<std::string>{s.camera})
+            << int(s.world) << (s.vip ? " vip" : " standard");
+        EXPECT_EQ(w.MainCamera(), s.camera);
+    }
+}
+
+TEST_F(SceneVisualsTest, TowerJumpKeepsTheStandardCameraLevelAndTheOtherModesPitchIt) {
+    auto pitch = [&] { return w.Find("CameraRig/HouseCamera")->transform().LocalEulerAngles().x; };
+    EXPECT_NEAR(pitch(), 11.02f, 1e-3f);
+    w.Data().InApp().SetVipModeEnabled(true);
+    ASSERT_EQ(w.MainCamera(), "VipHouseCamera");
+
+    w.Manager().PrepareSceneForTowerJump(w.Manager().towerJumpData, 0);
+    w.Frames(1);
+    ASSERT_EQ(GameManager::CurrentGameMode(), GameMode::TowerJump);
+    EXPECT_EQ(w.MainCamera(), "StandardHouseCamera");
+    EXPECT_NEAR(pitch(), 0.0f, 1e-3f);
+    EXPECT_NEAR(w.Find("CameraRig/ParkCamera")->transform().LocalEulerAngles().x, 0.0f, 1e-3f);
+    // Turning the VIP camera on during a tower-jump level does not switch to it.
+    w.Data().InApp().SetVipModeEnabled(false);
+    w.Data().InApp().SetVipModeEnabled(true);
+    EXPECT_EQ(w.MainCamera(), "StandardHouseCamera");
+
+    w.Manager().PrepareModeScene(GameMode::Normal);
+    w.Frames(1);
+    EXPECT_EQ(w.MainCamera(), "VipHouseCamera");
+    EXPECT_NEAR(pitch(), 11.02f, 1e-3f);
+}
+
+TEST(SceneVisualsScreens, TheRigRoundTripsPointsAndKeepsTheHorizontalViewOnTallScreens) {
+    float widths[2] = {};
+    int i = 0;
+    for (ScreenInfo screen :
+         {ScreenInfo{.width = 1080, .height = 1920}, ScreenInfo{.width = 1080, .height = 2400}}) {
+        GameWorld w(screen);
+        ICameraRig& rig = w.container.Resolve<ICameraRig>();
+        const Vector3 bottle = w.game->Bottle()->transform().Position();
+        for (Vector3 p : {bottle, bottle + Vector3{1.5f, 2, 0}, Vector3{0, 0, 1.5f}}) {
+            std::optional<Vector3> s = rig.WorldToScreenPoint(p);
+            ASSERT_TRUE(s);
+            std::optional<Vector3> back = rig.ScreenToWorldPoint(*s);
+            ASSERT_TRUE(back);
+            EXPECT_NEAR(back->x, p.x, 1e-3f);
+            EXPECT_NEAR(back->y, p.y, 1e-3f);
+            EXPECT_NEAR(back->z, p.z, 1e-3f);
+        }
+        // The bottle is on screen, in the lower half.
+        std::optional<Vector3> s = rig.WorldToScreenPoint(bottle);
+        EXPECT_GT(s->x, 0);
+        EXPECT_LT(s->x, float(screen.width));
+        EXPECT_GT(s->y, 0);
+        EXPECT_LT(s->y, float(screen.height) / 2);
+        // The world width seen at the bottle's depth.
+        const Vector3 left = *rig.ScreenToWorldPoint({0, s->y, s->z});
+        const Vector3 right = *rig.ScreenToWorldPoint({float(screen.width), s->y, s->z});
+        widths[i++] = right.x - left.x;
+    }
+    EXPECT_NEAR(widths[0], widths[1], 1e-3f) << "a tall screen sees as much across as 1080 x 1920";
+}
+
+TEST_F(SceneVisualsTest, TheCameraFollowsTheKickedBottle) {
+    const float before = w.Find("CameraRig")->transform().Position().x;
+    w.Manager().BackDropClick();
+    w.Frames(90);
+    const float bottleX = w.game->Bottle()->transform().Position().x;
+    const Vector3 rig = w.Find("CameraRig")->transform().Position();
+    EXPECT_GT(rig.x, before + 1);
+    EXPECT_NEAR(rig.x, bottleX - CameraFollow::Instance()->offset.x, 1e-3f);
+    EXPECT_FLOAT_EQ(rig.y, CameraFollow::kHeight);
+}
+
+TEST_F(SceneVisualsTest, EveryRoomIsDrawnAndPaintedWithTheLevelsColourSet) {
+    const auto& sets = w.Manager().levelColors.configColors;
+    ASSERT_EQ(sets.size(), 10u);
+    auto* visuals = w.engine.GetScene().FindObjectOfType<RoomVisuals>();
+    ASSERT_TRUE(visuals);
+    ASSERT_FALSE(w.World().Rooms().empty());
+    for (const auto& handle : w.World().Rooms()) {
+        GameObject& room = handle->gameObject();
+        auto* block = room.GetComponent<RoomBlock>();
+        ASSERT_TRUE(block) << room.Name();
+        ASSERT_TRUE(block->wallRender.Get());
+        EXPECT_EQ(block->wallRender->SharedMaterial(), visuals->WallMaterial());
+        for (Collider* c : room.GetComponentsInChildren<Collider>()) {
+            if (!c->IsTrigger()) {
+                EXPECT_TRUE(c->gameObject().GetComponentInChildren<MeshRenderer>())
+                    << c->gameObject().Name();
+            }
+        }
+    }
+    EXPECT_EQ(visuals->WallMaterial()->GetMainColor(), sets[0].wallColor);
+    EXPECT_EQ(visuals->FloorMaterial()->GetMainColor(), sets[0].floorColor);
+
+    // The colour set follows the level, modulo the number of sets; the shared materials repaint
+    // every room at once.
+    RoomBlock& block = *w.World().Rooms().front()->gameObject().GetComponent<RoomBlock>();
+    for (int level : {3, 10, 13}) {
+        w.World().SetCurrentWorldProgressLevel(level);
+        block.ApplyRoomColors();
+        EXPECT_EQ(visuals->WallMaterial()->GetMainColor(), sets[size_t(level % 10)].wallColor);
+        EXPECT_EQ(visuals->FloorMaterial()->GetMainColor(), sets[size_t(level % 10)].floorColor);
+    }
+    // An empty colour list leaves the colours as they are.
+    const Color wall = visuals->WallMaterial()->GetMainColor();
+    w.Manager().levelColors.configColors.clear();
+    block.ApplyRoomColors();
+    EXPECT_EQ(visuals->WallMaterial()->GetMainColor(), wall);
+}
+
+TEST(RoomBlockTest, ChoosesTheColourSetByModeAndLevel) {
+    struct Case {
+        GameMode mode;
+        int level;
+        size_t count;
+        std::optional<size_t> index;
+    } cases[] = {
+        {GameMode::Normal, 0, 10, 0},    {GameMode::Normal, 7, 10, 7},
+        {GameMode::Normal, 10, 10, 0},   {GameMode::Normal, 25, 10, 5},
+        {GameMode::Normal, 4, 1, 0},     {GameMode::Endless, 7, 10, 0},
+        {GameMode::TowerJump, 7, 10, 2}, {GameMode::TowerJump, 0, 3, 2},
+        {GameMode::TowerJump, 0, 2, {}}, {GameMode::Normal, 3, 0, {}},
+        {GameMode::Endless, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoomBlock::ColorIndex(c.mode, c.level, c.count), c.index)
+            << int(c.mode) << " level " << c.level << " of " << c.count;
+    }
+}
+
+TEST_F(SceneVisualsTest, TheTitleShowsTheModeBadgeAndLeavesWhenPlayStarts) {
+    GameTitle* title = GameTitle::Instance();
+    ASSERT_TRUE(title);
+    EXPECT_FLOAT_EQ(title->transform().LocalPosition().y, GameTitle::kLogoHeight);
+    EXPECT_FALSE(title->towerJumpMode->ActiveSelf());
+    EXPECT_FALSE(title->endlessMode->ActiveSelf());
+    EXPECT_FLOAT_EQ(title->transform().LocalScale().x, 1);
+
+    w.Manager().BackDropClick();
+    w.Frames(40);
+    EXPECT_NEAR(title->transform().LocalScale().x, 0, 1e-3f);  // the leaving animation ran
+
+    w.Manager().PrepareSceneForEndless();
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(title->transform().LocalScale().x, 1);
+    EXPECT_TRUE(title->endlessMode->ActiveSelf());
+    EXPECT_FALSE(title->towerJumpMode->ActiveSelf());
+}
+
+TEST_F(SceneVisualsTest, TurningTheSoundOffMutesAtOnce) {
+    EXPECT_FALSE(w.audio.IsMuted());
+    w.Data().GameSettingsService().SetSoundIsOn(false);
+    EXPECT_TRUE(w.audio.IsMuted());
+    w.Data().GameSettingsService().SetSoundIsOn(true);
+    EXPECT_FALSE(w.audio.IsMuted());
+}
+
+TEST_F(SceneVisualsTest, EverySoundTheGameNamesIsInTheBank) {
+    const char* names[] = {// the bottle, the level end and the room dressing
+                           "bottle_jump", "level_done", "level_lose", "bottle_land", "floor_hit",
+                           // room props and objects
+                           "hydrant", "mushrooms", "bottle_lands_grill", "birdhouse_bird",
+                           "mailbox", "parasol", "axe_going_down", "light_on", "grill_flame",
+                           "ventilator", "police_car", "wood_shelf_02", "vacuum_edited",
+                           "garbage_can", "monster_truck", "skateboard_rolling", "lawnmower",
+                           "loudspeaker_01", "loudspeaker_02", "loudspeaker_03",
+                           // screens
+                           "daily_chest", "count_up_coins", "button_click"};
+    for (const char* name : names) {
+        EXPECT_TRUE(w.audio.HasSound(name)) << name;
+    }
+    for (const std::string& name : w.Manager().loudspeakerSounds) {
+        EXPECT_TRUE(w.audio.HasSound(name)) << name;
+    }
+}
+
+TEST_F(SceneVisualsTest, TheLoudspeakerPlaysOneOfItsSoundsThenRestsTenSeconds) {
+    auto plays = [&] {
+        size_t n = 0;
+        for (const auto& p : w.audio.RecentPlays()) {
+            n += p.name.rfind("loudspeaker_", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_FALSE(w.Manager().loudspeakerSounds.empty());
+    w.Manager().PlayLoudspeaker();
+    EXPECT_EQ(plays(), 1u);
+    w.Manager().PlayLoudspeaker();
+    EXPECT_EQ(plays(), 1u);  // resting
+    w.Frames(601);
+    w.Manager().PlayLoudspeaker();
+    EXPECT_EQ(plays(), 2u);
+
+    // Without any loudspeaker sound nothing plays (and nothing is picked from an empty list).
+    w.Frames(601);
+    w.Manager().loudspeakerSounds.clear();
+    w.Manager().PlayLoudspeaker();
+    EXPECT_EQ(plays(), 2u);
+}
+
+TEST_F(SceneVisualsTest, AKickAndALandingPlayTheirSounds) {
+    w.Manager().BackDropClick();
+    w.Frames(120);
+    std::set<std::string> played;
+    for (const auto& p : w.audio.RecentPlays()) {
+        played.insert(p.name);
+    }
+    EXPECT_TRUE(played.count("bottle_jump"));
+    EXPECT_TRUE(played.count("bottle_land"));
+}
+
+TEST_F(SceneVisualsTest, EverySkinOfTheCatalogueHasItsOwnModelAndTheEffectsOfItsGroup) {
+    const BottlesSettings& catalogue = *w.game->Bottle()->bottlesSettings;
+    std::vector<BottleData> all = catalogue.bottleList;
+    all.insert(all.end(), catalogue.premiumBottleList.begin(), catalogue.premiumBottleList.end());
+    ASSERT_EQ(all.size(), 69u);
+    std::set<std::tuple<size_t, float, float, float, float, float>> looks;
+    for (const BottleData& b : all) {
+        SCOPED_TRACE(b.bottlePrefab);
+        w.game->Bottle()->UpdateModel(b.bottleType);
+        w.Frames(1);
+        ASSERT_TRUE(w.game->Bottle()->SkinModel());
+        GameObject* skin = nullptr;
+        for (Transform* t : w.game->Bottle()->modelRoot->transform().Children()) {
+            if (!t->gameObject().IsDestroyed()) {
+                skin = &t->gameObject();
+            }
+        }
+        ASSERT_TRUE(skin);
+        EXPECT_TRUE(skin->GetComponent<Bottle>());
+        EXPECT_TRUE(skin->GetComponent<BottleBlackEffect>());
+        auto* body = skin->transform().Find("Body")->gameObject().GetComponent<MeshRenderer>();
+        const Color c = body->SharedMaterial()->GetMainColor();
+        const Mesh& mesh = *body->GetMesh();
+        looks.insert(
+            {mesh.Vertices().size(), mesh.BoundsMax().x, mesh.BoundsMax().y, c.r, c.g, c.b});
+
+        auto trails = skin->GetComponentsInChildren<TrailRenderer>(true);
+        auto particles = skin->GetComponentsInChildren<ParticleSystem>(true);
+        switch (b.groupType) {
+            case EBottleGroupType::Premium:
+                EXPECT_TRUE(skin->GetComponent<PremiumBottle>());
+                EXPECT_TRUE(skin->GetComponent<PremiumBubbles>());
+                break;
+            case EBottleGroupType::UniqueSkins:
+                EXPECT_FALSE(trails.empty());
+                EXPECT_FALSE(particles.empty());
+                break;
+            case EBottleGroupType::FromQuest:
+                EXPECT_FALSE(trails.empty());
+                break;
+            case EBottleGroupType::FromChest:
+                EXPECT_TRUE(!particles.empty() ||
+                            skin->GetComponent<Vfx::SandClockLandingAnimation>());
+                break;
+            case EBottleGroupType::ForProgress:
+                EXPECT_TRUE(skin->GetComponentInChildren<Vfx::LiquidRotation>());
+                break;
+            default:
+                EXPECT_TRUE(trails.empty());
+                break;
+        }
+    }
+    EXPECT_EQ(looks.size(), all.size()) << "two skins look the same";
+}
+
+TEST_F(SceneVisualsTest, ABurnAndARevivePutBackEveryColour) {
+    BottleControl& bottle = *w.game->Bottle();
+    bottle.UpdateModel(EBottleType::BottlePremium1);
+    w.Frames(1);
+    std::vector<MeshRenderer*> renderers;
+    for (Transform* t : bottle.modelRoot->transform().Children()) {
+        if (!t->gameObject().IsDestroyed()) {
+            renderers = t->gameObject().GetComponentsInChildren<MeshRenderer>();
+        }
+    }
+    ASSERT_GE(renderers.size(), 2u);
+    std::vector<Color> before;
+    for (MeshRenderer* r : renderers) {
+        before.push_back(r->GetMaterial().GetMainColor());
+    }
+    bottle.SkinModel()->ApplyBurntEffect();
+    for (MeshRenderer* r : renderers) {
+        EXPECT_EQ(r->GetMaterial().GetMainColor(), Color::Black());
+    }
+    bottle.ResetEffects();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        EXPECT_EQ(renderers[i]->GetMaterial().GetMainColor(), before[i]);
+    }
+}
+
+TEST_F(SceneVisualsTest, APremiumSkinsParticlesPlayOnlyWhileTheBottleFlies) {
+    BottleControl& bottle = *w.game->Bottle();
+    bottle.UpdateModel(EBottleType::BottlePremium2);
+    w.Frames(2);
+    PremiumBottle* premium = nullptr;
+    for (Transform* t : bottle.modelRoot->transform().Children()) {
+        if (!t->gameObject().IsDestroyed()) {
+            premium = t->gameObject().GetComponent<PremiumBottle>();
+        }
+    }
+    ASSERT_TRUE(premium && premium->particles);
+    EXPECT_FALSE(premium->particles->IsPlaying());
+    w.Manager().BackDropClick();
+    w.Frames(2);
+    ASSERT_TRUE(bottle.IsInAir());
+    EXPECT_TRUE(premium->particles->IsPlaying());
+    for (int i = 0; i < 240 && bottle.IsInAir(); ++i) {
+        w.Frames(1);
+    }
+    ASSERT_FALSE(bottle.IsInAir());
+    w.Frames(1);
+    EXPECT_FALSE(premium->particles->IsPlaying());
+}
+
+}  // namespace
+}  // namespace bh
