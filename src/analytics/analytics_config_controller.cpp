@@ -308,7 +308,7 @@ void AnalyticsConfigController::UpdateABCombined() {
     IABTesting& ab = gameData_->ABTesting();
     std::string label =
         ab.CurrentABTestName().value_or("") + ":" + ab.CurrentABGroup().value_or("");
-    Text old = ab.CombinedAB();
+    OptionalText old = ab.CombinedAB();
     ab.SetCombinedAB(label);
     if (old && !old->empty()) {
         if (Lower(*old) == Lower(label)) {

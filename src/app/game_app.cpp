@@ -4,6 +4,7 @@
 #include "app/startup_flows.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
+#include "platform/sdl/ttf_font_engine.h"
 
 namespace bh {
 
@@ -73,6 +74,7 @@ GameApp::~GameApp() {
     container_.reset();
     game_.reset();
     startup_.reset();
+    fonts_.reset();
     audio_.reset();
     Log::SetSink(nullptr);
 }
@@ -114,6 +116,11 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     container_->BindInstance<EventLog>(events_);
     container_->BindInstance<AudioManager>(*audio_);
     container_->BindInstance<DebugConsole>(console_);
+    // Headless runs measure text with the same faces as the window.
+    fonts_ = TtfFontEngine::Open();
+    if (fonts_) {
+        container_->BindInstance<IFontEngine>(*fonts_);
+    }
 
     GameSceneDeps deps;
     deps.engine = engine_.get();

@@ -18,6 +18,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/ui_font.h"
 
 namespace bh {
 
@@ -74,6 +75,8 @@ class GameApp {
     std::unique_ptr<AudioManager> audio_;
     DebugConsole console_;
     std::unique_ptr<Container> container_;
+    // The UI's font engine (null: the canvases' fixed box metrics); outlives the canvases.
+    std::unique_ptr<IFontEngine> fonts_;
     // Destroyed after the engine: the scene's components read its settings.
     std::unique_ptr<GameScene> game_;
     AutoplayBot* autoplay_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/event_log_analytics.h"
+#include "app/scene_ads.h"
 #include "app/scene_visuals.h"
 
 #include "data/config_assets.h"
@@ -17,6 +18,9 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
+#include "platform/ui.h"
+#include "ui/UIManager.h"
+#include "ui/screen_layouts.h"
 #include "world/RoomLibrary.h"
 #include "world/WorldControl.h"
 
@@ -27,45 +31,6 @@ namespace {
 class WorldBuilderFlags final : public IWorldBuilderFlags {
   public:
     void ForceEqualizeProgress() override { WorldControl::ForceEqualizeProgress(); }
-};
-
-// Stands in for the level-end screens and the ads controller's continuation: one second after
-// a level ends the game goes on to the next level (won) or restarts it (lost).
-class LevelEndContinuation final : public Component {
-  public:
-    void Construct(Container& container) override {
-        manager_ = container.TryResolve<GameManager>();
-        gamePlay_ = container.TryResolve<GamePlayControl>();
-    }
-    void Awake() override {
-        if (manager_) {
-            connection_ = manager_->StateChangeAsObservable().Subscribe(
-                [this](const GameManager::StateChange& c) {
-                    if (c.newState == GameManager::State::GameFinish) {
-                        pending_.Stop();
-                        pending_ = GetEngine().Async().Timer(*this, GameScene::kContinueDelay,
-                                                             [this] { Continue(); });
-                    }
-                });
-        }
-    }
-    void OnDestroy() override { connection_.Disconnect(); }
-
-  private:
-    void Continue() {
-        if (!manager_ || manager_->CurrentState() != GameManager::State::GameFinish) {
-            return;
-        }
-        if (gamePlay_ && gamePlay_->IsWon()) {
-            manager_->LevelNext();
-        } else {
-            manager_->LevelRestart();
-        }
-    }
-    GameManager* manager_ = nullptr;
-    GamePlayControl* gamePlay_ = nullptr;
-    ScopedConnection connection_;
-    TimerHandle pending_;
 };
 
 // The finish marker the world builder puts at a room's finish position: a trigger volume that
@@ -122,12 +87,38 @@ void GameScene::Build() {
 
     InstallSceneVisuals(container, bottles_);
 
+    ScreenContent screens;
+    screens.bottles = &bottles_;
+    for (const char* asset : {"settings/NormalChallenges", "settings/HardChallenges"}) {
+        const auto list = LoadConfigAsset<ChallengesDataList>(*deps_.resources, asset);
+        for (const ChallengeChapterData& chapter : list.challengeChapterDatas) {
+            screens.challenges.insert(screens.challenges.end(), chapter.challenges.begin(),
+                                      chapter.challenges.end());
+        }
+    }
+    if (!levels.towerJumpLevels.empty()) {
+        screens.firstTowerJump = levels.towerJumpLevels.front();
+    }
+    RegisterScreenTemplates(container, screens);
+
     physics_ = std::make_unique<PhysicsWorld>(scene);
     engine.SetPhysics(physics_.get());
 
+    BackdropTapRouter* router = nullptr;
+    GameplayBackdrop* uiBackdrop = nullptr;
     GameObject& holder =
         container.InstantiateWith([&](Container& c, Transform* parent) -> GameObject& {
             GameObject& root = scene.CreateGameObject("Game", parent);
+
+            // The ads controller as the level flow sees it; its play-time timer too.
+            GameObject& adsObject = scene.CreateGameObject("Ads", &root.transform());
+            SceneAds& ads = adsObject.AddComponent<SceneAds>();
+            if (!c.TryResolve<IGameplayAds>()) {
+                c.BindInstance<IGameplayAds>(ads);
+            }
+            if (!c.TryResolve<IGameplayAnalytics>()) {
+                c.BindInstance<IGameplayAnalytics>(ads);
+            }
 
             GameObject& worldObject = scene.CreateGameObject("World", &root.transform());
             world_ = &worldObject.AddComponent<WorldControl>();
@@ -170,10 +161,29 @@ void GameScene::Build() {
 
             GameObject& backdrop = scene.CreateGameObject("Backdrop", &root.transform());
             backdrop.SetLayer(Layers::UI);
-            backdrop.AddComponent<BackdropTapRouter>();
-            backdrop.AddComponent<LevelEndContinuation>();
-
+            router = &backdrop.AddComponent<BackdropTapRouter>();
             BuildSceneVisuals(c, root.transform(), bottleObject.transform());
+
+            // The screens: one canvas over the level, its full-screen backdrop first (under
+            // every window), then the HUD, the screen stack and the waiting overlay.
+            GameObject& ui = CreateUiObject(scene, "UI", &root.transform());
+            ui.AddComponent<Canvas>();
+            ui.AddComponent<EventSystem>();
+            GameObject& tapLayer = CreateUiObject(scene, "Backdrop", &ui.transform());
+            tapLayer.GetComponent<RectTransform>()->Stretch();
+            uiBackdrop = &tapLayer.AddComponent<GameplayBackdrop>();
+            auto layer = [&](const char* name) {
+                GameObject& go = CreateUiObject(scene, name, &ui.transform());
+                go.GetComponent<RectTransform>()->Stretch();
+                return &go.transform();
+            };
+            UIManager& screensManager = ui.AddComponent<UIManager>();
+            screensManager.hudRoot = layer("Hud");
+            screensManager.screensRoot = layer("Screens");
+            screensManager.waitingRoot = layer("Waiting");
+            c.BindInstance<UIManager>(screensManager);
+            c.BindInstance<IGameplayScreens>(screensManager);
+            c.BindInstance<IGameplayHud>(screensManager);
             return root;
         });
     // The parts become roots of the scene, found by name ("GameManager", "Bottle").
@@ -181,6 +191,9 @@ void GameScene::Build() {
         child->SetParent(nullptr, true);
     }
     scene.Destroy(holder);
+    if (router && uiBackdrop) {
+        router->SetBackdrop(*uiBackdrop);
+    }
 }
 
 }  // namespace bh

@@ -1,13 +1,15 @@
 // The game scene: the data services (through the service installer), the physics world, the
-// world builder, the level state machine, the game manager, the bottle and the full-screen
-// backdrop, wired through the container so every component is injected before it awakes.
+// world builder, the level state machine, the game manager, the bottle, the screens (one UI
+// canvas with the gameplay backdrop, the HUD, the screen stack and the waiting overlay) and the
+// ads seam, wired through the container so every component is injected before it awakes.
 //
 // Owns: the installer, the physics world, the settings the components read (game settings,
-// bottle catalogue) and the stand-in for the level-end screens.
+// bottle catalogue, the content the screens show).
 // Rules: Build runs once, after the platform services are bound in the container. The scene
 // must outlive the engine's scene objects (the components keep pointers into its settings), so
-// its owner destroys it after the engine. Until the level-end screens exist, a finished level
-// continues by itself one second later: LevelNext after a win, LevelRestart after a loss.
+// its owner destroys it after the engine. A finished level goes on through the level-end
+// screens: the game-over tap asks the ads seam for its interstitial, which continues a frame
+// later to the next level or a restart.
 #pragma once
 
 #include <memory>
@@ -54,9 +56,6 @@ class GameScene {
     GamePlayControl* GamePlay() const { return gamePlay_; }
     BottleControl* Bottle() const { return bottle_; }
     WorldControl* World() const { return world_; }
-
-    // The seconds after a level end before the stand-in continuation runs.
-    static constexpr double kContinueDelay = 1.0;
 
   private:
     GameSceneDeps deps_;

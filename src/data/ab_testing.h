@@ -12,29 +12,31 @@ class IABTesting {
   public:
     virtual ~IABTesting() = default;
     // Test name, ":" and group; the "ab_group" value of the analytics events.
-    virtual const Text& CombinedAB() const = 0;
-    virtual void SetCombinedAB(Text value) = 0;
-    virtual const Text& CurrentABGroup() const = 0;
-    virtual void SetCurrentABGroup(Text value) = 0;
-    virtual const Text& CurrentABTestName() const = 0;
-    virtual void SetCurrentABTestName(Text value) = 0;
+    virtual const OptionalText& CombinedAB() const = 0;
+    virtual void SetCombinedAB(OptionalText value) = 0;
+    virtual const OptionalText& CurrentABGroup() const = 0;
+    virtual void SetCurrentABGroup(OptionalText value) = 0;
+    virtual const OptionalText& CurrentABTestName() const = 0;
+    virtual void SetCurrentABTestName(OptionalText value) = 0;
 };
 
 class ABTesting final : public IABTesting, FacetBase {
   public:
     ABTesting(GameDataDto& data, SaveAllCallback saveAll) : FacetBase(data, std::move(saveAll)) {}
-    const Text& CombinedAB() const override { return data_.CombinedAB; }
-    void SetCombinedAB(Text value) override { Store(data_.CombinedAB, std::move(value)); }
-    const Text& CurrentABGroup() const override { return data_.CurrentABGroup; }
-    void SetCurrentABGroup(Text value) override { Store(data_.CurrentABGroup, std::move(value)); }
-    const Text& CurrentABTestName() const override { return data_.CurrentABTestName; }
-    void SetCurrentABTestName(Text value) override {
+    const OptionalText& CombinedAB() const override { return data_.CombinedAB; }
+    void SetCombinedAB(OptionalText value) override { Store(data_.CombinedAB, std::move(value)); }
+    const OptionalText& CurrentABGroup() const override { return data_.CurrentABGroup; }
+    void SetCurrentABGroup(OptionalText value) override {
+        Store(data_.CurrentABGroup, std::move(value));
+    }
+    const OptionalText& CurrentABTestName() const override { return data_.CurrentABTestName; }
+    void SetCurrentABTestName(OptionalText value) override {
         Store(data_.CurrentABTestName, std::move(value));
     }
     void SaveProgress() { Save(); }
 
   private:
-    void Store(Text& member, Text value) {
+    void Store(OptionalText& member, OptionalText value) {
         member = std::move(value);
         Save();
     }

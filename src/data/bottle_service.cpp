@@ -75,7 +75,7 @@ void BottleService::SetIsChestBottleUnlocked(bool value) {
     Save();
 }
 
-void BottleService::SetUnlockedBottles(std::vector<Text> value) {
+void BottleService::SetUnlockedBottles(std::vector<OptionalText> value) {
     data_.UnlockedBottles = std::move(value);
     Save();
 }

@@ -31,8 +31,8 @@ class IBottleService {
     virtual void SetIsProgressBottleUnlocked(bool value) = 0;
     virtual bool IsChestBottleUnlocked() const = 0;
     virtual void SetIsChestBottleUnlocked(bool value) = 0;
-    virtual std::vector<Text>& UnlockedBottles() = 0;
-    virtual void SetUnlockedBottles(std::vector<Text> value) = 0;
+    virtual std::vector<OptionalText>& UnlockedBottles() = 0;
+    virtual void SetUnlockedBottles(std::vector<OptionalText> value) = 0;
     // The state, or null when the type has none.
     virtual BottleStateData* GetBottleStateData(EBottleType type) = 0;
     virtual void UnlockAllBottles() = 0;
@@ -57,8 +57,8 @@ class BottleService final : public IBottleService, FacetBase {
     void SetIsProgressBottleUnlocked(bool value) override;
     bool IsChestBottleUnlocked() const override { return data_.IsChestBottleUnlocked; }
     void SetIsChestBottleUnlocked(bool value) override;
-    std::vector<Text>& UnlockedBottles() override { return data_.UnlockedBottles; }
-    void SetUnlockedBottles(std::vector<Text> value) override;
+    std::vector<OptionalText>& UnlockedBottles() override { return data_.UnlockedBottles; }
+    void SetUnlockedBottles(std::vector<OptionalText> value) override;
     BottleStateData* GetBottleStateData(EBottleType type) override;
     void UnlockAllBottles() override;
     int IncreaseShowedAdsBottle(EBottleType type) override;

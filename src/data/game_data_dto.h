@@ -23,7 +23,7 @@ namespace bh {
 class IClock;
 
 // A text member that may be absent (null in the stored text).
-using Text = std::optional<std::string>;
+using OptionalText = std::optional<std::string>;
 
 // One skin's state, one per EBottleType in BottlesStates.
 struct BottleStateData {
@@ -36,10 +36,10 @@ struct BottleStateData {
 
 // One task of a daily or weekly set as the tasks screen builds it from the task data.
 struct TaskDetails {
-    Text taskType;         // the task kind, or the weekly counter key
-    Text taskDescription;  // the text shown
-    int32_t count = 0;     // the target
-    int32_t value = 0;     // the reward points shown
+    OptionalText taskType;         // the task kind, or the weekly counter key
+    OptionalText taskDescription;  // the text shown
+    int32_t count = 0;             // the target
+    int32_t value = 0;             // the reward points shown
 
     friend bool operator==(const TaskDetails&, const TaskDetails&) = default;
 };
@@ -48,11 +48,12 @@ struct TaskDetails {
 struct ScheduledNotification {
     DateTime dateTime;  // the fire time, local
     int32_t identifier = 0;
-    Text addedVersion;
-    Text title;
+    OptionalText addedVersion;
+    OptionalText title;
 
     ScheduledNotification() = default;
-    ScheduledNotification(Text title_, DateTime dateTime_, int32_t identifier_, Text addedVersion_)
+    ScheduledNotification(OptionalText title_, DateTime dateTime_, int32_t identifier_,
+                          OptionalText addedVersion_)
         : dateTime(dateTime_),
           identifier(identifier_),
           addedVersion(std::move(addedVersion_)),
@@ -63,10 +64,10 @@ struct ScheduledNotification {
 
 // Members are declared in the order of the stored text.
 struct GameDataDto {
-    Text CombinedAB = "undefined";
-    Text CurrentABGroup = "undefined";
-    Text CurrentABTestName = "undefined";
-    Text SaveVersion;
+    OptionalText CombinedAB = "undefined";
+    OptionalText CurrentABGroup = "undefined";
+    OptionalText CurrentABTestName = "undefined";
+    OptionalText SaveVersion;
     int32_t Gems = 0;
     bool RatedAlready = false;
     bool Rated5Stars = false;
@@ -131,28 +132,28 @@ struct GameDataDto {
     EBottleType CurrentBottle = EBottleType::BottleDefault;
     std::vector<int32_t> ChallengesShown;
     std::vector<BottleStateData> BottlesStates;
-    std::vector<Text> SavedDailyTasks;
-    std::vector<Text> SavedWeeklyTasks;
-    std::vector<Text> RewardedDailyTasks;
-    std::vector<Text> RewardedWeeklyTasks;
-    std::vector<Text> SendedDailyEvents;
-    std::vector<Text> SendedWeeklyEvents;
+    std::vector<OptionalText> SavedDailyTasks;
+    std::vector<OptionalText> SavedWeeklyTasks;
+    std::vector<OptionalText> RewardedDailyTasks;
+    std::vector<OptionalText> RewardedWeeklyTasks;
+    std::vector<OptionalText> SendedDailyEvents;
+    std::vector<OptionalText> SendedWeeklyEvents;
     OrderedMap<std::string, int32_t> DailyTaskProgression;
     OrderedMap<std::string, int32_t> WeeklyTaskProgression;
     OrderedMap<int32_t, bool> ClaimedDailyChests;
     OrderedMap<int32_t, bool> ClaimedWeeklyChests;
     std::vector<int32_t> DailyTaskNotifications;
-    std::vector<Text> DailyTaskNotificationsIOS;
+    std::vector<OptionalText> DailyTaskNotificationsIOS;
     std::vector<int32_t> ChallengeNotifications;
     int32_t HealthRestoreNotificationId = 0;
-    Text HealthRestoreNotificationIosId;
+    OptionalText HealthRestoreNotificationIosId;
     bool SkipHealthRestoreNotification = false;
     int32_t UnfinishedChallengeNotificationId = 0;
-    Text UnfinishedChallengeNotificationIosId;
+    OptionalText UnfinishedChallengeNotificationIosId;
     int32_t LeaderboardResetNotificationId = 0;
-    Text LeaderboardResetNotificationIosId;
+    OptionalText LeaderboardResetNotificationIosId;
     int32_t Leaderboard12hNotificationId = 0;
-    Text Leaderboard12hNotificationIosId;
+    OptionalText Leaderboard12hNotificationIosId;
     bool NotificationPermissionAsked = false;
     bool FirstWeeklyTasks = true;
     bool FirstTasksPopUpShow = false;
@@ -175,7 +176,7 @@ struct GameDataDto {
     bool IsChestBottleUnlocked = false;
     bool VipModeEnabled = false;
     DateTime LastDayLeaderboard;
-    std::vector<Text> UnlockedBottles;
+    std::vector<OptionalText> UnlockedBottles;
     DateTime LastChangeSkinWeeklyRewardTime;
     DateTime LastStartInsideWeeklyRewardTime;
     DateTime LastStartOutsideWeeklyRewardTime;

@@ -89,7 +89,7 @@ struct Writer {
             out += ".0";
         }
     }
-    void Value(const Text& t) {
+    void Value(const OptionalText& t) {
         if (t) {
             String(*t);
         } else {
@@ -347,7 +347,7 @@ struct Reader {
         }
         out = static_cast<float>(v);
     }
-    void Read(const Json& j, Text& out, const std::string& path) {
+    void Read(const Json& j, OptionalText& out, const std::string& path) {
         if (j.is_null()) {
             out.reset();
         } else if (j.is_string()) {

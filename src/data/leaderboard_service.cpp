@@ -14,7 +14,7 @@ void LeaderboardService::SetTargetWeeklyLeaderboardTime(DateTime value) {
     Save();
 }
 
-Text LeaderboardService::GetLeaderboardNicknameByDistance(float result) const {
+OptionalText LeaderboardService::GetLeaderboardNicknameByDistance(float result) const {
     if (result == data_.EndlessModeRecord) {
         return prefs_.GetString(kNicknameKey, "");
     }
@@ -62,7 +62,7 @@ void LeaderboardService::DailyReset() {
     Save();
 }
 
-float LeaderboardService::PlayerResultToday(int i, const Text& nickname) {
+float LeaderboardService::PlayerResultToday(int i, const OptionalText& nickname) {
     if (!nickname) {
         return 0;
     }
@@ -71,7 +71,8 @@ float LeaderboardService::PlayerResultToday(int i, const Text& nickname) {
     return table ? table->Get(*nickname, 0.0f) : 0.0f;
 }
 
-void LeaderboardService::UpdatePlayerResultToday(int i, const Text& getNickname, float koef) {
+void LeaderboardService::UpdatePlayerResultToday(int i, const OptionalText& getNickname,
+                                                 float koef) {
     auto* table = Table(i);
     if (!getNickname || !table) {
         return;

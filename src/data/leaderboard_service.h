@@ -24,10 +24,10 @@ class ILeaderboardService {
     virtual void SetTargetWeeklyLeaderboardTime(DateTime value) = 0;
     // The player's nickname for the player's own record, else the first opponent with exactly
     // that distance, else absent.
-    virtual Text GetLeaderboardNicknameByDistance(float result) const = 0;
+    virtual OptionalText GetLeaderboardNicknameByDistance(float result) const = 0;
     virtual void SetNewPlayerDistance(const std::string& nickname, float tmpDistance) = 0;
-    virtual float PlayerResultToday(int i, const Text& nickname) = 0;
-    virtual void UpdatePlayerResultToday(int i, const Text& getNickname, float koef) = 0;
+    virtual float PlayerResultToday(int i, const OptionalText& nickname) = 0;
+    virtual void UpdatePlayerResultToday(int i, const OptionalText& getNickname, float koef) = 0;
 };
 
 class LeaderboardService final : public ILeaderboardService, FacetBase {
@@ -42,10 +42,10 @@ class LeaderboardService final : public ILeaderboardService, FacetBase {
         return data_.TargetWeeklyLeaderboardTime;
     }
     void SetTargetWeeklyLeaderboardTime(DateTime value) override;
-    Text GetLeaderboardNicknameByDistance(float result) const override;
+    OptionalText GetLeaderboardNicknameByDistance(float result) const override;
     void SetNewPlayerDistance(const std::string& nickname, float tmpDistance) override;
-    float PlayerResultToday(int i, const Text& nickname) override;
-    void UpdatePlayerResultToday(int i, const Text& getNickname, float koef) override;
+    float PlayerResultToday(int i, const OptionalText& nickname) override;
+    void UpdatePlayerResultToday(int i, const OptionalText& getNickname, float koef) override;
 
   private:
     OrderedMap<std::string, float>* Table(int i);

@@ -31,16 +31,16 @@ class INotificationService {
     virtual void SetLeaderboard12hNotificationId(int32_t value) = 0;
     virtual std::vector<ScheduledNotification>& ScheduledNotificationList() = 0;
     virtual void SetScheduledNotificationList(std::vector<ScheduledNotification> value) = 0;
-    virtual const Text& HealthRestoreNotificationIosId() const = 0;
-    virtual void SetHealthRestoreNotificationIosId(Text value) = 0;
-    virtual std::vector<Text>& DailyTaskNotificationsIOS() = 0;
-    virtual void SetDailyTaskNotificationsIOS(std::vector<Text> value) = 0;
-    virtual const Text& UnfinishedChallengeNotificationIosId() const = 0;
-    virtual void SetUnfinishedChallengeNotificationIosId(Text value) = 0;
-    virtual const Text& LeaderboardResetNotificationIosId() const = 0;
-    virtual void SetLeaderboardResetNotificationIosId(Text value) = 0;
-    virtual const Text& Leaderboard12hNotificationIosId() const = 0;
-    virtual void SetLeaderboard12hNotificationIosId(Text value) = 0;
+    virtual const OptionalText& HealthRestoreNotificationIosId() const = 0;
+    virtual void SetHealthRestoreNotificationIosId(OptionalText value) = 0;
+    virtual std::vector<OptionalText>& DailyTaskNotificationsIOS() = 0;
+    virtual void SetDailyTaskNotificationsIOS(std::vector<OptionalText> value) = 0;
+    virtual const OptionalText& UnfinishedChallengeNotificationIosId() const = 0;
+    virtual void SetUnfinishedChallengeNotificationIosId(OptionalText value) = 0;
+    virtual const OptionalText& LeaderboardResetNotificationIosId() const = 0;
+    virtual void SetLeaderboardResetNotificationIosId(OptionalText value) = 0;
+    virtual const OptionalText& Leaderboard12hNotificationIosId() const = 0;
+    virtual void SetLeaderboard12hNotificationIosId(OptionalText value) = 0;
 };
 
 class NotificationService final : public INotificationService, FacetBase {
@@ -96,34 +96,34 @@ class NotificationService final : public INotificationService, FacetBase {
     void SetScheduledNotificationList(std::vector<ScheduledNotification> value) override {
         Store(data_.ScheduledNotificationList, std::move(value));
     }
-    const Text& HealthRestoreNotificationIosId() const override {
+    const OptionalText& HealthRestoreNotificationIosId() const override {
         return data_.HealthRestoreNotificationIosId;
     }
-    void SetHealthRestoreNotificationIosId(Text value) override {
+    void SetHealthRestoreNotificationIosId(OptionalText value) override {
         Store(data_.HealthRestoreNotificationIosId, std::move(value));
     }
-    std::vector<Text>& DailyTaskNotificationsIOS() override {
+    std::vector<OptionalText>& DailyTaskNotificationsIOS() override {
         return data_.DailyTaskNotificationsIOS;
     }
-    void SetDailyTaskNotificationsIOS(std::vector<Text> value) override {
+    void SetDailyTaskNotificationsIOS(std::vector<OptionalText> value) override {
         Store(data_.DailyTaskNotificationsIOS, std::move(value));
     }
-    const Text& UnfinishedChallengeNotificationIosId() const override {
+    const OptionalText& UnfinishedChallengeNotificationIosId() const override {
         return data_.UnfinishedChallengeNotificationIosId;
     }
-    void SetUnfinishedChallengeNotificationIosId(Text value) override {
+    void SetUnfinishedChallengeNotificationIosId(OptionalText value) override {
         Store(data_.UnfinishedChallengeNotificationIosId, std::move(value));
     }
-    const Text& LeaderboardResetNotificationIosId() const override {
+    const OptionalText& LeaderboardResetNotificationIosId() const override {
         return data_.LeaderboardResetNotificationIosId;
     }
-    void SetLeaderboardResetNotificationIosId(Text value) override {
+    void SetLeaderboardResetNotificationIosId(OptionalText value) override {
         Store(data_.LeaderboardResetNotificationIosId, std::move(value));
     }
-    const Text& Leaderboard12hNotificationIosId() const override {
+    const OptionalText& Leaderboard12hNotificationIosId() const override {
         return data_.Leaderboard12hNotificationIosId;
     }
-    void SetLeaderboard12hNotificationIosId(Text value) override {
+    void SetLeaderboard12hNotificationIosId(OptionalText value) override {
         Store(data_.Leaderboard12hNotificationIosId, std::move(value));
     }
     void SaveProgress() { Save(); }

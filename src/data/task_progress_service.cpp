@@ -6,7 +6,7 @@
 namespace bh {
 
 namespace {
-bool HoldsText(const std::vector<Text>& list, const std::string& value) {
+bool HoldsText(const std::vector<OptionalText>& list, const std::string& value) {
     for (const auto& t : list) {
         if (t && *t == value) {
             return true;
@@ -15,7 +15,7 @@ bool HoldsText(const std::vector<Text>& list, const std::string& value) {
     return false;
 }
 
-bool AddUniqueText(std::vector<Text>& list, const std::string& value) {
+bool AddUniqueText(std::vector<OptionalText>& list, const std::string& value) {
     if (HoldsText(list, value)) {
         return false;
     }

@@ -32,14 +32,14 @@ class ITaskProgressService {
     virtual bool FirstTasksPopUpShow() const = 0;
     virtual void SetFirstTasksPopUpShow(bool value) = 0;
     virtual void AddNewDailyTask(const std::string& kind) = 0;
-    virtual std::vector<Text>& GetSavedDailyTasks() = 0;
+    virtual std::vector<OptionalText>& GetSavedDailyTasks() = 0;
     virtual void ClearSavedDailyTasks() = 0;
     virtual void UpdateDailyTaskProgression(const std::string& kind) = 0;
     virtual void ResetDailyTaskCompletion(const std::string& kind) = 0;
     virtual void SaveProgress() = 0;
     virtual void SendTaskStartEvent(const std::string& kind, bool isDaily) = 0;
     virtual void AddNewWeeklyTask(const std::string& key) = 0;
-    virtual std::vector<Text>& GetSavedWeeklyTasks() = 0;
+    virtual std::vector<OptionalText>& GetSavedWeeklyTasks() = 0;
     virtual void UpdateTaskProgressionCheats(const std::string& kind, int count) = 0;
     virtual void CompleteAllTasks(const std::string& key, int count) = 0;
     virtual void DailyChestClaimed(int chestId) = 0;
@@ -75,14 +75,14 @@ class TaskProgressService final : public ITaskProgressService, FacetBase {
     bool FirstTasksPopUpShow() const override { return data_.FirstTasksPopUpShow; }
     void SetFirstTasksPopUpShow(bool value) override;
     void AddNewDailyTask(const std::string& kind) override;
-    std::vector<Text>& GetSavedDailyTasks() override { return data_.SavedDailyTasks; }
+    std::vector<OptionalText>& GetSavedDailyTasks() override { return data_.SavedDailyTasks; }
     void ClearSavedDailyTasks() override;
     void UpdateDailyTaskProgression(const std::string& kind) override;
     void ResetDailyTaskCompletion(const std::string& kind) override;
     void SaveProgress() override { Save(); }
     void SendTaskStartEvent(const std::string& kind, bool isDaily) override;
     void AddNewWeeklyTask(const std::string& key) override;
-    std::vector<Text>& GetSavedWeeklyTasks() override { return data_.SavedWeeklyTasks; }
+    std::vector<OptionalText>& GetSavedWeeklyTasks() override { return data_.SavedWeeklyTasks; }
     void UpdateTaskProgressionCheats(const std::string& kind, int count) override;
     void CompleteAllTasks(const std::string& key, int count) override;
     void DailyChestClaimed(int chestId) override;

@@ -4,6 +4,7 @@
 #include "gameplay/GamePlayControl.h"
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "platform/ui_button.h"
 #include "platform/ui_canvas.h"
 
 namespace bh {
@@ -14,8 +15,27 @@ void BackdropTapRouter::Construct(Container& container) {
 }
 
 void BackdropTapRouter::OnEnable() {
+    Listen();
+}
+
+void BackdropTapRouter::SetBackdrop(GameplayBackdrop& backdrop) {
+    backdrop_ = Handle<GameplayBackdrop>(&backdrop);
+    if (Enabled() && gameObject().ActiveInHierarchy()) {
+        Listen();
+    }
+}
+
+void BackdropTapRouter::Listen() {
+    if (GameplayBackdrop* backdrop = backdrop_.Get()) {
+        pointer_ = backdrop->onPointerDown.Add([this](const PointerEventData& e) {
+            PointerDown(PointerEvent{PointerPhase::Down, e.position});
+        });
+        return;
+    }
+    // Without the UI's backdrop the router reads raw input, so a tap on a window or button over
+    // the level must be told apart here (the backdrop only hears taps nothing above it took).
     pointer_ = GetEngine().GetInput().OnPointer.Add([this](const PointerEvent& e) {
-        if (e.phase == PointerPhase::Down) {
+        if (e.phase == PointerPhase::Down && !SceneUi::RaycastTop(GetScene(), e.position).graphic) {
             PointerDown(e);
         }
     });
@@ -26,10 +46,6 @@ void BackdropTapRouter::OnDisable() {
 }
 
 void BackdropTapRouter::PointerDown(const PointerEvent& e) {
-    // A tap on a window or button over the level belongs to that element, not to gameplay.
-    if (SceneUi::RaycastTop(GetScene(), e.position).graphic) {
-        return;
-    }
     // The level routes the tap in the state from before it; the game manager then starts play
     // from the main menu with its own first kick.
     if (gamePlay_) {

@@ -1,9 +1,11 @@
 // Routes the taps on the full-screen backdrop to gameplay: every pointer-down that no UI element
 // takes reaches the level state machine's tap routing and the game manager's backdrop click.
 //
-// Rules: the level state machine sees the tap first, in the state from before the tap, so the
-// tap that starts a level from the main menu gives exactly one kick (the game manager's). The
-// subscription to the input belongs to this component and ends with it.
+// Rules: with a UI backdrop (SetBackdrop) only the taps that hit no other UI element count;
+// without one every pointer-down of the input counts. The level state machine sees the tap first,
+// in the state from before the tap, so the tap that starts a level from the main menu gives exactly
+// one kick (the game manager's). The subscription to the input belongs to this component and ends
+// with it.
 #pragma once
 
 #include "platform/event.h"
@@ -14,6 +16,7 @@ namespace bh {
 
 class GameManager;
 class GamePlayControl;
+class GameplayBackdrop;
 
 class BackdropTapRouter : public Component {
   public:
@@ -22,11 +25,15 @@ class BackdropTapRouter : public Component {
     void OnDisable() override;
 
     void PointerDown(const PointerEvent& e);
+    // Listens to the UI's full-screen backdrop instead of the raw input from now on.
+    void SetBackdrop(GameplayBackdrop& backdrop);
 
   private:
     GameManager* gameManager_ = nullptr;
     GamePlayControl* gamePlay_ = nullptr;
+    void Listen();
     ScopedConnection pointer_;
+    Handle<GameplayBackdrop> backdrop_;
 };
 
 }  // namespace bh

@@ -1,10 +1,14 @@
 #include "gameplay/GameManager.h"
 
+#include "data/date_time.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "data/reward_service.h"
 #include "gameplay/GameTitle.h"
+#include "gameplay/LevelProgressControl.h"
+#include "gameplay/gameplay_ads.h"
 #include "gameplay/gameplay_events.h"
+#include "platform/clock.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
@@ -84,6 +88,12 @@ void GameManager::Construct(Container& container) {
     random_ = container.TryResolve<Random>();
     seams_ = GameplaySeams::From(container);
     prefs_ = container.TryResolve<IPreferenceStore>();
+    clock_ = container.TryResolve<IClock>();
+    ads_ = container.TryResolve<IGameplayAds>();
+    if (!ads_) {
+        ads_ = &IGameplayAds::Null();
+    }
+    progress_ = container.TryResolve<LevelProgressControl>();
     if (!gamePlay) {
         gamePlay = container.TryResolve<GamePlayControl>();
     }
@@ -541,6 +551,162 @@ void GameManager::EndlessRevive() {
         b->ResetEffects();
     }
     fsm_.ChangeState(State::GamePlay);
+}
+
+float GameManager::LevelProgress() const {
+    if (progress_) {
+        return progress_->CurrentProgressNormalized;
+    }
+    GamePlayControl* level = gamePlay.Get();
+    return level ? level->ProgressControl().CurrentProgressNormalized : 0.0f;
+}
+
+bool GameManager::IsReviveUsed() const {
+    if (!ReviveUsed) {
+        return false;
+    }
+    return LevelProgress() > kReviveProgressThreshold ? ReviveUsedAfter80 : true;
+}
+
+bool GameManager::NeedRevive() const {
+    bool allowed = false;
+    if (ChallengeType != bh::ChallengeType::None) {
+        allowed = !ReviveUsed && ads_->IsRewardedLoaded();
+    } else {
+        const GameSettings* settings = GameSettings::Instance();
+        const bool enabled = settings ? settings->ReviveEnabled() : true;
+        const BottleControl* b = bottle.Get();
+        const WorldControl* w = world.Get();
+        allowed = enabled && !IsReviveUsed() && b && b->TotalLanded() >= 1 &&
+                  ads_->IsRewardedLoaded() && w && w->LastCheckpoint().x != 0;
+    }
+    return allowed && ads_->IsInternetReachable();
+}
+
+void GameManager::LevelRevive() {
+    ReviveUsed = true;
+    ReviveCount += 1;
+    TouchedGround = false;
+    Playing = true;
+    if (LevelProgress() > kReviveProgressThreshold) {
+        ReviveUsedAfter80 = true;
+    }
+    WorldControl* w = world.Get();
+    if (w) {
+        w->ReviveLevel();
+    }
+    BottleControl* b = bottle.Get();
+    if (b && w) {
+        b->ReviveAtPosition(ChallengeType != bh::ChallengeType::None ? w->SpawnPoint()
+                                                                     : w->LastCheckpoint());
+    }
+    seams_.camera->Align();
+    seams_.screens->HideReviveScreen();
+    seams_.hud->SetChallengesUI();
+    seams_.screens->HideGameTitle();
+    if (b) {
+        b->ResetEffects();
+    }
+    fsm_.ChangeState(State::GamePlay);
+}
+
+void GameManager::TowerJumpRevive() {
+    ReviveUsed = true;
+    TouchedGround = false;
+    Playing = true;
+    if (LevelProgress() > kReviveProgressThreshold) {
+        ReviveUsedAfter80 = true;
+    }
+    WorldControl* w = world.Get();
+    BottleControl* b = bottle.Get();
+    if (b) {
+        b->ReviveAtPosition(w ? w->LastCheckpoint() : Vector3::Zero());
+    }
+    seams_.camera->AlignForTowerJump(w ? w->CameraPoint() : Vector3::Zero());
+    seams_.screens->HideReviveScreen();
+    seams_.hud->SetChallengesUI();
+    seams_.screens->HideGameTitle();
+    if (b) {
+        b->ResetEffects();
+    }
+    fsm_.ChangeState(State::GamePlay);
+}
+
+int GameManager::GemsReward() const {
+    if (ChallengeType != bh::ChallengeType::None && currentChallengeData) {
+        const ChallengeData& c = *currentChallengeData;
+        const int base = rewardService_ ? rewardService_->GetChallengeReward(c.hard) : 0;
+        if (!gameDataService_) {
+            return base;
+        }
+        auto& challenges = gameDataService_->ChallengeService();
+        const float bt = challenges.GetBestTimeChallengeResult(c.challengeId);
+        const int bj = challenges.GetBestJumpChallengeResult(c.challengeId);
+        const float pt = previousTimeResult;
+        const int pj = previousJumpResult;
+        const bool timeKnown = bt > 0 && pt != 0;
+        const bool jumpsKnown = bj >= 1 && pj != 0;
+        std::optional<bool> record;
+        switch (ChallengeType) {
+            case bh::ChallengeType::Time:
+                if (timeKnown) {
+                    record = pt > bt;
+                }
+                break;
+            case bh::ChallengeType::Jumps:
+                if (jumpsKnown) {
+                    record = pj > bj;
+                }
+                break;
+            case bh::ChallengeType::TimeAndJumps:
+                if (timeKnown || jumpsKnown) {
+                    record = pt > bt && pj > bj;
+                }
+                break;
+            case bh::ChallengeType::None:
+                break;
+        }
+        if (!record || !rewardService_) {
+            return base;
+        }
+        return int(float(base) * rewardService_->GetMultiplier(*record));
+    }
+    if (CurrentGameMode() == GameMode::TowerJump) {
+        return TowerJumpStars >= 1 && TowerJumpStars <= 3 ? 45 + 10 * TowerJumpStars : 50;
+    }
+    const WorldControl* w = world.Get();
+    const int n = w ? w->CurrentWorldProgressLevel() : 0;
+    const int band = n < 5 ? 25 : n < 30 ? 50 : n < 60 ? 75 : 100;
+    return band * Constants_Morrowfen::VIP_LEVEL_UP_REWARD_COEF;
+}
+
+void GameManager::SetBestResultForChallenge(float time, int jumps) {
+    if (ChallengeType == bh::ChallengeType::None || !currentChallengeData || !gameDataService_) {
+        return;
+    }
+    auto& challenges = gameDataService_->ChallengeService();
+    const ChallengeData& c = *currentChallengeData;
+    previousTimeResult = challenges.GetBestTimeChallengeResult(c.challengeId);
+    previousJumpResult = challenges.GetBestJumpChallengeResult(c.challengeId);
+    NewRecord =
+        challenges.SetBestResultForChallenge(c.challengeId, time, jumps, c.hard, ChallengeType);
+}
+
+void GameManager::RequestStoreReview() {
+    if (!gameDataService_ || !clock_) {
+        return;
+    }
+    auto& settings = gameDataService_->GameSettingsService();
+    const DateTime now = DateTime::LocalNow(*clock_);
+    const double days = double(now.Ticks - settings.LastTimeRateUsRequested().Ticks) /
+                        double(DateTime::kTicksPerDay);
+    if (settings.RatedAlready() || timer <= kRateUsMinPlaySeconds || days <= 1.0 ||
+        settings.RateUsShown() > kRateUsMaxPrompts - 1) {
+        return;
+    }
+    settings.SetRateUsShown(settings.RateUsShown() + 1);
+    seams_.screens->ShowRateUs();
+    settings.SetLastTimeRateUsRequested(now);
 }
 
 // --- listeners and small operations -------------------------------------------------------------

@@ -39,7 +39,10 @@
 namespace bh {
 
 class EventLog;
+class IClock;
 class IGameDataService;
+class IGameplayAds;
+class LevelProgressControl;
 class IPreferenceStore;
 class IRewardService;
 class Random;
@@ -144,9 +147,28 @@ class GameManager : public Component {
     void LevelRestart() { GoMainMenu(); }
     void GoMainMenu();
 
-    // Level end and the endless floor penalty's revive.
+    // Level end, revives, rewards and the rate-us prompt.
     void IncreaseLevel();
     void EndlessRevive();
+    // Whether a crashed bottle may be offered a revive (a rewarded ad loaded, the network
+    // reachable, and per kind of level: a landing and a checkpoint, or one per challenge).
+    bool NeedRevive() const;
+    // At most two revives per attempt: a second one only when the first happened at 80 % of
+    // the level or less and the new crash is above 80 %.
+    bool IsReviveUsed() const;
+    void LevelRevive();
+    void TowerJumpRevive();
+    // The gems a finished level is worth (read after the level end raised the world progress).
+    int GemsReward() const;
+    // Records a won challenge's result (only while a challenge runs); sets NewRecord.
+    void SetBestResultForChallenge(float time, int jumps);
+    // At most three prompts in the game's lifetime, a day apart, after five minutes of play.
+    void RequestStoreReview();
+    float previousTimeResult = 0;
+    int previousJumpResult = 0;
+    static constexpr float kReviveProgressThreshold = 0.8f;
+    static constexpr float kRateUsMinPlaySeconds = 300.0f;
+    static constexpr int kRateUsMaxPrompts = 3;
     int SessionGamesPlayed() const { return sessionGamesPlayed_; }
     void SetSessionGamesPlayed(int value);
     void IncreaseFailCount() { ++failCount; }
@@ -180,10 +202,14 @@ class GameManager : public Component {
     void Spawn();
     void DetachBottle();
     void ResetAttemptFlags();
+    float LevelProgress() const;
 
     IGameDataService* gameDataService_ = nullptr;
     IRewardService* rewardService_ = nullptr;
     IPreferenceStore* prefs_ = nullptr;
+    const IClock* clock_ = nullptr;
+    IGameplayAds* ads_ = nullptr;
+    LevelProgressControl* progress_ = nullptr;
     EventLog* events_ = nullptr;
     Random* random_ = nullptr;
     GameplaySeams seams_ = GameplaySeams::Null();

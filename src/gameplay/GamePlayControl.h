@@ -69,6 +69,8 @@ class GamePlayControl : public Component {
     void SetCrashedControl(BottleCrashedControl* control) { crashedControl_ = control; }
 
     bool IsWon() const { return isWon_; }
+    // The game-over screen's skip path decides how the continuation goes on.
+    void SetIsWon(bool won) { isWon_ = won; }
     State CurrentState() const { return fsm_.CurrentState(); }
     Subject<StateChange>& StateChangeAsObservable() { return fsm_.Changes(); }
     LevelProgressControl& ProgressControl() const { return *progressControl_; }

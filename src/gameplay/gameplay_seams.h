@@ -33,6 +33,8 @@ class IGameplayScreens {
     virtual void UpdateChallengeBestResults() {}
     virtual void UpdateChallengesUnlocked() {}
     virtual void HideReviveScreen() {}
+    // Shows the rate-us window outside the screen stack.
+    virtual void ShowRateUs() {}
     virtual void ShowGameTitle() {}
     virtual void HideGameTitle() {}
 };

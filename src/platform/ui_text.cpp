@@ -36,6 +36,28 @@ bool ParseHexColor(std::string_view hex, Color& out) {
     return true;
 }
 
+// The colour names rich text accepts besides #rrggbb(aa).
+bool NamedColor(std::string_view name, Color& out) {
+    struct Named {
+        std::string_view name;
+        Color color;
+    };
+    static constexpr Named kNames[] = {
+        {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"yellow", {1, 1, 0, 1}},
+        {"orange", {1, 0.647f, 0, 1}},   {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    };
+    for (const Named& n : kNames) {
+        if (n.name == name) {
+            out = n.color;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Splits rich text into characters with their styles; a tag that is not understood, or a closing
 // tag without its opening one, stays literal.
 std::vector<StyledChar> ParseRich(std::string_view text, bool rich, bool boldBase) {
@@ -68,6 +90,12 @@ std::vector<StyledChar> ParseRich(std::string_view text, bool rich, bool boldBas
                 } else if (tag.starts_with("color=#")) {
                     Color c;
                     ok = ParseHexColor(tag.substr(7), c);
+                    if (ok) {
+                        colors.push_back(c);
+                    }
+                } else if (tag.starts_with("color=")) {
+                    Color c;
+                    ok = NamedColor(tag.substr(6), c);
                     if (ok) {
                         colors.push_back(c);
                     }

@@ -6,7 +6,8 @@
 //  - Layout is measured at the font size in canvas units with the canvas's font engine, so the
 //    same text in the same rectangle gets the same layout at every screen size and in headless
 //    runs; the raster is drawn at font size x canvas scale.
-//  - Rich text (when richText is on): <b>...</b>, <color=#rrggbb> or <color=#rrggbbaa>...</color>,
+//  - Rich text (when richText is on): <b>...</b>, <color=#rrggbb>, <color=#rrggbbaa> or a colour
+//    name (white, black, red, green, blue, yellow, orange, grey, gray) ...</color>,
 //    <size=n>...</size> (n in canvas units; best fit scales it with the label). Anything else,
 //    including unclosed or malformed tags, shows as literal text.
 //  - Wrap breaks lines at spaces and at U+200B (which has no width), and inside a word that is

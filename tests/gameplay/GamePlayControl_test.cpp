@@ -16,6 +16,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/ui.h"
 #include "world/RoomLibrary.h"
 #include "world/RoomTemplate.h"
 #include "world/WorldControl.h"
@@ -163,10 +164,14 @@ TEST_F(LevelHarness, AWinRaisesTheWorldProgressOnceAndSurvivesACrash) {
     Bottle().OnTouchedFireGrill();
     EXPECT_TRUE(Level().IsWon());
     EXPECT_EQ(Data().PlayerProgressService().GetWorldProgress(WorldType::House), 1);
-    // The stand-in continuation goes on to the next level.
-    Frames(70);
+    // The game-over screen opens half a second later; its tap goes on to the next level.
+    Frames(31);
+    GameObject* tapArea = engine.GetScene().Find("UI/Screens/GameOverScreen/Content/TapArea");
+    ASSERT_NE(tapArea, nullptr);
+    tapArea->GetComponent<Button>()->OnClick();
+    Frames(2);
     EXPECT_EQ(Manager().CurrentState(), GameManager::State::MainMenu);
-    EXPECT_EQ(Manager().TryCount, 2);
+    EXPECT_EQ(Manager().TryCount, 3);
 }
 
 TEST_F(LevelHarness, AFailedLimitIsNotEndedAgainByACrashOrAKick) {

@@ -79,6 +79,14 @@ TEST(TextLayout, RichTextStylesRunsAndLeavesUnknownTagsLiteral) {
     EXPECT_TRUE(l.anyColored);
     s.richText = false;
     EXPECT_EQ(Glyphs(Text::LayoutText(font, s, {1000, 100})).substr(0, 3), "<b>");
+
+    // Colours by name, as the game's texts write them; an unknown name stays literal.
+    s.richText = true;
+    s.text = "<color=white>W</color><color=teal>T</color>";
+    l = Text::LayoutText(font, s, {1000, 100});
+    EXPECT_EQ(Glyphs(l), "W<color=teal>T</color>");
+    EXPECT_TRUE(l.glyphs[0].colored);
+    EXPECT_EQ(l.glyphs[0].color, (Color{1, 1, 1, 1}));
 }
 
 TEST(TextLayout, BestFitIsTheLargestFittingSizeAndDeterministic) {

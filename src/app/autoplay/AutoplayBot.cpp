@@ -27,16 +27,30 @@ constexpr int kMaxWaitFrames = 150;
 constexpr int kReplanFrame = 2;
 // Landing heights the ray check accepts around the predicted top face.
 constexpr float kLandingTolerance = 0.06f;
+constexpr const char* kMainMenuPlayButton = "UI/Screens/MainMenuScreen/Content/PlayButton";
 
 }  // namespace
 
 std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options) {
-    // The start-up windows (their headless defaults); a level still ends into the continuation
-    // that goes on by itself. Each window the game gets adds its line here.
-    (void)options;
+    // The level-end windows: the popups over the game-over screen first (their later buttons),
+    // then its skip offer, then the tap that continues; the second chance is declined unless
+    // the bot watches ads. Screens the main menu could open are closed again with Back.
+    const std::string gameOver = "UI/Screens/GameOverScreen/Content";
+    const std::string secondChance = "UI/Screens/SecondChanceScreen/Content";
     return {
+        // The start-up windows (their headless defaults).
         {"PrivacyWindow", "PrivacyWindow/AcceptButton"},
         {"ConsentLayer", "ConsentLayer/AcceptButton"},
+        {gameOver + "/ChallengeUnlocked", gameOver + "/ChallengeUnlocked/Card/MaybeLaterButton"},
+        {gameOver + "/GameModeUnlocked", gameOver + "/GameModeUnlocked/Card/MaybeLaterButton"},
+        {gameOver + "/Skip", gameOver + "/Skip/SkipButton"},
+        {gameOver, gameOver + "/TapArea"},
+        {secondChance + "/SecondChance", options.watchAds
+                                             ? secondChance + "/SecondChance/ReviveButton"
+                                             : secondChance + "/NoThanksButton"},
+        {"UI/Screens/ShopScreen/Content", "UI/Screens/ShopScreen/Content/Panel/Card/BackButton"},
+        {"UI/Waiting/RateUsScreen/Content",
+         "UI/Waiting/RateUsScreen/Content/Panel/Card/BackButton"},
     };
 }
 
@@ -205,6 +219,18 @@ void AutoplayKickHandler::PlanAndKick(AutoplayBot& bot) {
     bot.RecordDecision(KickPlanner::BanKey(kickX_, plan.secondKick));
     Log::Info("autoplay: kick at x {:.2f}, second tap {} ({})", state.position.x, plan.secondKick,
               plan.score);
+    // From the main menu the first kick is the play button's (the same start of play as a tap
+    // on the level, one frame sooner: the bottle's first physics step after it is the same).
+    // While the play button is refused (no analytics consent yet) the tap on the level starts.
+    if (bot.Manager()->CurrentState() == GameManager::State::MainMenu &&
+        bot.Click(kMainMenuPlayButton) &&
+        bot.Manager()->CurrentState() == GameManager::State::GamePlay) {
+        phase_ = Phase::Flying;
+        flightFrames_ = 0;
+        secondAt_ = plan.secondKick ? 1 + plan.secondKick : 0;
+        replans_ = 0;
+        return;
+    }
     bot.TapToPlay();
     phase_ = Phase::Flying;
     flightFrames_ = 0;

@@ -30,6 +30,11 @@ SimOperatingSystem::SimOperatingSystem(const SimConfig& config, SimHub& hub)
     } else if (const char* lang = std::getenv("LANG")) {
         locale_ = ParseLocaleText(lang);
     }
+    // A phone always has a locale; a desktop whose LANG names none (unset, "C", "POSIX") is
+    // taken as the game's default language.
+    if (!locale_) {
+        locale_ = OsLocale{"en", "US"};
+    }
 }
 
 std::string SimOperatingSystem::ApplicationVersion() const {

@@ -1,0 +1,59 @@
+// The ads controller as the game scene's level flow and screens reach it (IGameplayAds): no
+// rewarded ad is ever loaded yet, the network counts as reachable, and the end-of-level
+// interstitial request shows nothing and continues the game one frame later (next level or
+// restart). It also keeps the play-time timer the game manager starts and stops.
+//
+// Rules: main thread. When the container has the ads controller of the start-up flows, the
+// request goes through it (it waits the frame and calls back); otherwise this component waits
+// the frame itself. The continuation belongs to this component and dies with it. Every request
+// is written to the event log as "ads" {event, placement}; a refused rewarded ad as
+// "ads" {event: "rewarded-unavailable", placement}.
+#pragma once
+
+#include <string>
+
+#include "gameplay/gameplay_ads.h"
+#include "gameplay/gameplay_seams.h"
+#include "platform/scene.h"
+
+namespace bh {
+
+class EventLog;
+class GameManager;
+class GamePlayControl;
+class IAdsController;
+class IGameDataService;
+class WorldControl;
+
+class SceneAds final : public Component, public IGameplayAds, public IGameplayAnalytics {
+  public:
+    void Construct(Container& container) override;
+    void Update() override;
+
+    // IGameplayAds
+    bool IsRewardedLoaded() const override { return false; }
+    bool IsRewardedPlaying() const override { return false; }
+    bool ShowRewarded(std::function<void()> onReward, const std::string& placement,
+                      const std::string& rewardPlacement) override;
+    bool IsInternetReachable() const override { return true; }
+    void ShowInterstitialIfAvailable(const std::string& placement) override;
+
+    // IGameplayAnalytics: only the play-time timer lives here.
+    void StartPlayTimer() override { timerEnabled_ = true; }
+    void StopPlayTimer() override { timerEnabled_ = false; }
+    bool TimerEnabled() const { return timerEnabled_; }
+    float TimeElapsed() const { return timeElapsed_; }
+    const std::string& Placement() const { return placement_; }
+
+  private:
+    void AfterInterstitial();
+
+    Container* container_ = nullptr;
+    IAdsController* controller_ = nullptr;  // the start-up flows' one, once seen
+    EventLog* events_ = nullptr;
+    std::string placement_;
+    bool timerEnabled_ = false;
+    float timeElapsed_ = 0;
+};
+
+}  // namespace bh

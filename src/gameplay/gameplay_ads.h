@@ -1,0 +1,37 @@
+// The ads controller as the level flow and the level-end screens reach it: whether a rewarded
+// ad is loaded or playing, showing one with a reward callback, whether the internet is
+// reachable, and the end-of-level interstitial request that continues the game.
+//
+// Rules: main thread. The default reports no rewarded ad loaded (the rewarded-ads controller
+// comes later) and a reachable network; ShowRewarded then grants nothing and returns false. The
+// interstitial request of the default does nothing: the scene binds the real continuation.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace bh {
+
+class IGameplayAds {
+  public:
+    virtual ~IGameplayAds() = default;
+    virtual bool IsRewardedLoaded() const { return false; }
+    virtual bool IsRewardedPlaying() const { return false; }
+    // Shows a rewarded ad; `onReward` runs on the main thread when the ad granted its reward.
+    // False when no ad could be shown (nothing is granted).
+    virtual bool ShowRewarded(std::function<void()> onReward, const std::string& placement,
+                              const std::string& rewardPlacement) {
+        return false;
+    }
+    virtual bool IsInternetReachable() const { return true; }
+    // Shows no interstitial; continues the game one frame later (next level or restart).
+    virtual void ShowInterstitialIfAvailable(const std::string& placement) {}
+
+    // The process-wide default (no ads, network reachable, no continuation).
+    static IGameplayAds& Null() {
+        static IGameplayAds instance;
+        return instance;
+    }
+};
+
+}  // namespace bh

@@ -1,0 +1,31 @@
+// The layouts of the game's windows, made with the UI toolkit in the 1080 x 1920 reference
+// space and registered in the container as templates named ScreenTemplateName(type): the main
+// menu, the gameplay HUD, the second-chance and game-over screens, the shop (a placeholder until
+// the shop comes), the rate-us window (likewise) and the waiting overlay.
+//
+// Rules: every template builds one root object named after its screen type ("MainMenuScreen"),
+// so scripts and the bot reach controls by path ("UI/Screens/MainMenuScreen/PlayButton").
+// Buttons call their window through a weak handle. Decorative parts take no taps: a tap on the
+// main menu or the HUD outside their buttons reaches the gameplay backdrop; the level-end
+// screens block the backdrop with their dimmed background.
+#pragma once
+
+#include <vector>
+
+#include "data/config_assets.h"
+
+namespace bh {
+
+class Container;
+struct BottlesSettings;
+
+// What the windows show that comes from content.
+struct ScreenContent {
+    const BottlesSettings* bottles = nullptr;
+    std::vector<ChallengeData> challenges;
+    TowerJumpData firstTowerJump;
+};
+
+void RegisterScreenTemplates(Container& container, const ScreenContent& content);
+
+}  // namespace bh

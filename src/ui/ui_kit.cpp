@@ -1,0 +1,123 @@
+#include "ui/ui_kit.h"
+
+#include "ui/screen_type.h"
+
+namespace bh {
+
+std::string_view ScreenTypeName(EScreenType type) {
+    switch (type) {
+        case EScreenType::MainMenuScreen:
+            return "MainMenuScreen";
+        case EScreenType::GameOverScreen:
+            return "GameOverScreen";
+        case EScreenType::SecondChanceScreen:
+            return "SecondChanceScreen";
+        case EScreenType::ShopScreen:
+            return "ShopScreen";
+        case EScreenType::QuestListScreen:
+            return "QuestListScreen";
+        case EScreenType::QuestListScreen_G3:
+            return "QuestListScreen_G3";
+        case EScreenType::QuestListPopup:
+            return "QuestListPopup";
+        case EScreenType::WaitingScreen:
+            return "WaitingScreen";
+        case EScreenType::ChestRoomScreen:
+            return "ChestRoomScreen";
+        case EScreenType::RateUsScreen:
+            return "RateUsScreen";
+        case EScreenType::Gameplay:
+            return "Gameplay";
+    }
+    return "Unknown";
+}
+
+std::string ScreenTemplateName(EScreenType type) {
+    return "Screen/" + std::string(ScreenTypeName(type));
+}
+
+namespace uikit {
+
+GameObject& Box(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos,
+                Vector2 size) {
+    GameObject& go = CreateUiObject(scene, std::move(name), parent);
+    go.GetComponent<RectTransform>()->Place(anchor, pos, size);
+    return go;
+}
+
+GameObject& Fill(Scene& scene, std::string name, Transform* parent) {
+    GameObject& go = CreateUiObject(scene, std::move(name), parent);
+    go.GetComponent<RectTransform>()->Stretch();
+    return go;
+}
+
+Image& AddImage(GameObject& object, const Color& color, std::string sprite, bool raycast) {
+    Image& image = object.AddComponent<Image>();
+    image.SetColor(color);
+    image.SetSprite(std::move(sprite));
+    if (image.SpriteName() == "RoundedRect") {
+        image.SetType(ImageType::Sliced);
+    }
+    image.SetRaycastTarget(raycast);
+    return image;
+}
+
+Text& Label(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos,
+            Vector2 size, std::string text, int fontSize, const Color& color, TextAnchor align) {
+    GameObject& go = Box(scene, std::move(name), parent, anchor, pos, size);
+    Text& label = go.AddComponent<Text>();
+    label.SetText(std::move(text));
+    label.SetFontSize(fontSize);
+    label.SetBestFit(true, std::max(10, fontSize / 2), fontSize);
+    label.Settings().fontStyle = FontStyle::Bold;
+    label.SetAlignment(align);
+    label.SetColor(color);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+Button& MakeButton(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos,
+                   Vector2 size, std::string caption, const Color& color, int fontSize) {
+    GameObject& go = Box(scene, std::move(name), parent, anchor, pos, size);
+    Image& image = AddImage(go, color, "RoundedRect", true);
+    Button& button = go.AddComponent<Button>();
+    button.SetTargetGraphic(&image);
+    Label(scene, "Label", &go.transform(), {0.5f, 0.5f}, {0, 0}, {size.x - 24, size.y - 16},
+          std::move(caption), fontSize);
+    return button;
+}
+
+Text* Caption(Button& button) {
+    for (Transform* child : button.gameObject().transform().Children()) {
+        if (child->gameObject().Name() == "Label") {
+            return child->gameObject().GetComponent<Text>();
+        }
+    }
+    return nullptr;
+}
+
+GameObject& Badge(Scene& scene, std::string name, Transform* parent) {
+    GameObject& go = Box(scene, std::move(name), parent, {1, 1}, {-8, -8}, {56, 56});
+    AddImage(go, palette::kRed, "Circle");
+    Label(scene, "Mark", &go.transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}, "!", 40);
+    go.SetActive(false);
+    return go;
+}
+
+Text& GemCounter(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos) {
+    GameObject& panel = Box(scene, std::move(name), parent, anchor, pos, {330, 110});
+    AddImage(panel, palette::kPanel);
+    GameObject& icon = Box(scene, "Icon", &panel.transform(), {0, 0.5f}, {62, 0}, {78, 78});
+    AddImage(icon, palette::kGem, "Diamond");
+    return Label(scene, "Value", &panel.transform(), {0.5f, 0.5f}, {40, 0}, {220, 90}, "0", 64,
+                 palette::kText, TextAnchor::MiddleRight);
+}
+
+void SetActive(GameObject* object, bool active) {
+    if (object && object->ActiveSelf() != active) {
+        object->SetActive(active);
+    }
+}
+
+}  // namespace uikit
+}  // namespace bh

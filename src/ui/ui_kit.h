@@ -1,0 +1,53 @@
+// Building blocks of the game's window layouts, in the 1080 x 1920 reference space: boxes,
+// labels, buttons and the palette. Decorative images take no hits, so a tap on them falls
+// through to what lies behind (the gameplay backdrop); only buttons and panels that are meant to
+// block catch taps.
+#pragma once
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/ui.h"
+
+namespace bh::uikit {
+
+namespace palette {
+inline constexpr Color kPanel{0.11f, 0.13f, 0.22f, 0.92f};
+inline constexpr Color kDim{0.03f, 0.04f, 0.09f, 0.72f};
+inline constexpr Color kGreen{0.22f, 0.78f, 0.36f, 1};
+inline constexpr Color kBlue{0.22f, 0.52f, 0.95f, 1};
+inline constexpr Color kOrange{1.0f, 0.58f, 0.16f, 1};
+inline constexpr Color kPurple{0.58f, 0.36f, 0.92f, 1};
+inline constexpr Color kGrey{0.42f, 0.45f, 0.52f, 1};
+inline constexpr Color kRed{0.92f, 0.26f, 0.28f, 1};
+inline constexpr Color kGem{0.36f, 0.86f, 1.0f, 1};
+inline constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
+inline constexpr Color kText{1, 1, 1, 1};
+inline constexpr Color kShadowText{0.85f, 0.9f, 1.0f, 1};
+}  // namespace palette
+
+// An element anchored at `anchor` of its parent, placed at `pos` with `size`.
+GameObject& Box(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos,
+                Vector2 size);
+// An element stretched over its parent.
+GameObject& Fill(Scene& scene, std::string name, Transform* parent);
+// An image on `object` (no hits unless `raycast`).
+Image& AddImage(GameObject& object, const Color& color, std::string sprite = "RoundedRect",
+                bool raycast = false);
+// A centred label.
+Text& Label(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos,
+            Vector2 size, std::string text, int fontSize, const Color& color = palette::kText,
+            TextAnchor align = TextAnchor::MiddleCenter);
+// A rounded button with a centred caption (child "Label").
+Button& MakeButton(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos,
+                   Vector2 size, std::string caption, const Color& color, int fontSize = 56);
+// The caption label of a button made by MakeButton.
+Text* Caption(Button& button);
+// A small pulsing-ready badge (red circle with "!") at the top-right corner of `parent`.
+GameObject& Badge(Scene& scene, std::string name, Transform* parent);
+// The gem counter block: a panel with a gem icon and its label (child "Value").
+Text& GemCounter(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos);
+
+void SetActive(GameObject* object, bool active);
+
+}  // namespace bh::uikit

@@ -1,0 +1,32 @@
+// What the screens reach outside their own subsystem: the consent manager's settings windows and
+// the remote-configuration flag the menus wait for. The defaults show nothing and report the
+// configuration as settled, so the screens work on their own (tests, a scene without the
+// start-up flows) until the application binds the real services.
+//
+// Rules: main thread. Resolved from the container when a window is injected; unbound means the
+// process-wide default.
+#pragma once
+
+namespace bh {
+
+class IScreensServices {
+  public:
+    virtual ~IScreensServices() = default;
+    // The privacy window opened from the settings (no language code).
+    virtual void ShowGdprWindow() {}
+    // The consent platform's settings layer.
+    virtual void ShowCmpFromSettings() {}
+    // Whether the consent platform asks for its button in the settings panel.
+    virtual bool NeedShowCmpButton() const { return false; }
+    // Remote configuration has ended, with or without values.
+    virtual bool RemoteConfigFetched() const { return true; }
+    // The value of a remote-configuration key as a double, when the server sent it.
+    virtual bool TryGetRemoteDouble(const char* key, double& value) const { return false; }
+
+    static IScreensServices& Null() {
+        static IScreensServices instance;
+        return instance;
+    }
+};
+
+}  // namespace bh
