@@ -39,9 +39,17 @@ struct ScreenInfo {
 class Input {
   public:
     // Called by backends, from the main thread.
-    void QueuePointer(const PointerEvent& e) { pending_.push_back({true, e, {}, false, {}}); }
-    void QueueKey(const KeyEvent& e) { pending_.push_back({false, {}, e, false, {}}); }
-    void QueueText(const TextInputEvent& e) { pending_.push_back({false, {}, {}, true, e}); }
+    void QueuePointer(const PointerEvent& e) {
+        Pending& p = pending_.emplace_back();
+        p.pointer = true;
+        p.p = e;
+    }
+    void QueueKey(const KeyEvent& e) { pending_.emplace_back().k = e; }
+    void QueueText(const TextInputEvent& e) {
+        Pending& p = pending_.emplace_back();
+        p.text = true;
+        p.t = e;
+    }
     void SetScreen(const ScreenInfo& s) { screen_ = s; }
 
     // Called by the engine at the start of a frame: delivers queued events in order.
@@ -64,7 +72,7 @@ class Input {
 
   private:
     struct Pending {
-        bool pointer;
+        bool pointer = false;
         PointerEvent p;
         KeyEvent k;
         bool text = false;

@@ -105,6 +105,9 @@ WindowUI* UIManager::ShowScreen(EScreenType type) {
         reviveScreen = false;
     }
     UIManager* m = instance_;
+    if (m) {
+        m->CallOnBeforeScreenShow(type);
+    }
     WindowUI* window = m ? GetScreen(type) : nullptr;
     if (!window) {
         Log::Error("Error! UIManager returning null for {} with reviveScreen {}.",

@@ -54,6 +54,9 @@ class UIManager : public Component, public IGameplayScreens, public IGameplayHud
     static UIManager* Instance() { return instance_; }
     // A second chance is pending or shown.
     static inline bool reviveScreen = false;
+    // Raised by ShowScreen before a window is looked up, with its type.
+    Event<EScreenType> OnBeforeScreenShow;
+    void CallOnBeforeScreenShow(EScreenType type) { OnBeforeScreenShow.Invoke(type); }
 
     void Construct(Container& container) override;
     void Awake() override;

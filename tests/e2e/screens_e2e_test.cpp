@@ -15,6 +15,11 @@ namespace {
 TEST(ScreensRunTest, FiveLevelsGoThroughTheGameOverBackToTheMainMenuAndAreSaved) {
     const std::string dir = TempDir();
     std::ofstream(dir + "/play.txt") << "0.03 click UI/Screens/MainMenuScreen/Content/PlayButton\n";
+    // A first short run answers the start-up consent windows (the bot does) and saves the
+    // answer, so the next run takes the scripted Play at once.
+    auto first =
+        RunBottlehop("--headless --autoplay --seed 3 --frames 64 --data-dir " + dir + "/data");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::string log = dir + "/events.jsonl";
     auto r = RunBottlehop("--headless --autoplay --seed 3 --seconds 40 --script " + dir +
                           "/play.txt --data-dir " + dir + "/data --events " + log);
@@ -25,9 +30,14 @@ TEST(ScreensRunTest, FiveLevelsGoThroughTheGameOverBackToTheMainMenuAndAreSaved)
     std::vector<std::string> screens;  // "shown" screens in order, with the won levels between
     int rewarded = 0;
     int wins = 0;
+    int playFrame = -1;  // the first start of play
     while (std::getline(in, line)) {
         auto e = nlohmann::json::parse(line);
         ASSERT_NE(e["type"], "log-error") << line;
+        if (playFrame < 0 && e["type"] == "state" && e["machine"] == "GameManager" &&
+            e["newState"] == "GamePlay") {
+            playFrame = e["frame"];
+        }
         if (e["type"] == "screen" && e["action"] == "shown") {
             screens.push_back(e["screen"]);
         } else if (e["type"] == "progress") {
@@ -38,7 +48,8 @@ TEST(ScreensRunTest, FiveLevelsGoThroughTheGameOverBackToTheMainMenuAndAreSaved)
         }
     }
     ASSERT_GE(wins, 5) << r.output;
-    // The scripted click started the first level; the bot went on from there.
+    // The scripted click (frame 2) started the first level; the bot went on from there.
+    EXPECT_EQ(playFrame, 2);
     std::vector<std::string> loop = {"MainMenuScreen"};
     for (int level = 1; level <= 5; ++level) {
         loop.insert(loop.end(), {"Gameplay", "won " + std::to_string(level), "GameOverScreen",
