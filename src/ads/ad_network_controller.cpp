@@ -1,7 +1,6 @@
 #include "ads/ad_network_controller.h"
 
 #include "analytics/attribution_service.h"
-#include "analytics/loading_screen.h"
 #include "consent/application_identity.h"
 #include "consent/user_consent_manager.h"
 #include "data/game_data_service.h"
@@ -12,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/prefs.h"
+#include "ui/LoadingScreen.h"
 
 namespace bh {
 

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <charconv>
 
-#include "analytics/loading_screen.h"
 #include "platform/container.h"
 #include "platform/log.h"
+#include "ui/LoadingScreen.h"
 
 namespace bh {
 

@@ -2,7 +2,6 @@
 
 #include "app/autoplay/AutoplayBot.h"
 #include "app/startup_flows.h"
-#include "data/game_data_service.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
 #include "platform/sdl/ttf_font_engine.h"

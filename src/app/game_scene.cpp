@@ -19,6 +19,8 @@
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
+#include "ui/NicknamePopUp.h"
+#include "ui/ProfanityNicknamePopUp.h"
 #include "ui/UIManager.h"
 #include "ui/screen_layouts.h"
 #include "world/RoomLibrary.h"
@@ -184,6 +186,10 @@ void GameScene::Build() {
             c.BindInstance<UIManager>(screensManager);
             c.BindInstance<IGameplayScreens>(screensManager);
             c.BindInstance<IGameplayHud>(screensManager);
+            // The nickname popup of the endless mode and its rejection message, over the screens.
+            CreateUiObject(scene, "NicknamePopUp", &root.transform()).AddComponent<NicknamePopUp>();
+            CreateUiObject(scene, "ProfanityNicknamePopUp", &root.transform())
+                .AddComponent<ProfanityNicknamePopUp>();
             return root;
         });
     // The parts become roots of the scene, found by name ("GameManager", "Bottle").

@@ -6,7 +6,6 @@
 #include "ads/ad_network_controller.h"
 #include "analytics/analytics_config_controller.h"
 #include "analytics/attribution_service.h"
-#include "analytics/loading_screen_state.h"
 #include "analytics/sdk_reporter.h"
 #include "analytics/services_initializer.h"
 #include "app/app_options.h"
@@ -30,6 +29,7 @@
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sim_hub.h"
 #include "platform/sim/sim_reporting.h"
+#include "ui/LoadingScreen.h"
 
 namespace bh {
 
@@ -159,7 +159,8 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     container.InstantiateWith([self, ctr](Container&, Transform* parent) -> GameObject& {
         Scene& s = ctr->GetScene();
         GameObject& root = s.CreateGameObject("StartupServices", parent);
-        self->loading_ = &root.AddComponent<LoadingScreenState>();
+        GameObject& overlay = s.CreateGameObject("LoadingScreen", &root.transform());
+        self->loading_ = &overlay.AddComponent<LoadingScreen>();
         ctr->BindInstance<ILoadingScreen>(*self->loading_);
         self->attribution_ = &root.AddComponent<AttributionService>();
         ctr->BindInstance<AttributionService>(*self->attribution_);

@@ -30,7 +30,7 @@ class PrivacyWindowScreen;
 class Container;
 class GameObject;
 class IPrivacyWindow;
-class LoadingScreenState;
+class LoadingScreen;
 class ServicesInitializer;
 class SimAdNetwork;
 class SimAnalyticsSdk;
@@ -73,7 +73,7 @@ class StartupFlows {
     AdNetworkController& Ads() { return *ads_; }
     AnalyticsConfigController& Analytics() { return *analytics_; }
     AttributionService& Attribution() { return *attribution_; }
-    LoadingScreenState& Loading() { return *loading_; }
+    LoadingScreen& Loading() { return *loading_; }
 
   private:
     StartupFlows() = default;
@@ -97,7 +97,7 @@ class StartupFlows {
     AdNetworkController* ads_ = nullptr;
     AnalyticsConfigController* analytics_ = nullptr;
     AttributionService* attribution_ = nullptr;
-    LoadingScreenState* loading_ = nullptr;
+    LoadingScreen* loading_ = nullptr;
 };
 
 }  // namespace bh

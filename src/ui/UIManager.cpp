@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "ui/GamePlayUI.h"
 #include "ui/MainMenuUI.h"
+#include "ui/NicknamePopUp.h"
 #include "ui/WindowUI.h"
 #include "world/WorldControl.h"
 
@@ -321,6 +322,12 @@ void UIManager::OnBackKey() {
 void UIManager::ToggleEndlessLobby(bool on) {
     if (MainMenuUI* menu = MainMenuUI::Instance()) {
         menu->ToggleEndlessLobby(on);
+    }
+}
+
+void UIManager::ToggleNicknamePopUp(bool on) {
+    if (NicknamePopUp* popup = NicknamePopUp::Instance()) {
+        popup->ToggleNicknamePopUp(on);
     }
 }
 

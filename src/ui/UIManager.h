@@ -94,6 +94,7 @@ class UIManager : public Component, public IGameplayScreens, public IGameplayHud
     void ToggleVipModeButton(bool on) override;
     void ToggleGameModes(bool on) override;
     void OpenTowerJumpLevels() override;
+    void ToggleNicknamePopUp(bool on) override;
     // IGameplayHud: the HUD's hooks.
     void ToggleChallengeTimer(bool on, bool isWin) override;
     void ChallengeJump() override;

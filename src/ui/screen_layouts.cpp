@@ -6,6 +6,7 @@
 #include "ui/GamePlayUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/PlaceholderWindow.h"
+#include "ui/RateUsScreen.h"
 #include "ui/SecondChanceScreen.h"
 #include "ui/SettingsPanel.h"
 #include "ui/screen_type.h"
@@ -568,11 +569,7 @@ void RegisterScreenTemplates(Container& container, const ScreenContent& content)
                                    return BuildPlaceholder(c, parent, EScreenType::ShopScreen,
                                                            "BOTTLE SHOP", false);
                                });
-    container.RegisterTemplate(ScreenTemplateName(EScreenType::RateUsScreen),
-                               [](Container& c, Transform* parent) -> GameObject& {
-                                   return BuildPlaceholder(c, parent, EScreenType::RateUsScreen,
-                                                           "RATE US", true);
-                               });
+    container.RegisterTemplate(ScreenTemplateName(EScreenType::RateUsScreen), BuildRateUsScreen);
     container.RegisterTemplate(ScreenTemplateName(EScreenType::WaitingScreen), BuildWaiting);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/answered_consent.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/FlightModel.h"
 #include "app/autoplay/KickPlanner.h"
@@ -203,6 +204,8 @@ class CountingButton : public Component, public IClickable {
 TEST(AutoplayBotTest, ClicksTheButtonOfAWindowAndPlaysOnceItIsGone) {
     auto app = StartApp(true);
     ASSERT_NE(app->Autoplay(), nullptr);
+    // Only the test's window is up: the consent windows were answered in an earlier run.
+    SeedAnsweredConsent(*app->GetContainer().TryResolve<IGameDataService>(), app->Prefs());
     Scene& scene = app->GetEngine().GetScene();
     GameObject& window = scene.CreateGameObject("TestWindow");
     auto& button = scene.CreateGameObject("Ok", &window.transform()).AddComponent<CountingButton>();

@@ -5,10 +5,10 @@
 #include "ads/ad_network_controller.h"
 #include "analytics/analytics_config_controller.h"
 #include "analytics/attribution_service.h"
-#include "analytics/loading_screen_state.h"
 #include "app/startup_world.h"
 #include "data/game_data_service.h"
 #include "platform/log_capture.h"
+#include "ui/LoadingScreen.h"
 
 namespace bh {
 namespace {

@@ -85,6 +85,7 @@ TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
     // The next run goes on from the saved progress, with the consent it saved.
     const BotRun second = Autoplay(dir, "second", 60);
     EXPECT_EQ(ConsentEvents(second, "privacy-window-shown"), 0);
+    EXPECT_EQ(ConsentEvents(second, "first-layer-shown"), 0);
     progress = CheckProgressRises(second, progress, 5);
     for (const auto& [world, level] : progress) {
         EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;

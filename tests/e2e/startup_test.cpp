@@ -115,6 +115,21 @@ TEST_F(StartupRun, FirstRunAnswersBothWindowsThenPlaysAndTheSecondPlaysAtOnce) {
     EXPECT_EQ(second.Find("analytics", {{"name", "ab_group"}}), -1);
 }
 
+TEST_F(StartupRun, TappingTheButtonsWhereTheyAreDrawnAnswersThem) {
+    // The headless screen is 540 x 960: the privacy window's accept button sits low in the
+    // middle, the first layer's accept button at the bottom right.
+    Log run = Run("taps", "1 tap 270 210\n2.5 tap 390 55\n4 tap 270 480\n", 6);
+    int accepted = run.Find("consent", {{"event", "privacy-accepted"}});
+    int answered = run.Find("consent", {{"event", "first-layer-answered"}, {"accepted", true}});
+    ASSERT_GE(accepted, 0);
+    ASSERT_GE(answered, 0);
+    EXPECT_NEAR(run.Time(accepted), 1.0, 0.05);
+    EXPECT_NEAR(run.Time(answered), 2.5, 0.05);
+    int kick = run.Find("kick");
+    ASSERT_GE(kick, 0);
+    EXPECT_GT(run.Time(kick), 3.9);
+}
+
 TEST_F(StartupRun, UnansweredWindowKeepsTheLevelWaitingAndTheGameRunning) {
     Log run = Run("waiting", "1 tap 270 300\n3 tap 270 300\n", 5);
     EXPECT_GE(run.Find("consent", {{"event", "privacy-window-shown"}}), 0);

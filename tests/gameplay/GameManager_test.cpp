@@ -142,7 +142,7 @@ TEST_F(GameManagerLevelEnd, TheRateUsPromptKeepsItsLimits) {
     Manager().RequestStoreReview();
     EXPECT_EQ(settings.RateUsShown(), 1);
     EXPECT_TRUE(rateUsShown());
-    ASSERT_TRUE(Click("UI/Waiting/RateUsScreen/Content/Panel/Card/BackButton"));
+    ASSERT_TRUE(Click("UI/Waiting/RateUsScreen/Content/Card/ExitButton"));
     EXPECT_FALSE(rateUsShown());
     EXPECT_TRUE(Screens().Stack().size() == 1u) << "never on the stack";
 

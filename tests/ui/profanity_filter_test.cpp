@@ -15,22 +15,17 @@ struct NameCase {
     bool accepted;
 };
 
-class ProfanityFilterTest : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(ProfanityFilterTest, MatchesWholeEntriesInTheirCaseForms) {
+TEST(ProfanityFilterTest, MatchesWholeEntriesInTheirCaseForms) {
     // "badword" in lower case, "LOUD" in upper case, "MixEd" in mixed case, "müll" non-ASCII.
     ProfanityFilter filter(ProfanityFilter::SplitLines("badword\nLOUD\r\nMixEd\nmüll"));
-    EXPECT_EQ(filter.CheckForProfanity(GetParam().name), GetParam().accepted) << GetParam().name;
+    for (NameCase c : {NameCase{"badword", false}, NameCase{"BadWord", false},
+                       NameCase{"BADWORD", false}, NameCase{"loud", false}, NameCase{"Loud", false},
+                       NameCase{"MixEd", false}, NameCase{"mixed", true}, NameCase{"MIXED", true},
+                       NameCase{"  badword  ", false}, NameCase{"mybadword", true},
+                       NameCase{"MÜLL", false}, NameCase{"Player", true}, NameCase{"   ", true}}) {
+        EXPECT_EQ(filter.CheckForProfanity(c.name), c.accepted) << c.name;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, ProfanityFilterTest,
-                         ::testing::Values(NameCase{"badword", false}, NameCase{"BadWord", false},
-                                           NameCase{"BADWORD", false}, NameCase{"loud", false},
-                                           NameCase{"Loud", false}, NameCase{"MixEd", false},
-                                           NameCase{"mixed", true}, NameCase{"MIXED", true},
-                                           NameCase{"  badword  ", false},
-                                           NameCase{"mybadword", true}, NameCase{"MÜLL", false},
-                                           NameCase{"Player", true}, NameCase{"   ", true}));
 
 TEST(ProfanityFilterLinesTest, FinalLineBreakGivesAnEmptyEntryThatRejectsBlankNames) {
     EXPECT_EQ(ProfanityFilter::SplitLines("a\r\nb\n"), (std::vector<std::string>{"a", "b", ""}));

@@ -49,8 +49,7 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
                                              ? secondChance + "/SecondChance/ReviveButton"
                                              : secondChance + "/NoThanksButton"},
         {"UI/Screens/ShopScreen/Content", "UI/Screens/ShopScreen/Content/Panel/Card/BackButton"},
-        {"UI/Waiting/RateUsScreen/Content",
-         "UI/Waiting/RateUsScreen/Content/Panel/Card/BackButton"},
+        {"UI/Waiting/RateUsScreen/Content", "UI/Waiting/RateUsScreen/Content/Card/ExitButton"},
     };
 }
 
