@@ -92,19 +92,7 @@ void ConsentLayerScreen::Show(std::function<void(bool)> onAnswer) {
         root.AddComponent<EventSystem>();
     }
 
-    auto answered = std::make_shared<bool>(false);
-    Handle<GameObject> rootHandle(&root);
-    Scene* scene = &scene_;
-    auto answer = [answered, rootHandle, scene, onAnswer](bool accepted) {
-        if (*answered) {
-            return;
-        }
-        *answered = true;
-        if (rootHandle.IsAlive()) {
-            scene->Destroy(*rootHandle.Get());
-        }
-        onAnswer(accepted);
-    };
+    auto answer = AnswerOnceAndClose(scene_, root, std::move(onAnswer));
     // The buttons die with the layer, and their handlers with them.
     accept.onClick.AddForever([answer] { answer(true); });
     deny.onClick.AddForever([answer] { answer(false); });

@@ -19,13 +19,11 @@ class LayerButton final : public Component, public IClickable {
 
 }  // namespace
 
-void ClickableConsentLayer::Show(std::function<void(bool)> onAnswer) {
-    GameObject& root = scene_.CreateGameObject("ConsentLayer");
-    root.SetLayer(Layers::UI);
+std::function<void(bool accepted)> AnswerOnceAndClose(Scene& scene, GameObject& root,
+                                                      std::function<void(bool)> onAnswer) {
     auto answered = std::make_shared<bool>(false);
     Handle<GameObject> rootHandle(&root);
-    Scene* scene = &scene_;
-    auto answer = [answered, rootHandle, scene, onAnswer](bool accepted) {
+    return [answered, rootHandle, scene = &scene, onAnswer = std::move(onAnswer)](bool accepted) {
         if (*answered) {
             return;
         }
@@ -35,6 +33,12 @@ void ClickableConsentLayer::Show(std::function<void(bool)> onAnswer) {
         }
         onAnswer(accepted);
     };
+}
+
+void ClickableConsentLayer::Show(std::function<void(bool)> onAnswer) {
+    GameObject& root = scene_.CreateGameObject("ConsentLayer");
+    root.SetLayer(Layers::UI);
+    auto answer = AnswerOnceAndClose(scene_, root, std::move(onAnswer));
     scene_.CreateGameObject("AcceptButton", &root.transform()).AddComponent<LayerButton>([answer] {
         answer(true);
     });

@@ -19,6 +19,7 @@
 
 namespace bh {
 
+class GameObject;
 class IPreferenceStore;
 class Scene;
 
@@ -28,6 +29,11 @@ class IConsentLayerPresenter {
     virtual ~IConsentLayerPresenter() = default;
     virtual void Show(std::function<void(bool accepted)> onAnswer) = 0;
 };
+
+// The answer handler of a first layer under `root`: the first call closes the layer (destroys
+// root, if it still lives) and passes the choice on; later calls do nothing.
+std::function<void(bool accepted)> AnswerOnceAndClose(Scene& scene, GameObject& root,
+                                                      std::function<void(bool)> onAnswer);
 
 // Headless default: "ConsentLayer" with "AcceptButton" and "DenyButton" for scripts and the bot.
 class ClickableConsentLayer final : public IConsentLayerPresenter {
