@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <SDL.h>
 
@@ -42,15 +40,7 @@ void ReportFrameTimes(std::vector<double> ms) {
 int RunDesktop(const AppOptions& options) {
     std::vector<ScriptAction> script;
     if (!options.desktopScript.empty()) {
-        std::ifstream in(options.desktopScript, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "bottlehop: cannot read the script '%s'\n",
-                         options.desktopScript.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParseResult parsed = ParseScript(text.str(), options.desktopScript);
+        ScriptParseResult parsed = ReadScriptFile(options.desktopScript);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "bottlehop: %s\n", parsed.error.c_str());
             return 2;

@@ -1,8 +1,6 @@
 #include "app/headless_runner.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/game_app.h"
 #include "platform/headless/script.h"
@@ -19,15 +17,7 @@ constexpr const char* kDefaultHeadlessClock = "2026-06-01T12:00:00";
 int RunHeadless(const AppOptions& options) {
     std::vector<ScriptAction> script;
     if (!options.scriptPath.empty()) {
-        std::ifstream in(options.scriptPath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "bottlehop: cannot read the script '%s'\n",
-                         options.scriptPath.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParseResult parsed = ParseScript(text.str(), options.scriptPath);
+        ScriptParseResult parsed = ReadScriptFile(options.scriptPath);
         if (!parsed.error.empty()) {
             std::fprintf(stderr, "bottlehop: %s\n", parsed.error.c_str());
             return 2;

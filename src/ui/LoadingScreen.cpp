@@ -2,6 +2,7 @@
 
 #include "platform/ui.h"
 #include "ui/GameNameReplacer.h"
+#include "ui/ui_kit.h"
 
 namespace bh {
 
@@ -24,13 +25,7 @@ void LoadingScreen::OnDestroy() {
 void LoadingScreen::Build() {
     Scene& scene = GetScene();
     GameObject& self = gameObject();
-    EnsureRectTransform(self);
-    if (!self.GetComponent<Canvas>()) {
-        self.AddComponent<Canvas>().SetSortingOrder(kSortingOrder);
-    }
-    GameObject& overlay = CreateUiObject(scene, "Root", &self.transform());
-    overlay.GetComponent<RectTransform>()->Stretch();
-    overlay.AddComponent<Image>().SetColor({0.06f, 0.08f, 0.14f, 0.92f});
+    GameObject& overlay = uikit::OverlayRoot(self, kSortingOrder, {0.06f, 0.08f, 0.14f, 0.92f});
     root = &overlay;
 
     GameObject& title = CreateUiObject(scene, "Title", &overlay.transform());

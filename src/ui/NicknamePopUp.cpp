@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "ui/ProfanityNicknamePopUp.h"
+#include "ui/ui_kit.h"
 
 namespace bh {
 
@@ -127,13 +128,7 @@ void NicknamePopUp::OnCancel() {
 void NicknamePopUp::Build() {
     Scene& scene = GetScene();
     GameObject& self = gameObject();
-    EnsureRectTransform(self);
-    if (!self.GetComponent<Canvas>()) {
-        self.AddComponent<Canvas>().SetSortingOrder(kSortingOrder);
-    }
-    GameObject& overlay = CreateUiObject(scene, "Root", &self.transform());
-    overlay.GetComponent<RectTransform>()->Stretch();
-    overlay.AddComponent<Image>().SetColor({0, 0, 0, 0.6f});
+    GameObject& overlay = uikit::OverlayRoot(self, kSortingOrder, {0, 0, 0, 0.6f});
     root = &overlay;
     Transform& t = overlay.transform();
 

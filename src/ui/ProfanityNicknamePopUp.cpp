@@ -1,6 +1,7 @@
 #include "ui/ProfanityNicknamePopUp.h"
 
 #include "platform/ui.h"
+#include "ui/ui_kit.h"
 
 namespace bh {
 
@@ -36,13 +37,7 @@ bool ProfanityNicknamePopUp::IsShown() const {
 void ProfanityNicknamePopUp::Build() {
     Scene& scene = GetScene();
     GameObject& self = gameObject();
-    EnsureRectTransform(self);
-    if (!self.GetComponent<Canvas>()) {
-        self.AddComponent<Canvas>().SetSortingOrder(kSortingOrder);
-    }
-    GameObject& overlay = CreateUiObject(scene, "Root", &self.transform());
-    overlay.GetComponent<RectTransform>()->Stretch();
-    overlay.AddComponent<Image>().SetColor({0, 0, 0, 0.5f});
+    GameObject& overlay = uikit::OverlayRoot(self, kSortingOrder, {0, 0, 0, 0.5f});
     root = &overlay;
 
     GameObject& panel = CreateUiObject(scene, "Panel", &overlay.transform());

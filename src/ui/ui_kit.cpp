@@ -113,6 +113,17 @@ Text& GemCounter(Scene& scene, std::string name, Transform* parent, Vector2 anch
                  palette::kText, TextAnchor::MiddleRight);
 }
 
+GameObject& OverlayRoot(GameObject& self, int sortingOrder, const Color& dim) {
+    EnsureRectTransform(self);
+    if (!self.GetComponent<Canvas>()) {
+        self.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+    }
+    GameObject& overlay = CreateUiObject(self.GetScene(), "Root", &self.transform());
+    overlay.GetComponent<RectTransform>()->Stretch();
+    overlay.AddComponent<Image>().SetColor(dim);
+    return overlay;
+}
+
 void SetActive(GameObject* object, bool active) {
     if (object && object->ActiveSelf() != active) {
         object->SetActive(active);

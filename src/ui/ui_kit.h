@@ -48,6 +48,11 @@ GameObject& Badge(Scene& scene, std::string name, Transform* parent);
 // The gem counter block: a panel with a gem icon and its label (child "Value").
 Text& GemCounter(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos);
 
+// The full-screen root of an overlay built on `self`: gives `self` a canvas drawn at
+// `sortingOrder` (unless it has one) and adds a stretched child "Root" tinted `dim`, which takes
+// every tap so nothing behind the overlay can be touched.
+GameObject& OverlayRoot(GameObject& self, int sortingOrder, const Color& dim);
+
 void SetActive(GameObject* object, bool active);
 
 }  // namespace bh::uikit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <sstream>
 
 namespace bh {
@@ -99,6 +100,18 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
     std::stable_sort(result.actions.begin(), result.actions.end(),
                      [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
     return result;
+}
+
+ScriptParseResult ReadScriptFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ScriptParseResult result;
+        result.error = "cannot read the script '" + path + "'";
+        return result;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), path);
 }
 
 }  // namespace bh

@@ -35,6 +35,9 @@ struct ScriptParseResult {
 
 ScriptParseResult ParseScript(const std::string& text, const std::string& fileName);
 
+// Reads and parses the script file at `path`; an unreadable file is an error that names it.
+ScriptParseResult ReadScriptFile(const std::string& path);
+
 // The frame (0-based) in which an action at `seconds` runs, at a fixed frame time.
 inline uint64_t FrameForTime(double seconds, double frameTime) {
     if (seconds <= 0) {
