@@ -5,30 +5,9 @@
 
 namespace bh {
 
-EventLog::Fields EventLogDataAnalytics::ParametersToJson(
-    const std::vector<AnalyticsParameter>& params) {
-    EventLog::Fields list = EventLog::Fields::array();
-    for (const auto& p : params) {
-        EventLog::Fields entry = EventLog::Fields::object();
-        entry["name"] = p.name;
-        if (const auto* s = std::get_if<std::string>(&p.value)) {
-            entry["type"] = "string";
-            entry["value"] = *s;
-        } else if (const auto* i = std::get_if<int>(&p.value)) {
-            entry["type"] = "int";
-            entry["value"] = *i;
-        } else {
-            entry["type"] = "float";
-            entry["value"] = std::get<float>(p.value);
-        }
-        list.push_back(std::move(entry));
-    }
-    return list;
-}
-
 void EventLogDataAnalytics::LogEvent(std::string_view name,
                                      const std::vector<AnalyticsParameter>& params) {
-    log_.Write("analytics", {{"name", name}, {"params", ParametersToJson(params)}});
+    log_.Write("analytics", {{"name", name}, {"params", TypedParameters(params)}});
 }
 
 void EventLogDataAnalytics::SkinUnlockEvent(const BottleStateData& state,

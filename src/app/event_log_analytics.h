@@ -16,9 +16,6 @@ class EventLogDataAnalytics final : public IDataAnalytics {
                          std::string_view unlockType) override;
     void LogBottleUnlock(EBottleType type) override {}
 
-    // [{"name": ..., "type": "string"|"int"|"float", "value": ...}, ...] in order.
-    static EventLog::Fields ParametersToJson(const std::vector<AnalyticsParameter>& params);
-
   private:
     EventLog& log_;
 };

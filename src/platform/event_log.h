@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,5 +49,27 @@ class EventLog {
     std::function<uint64_t()> frame_;
     std::function<void(const std::string&)> observer_;
 };
+
+// Analytics parameters as the log writes them: [{"name", "type", "value"}, ...] in their order,
+// with "type" one of "string", "int" and "float". `Param` has a `name` and a `value` variant of a
+// string, an integer and a floating-point type.
+template <class Param>
+EventLog::Fields TypedParameters(const std::vector<Param>& params) {
+    EventLog::Fields list = EventLog::Fields::array();
+    for (const Param& p : params) {
+        EventLog::Fields entry = EventLog::Fields::object();
+        entry["name"] = p.name;
+        std::visit(
+            [&entry](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                entry["type"] =
+                    std::is_arithmetic_v<V> ? (std::is_integral_v<V> ? "int" : "float") : "string";
+                entry["value"] = v;
+            },
+            p.value);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
 
 }  // namespace bh

@@ -19,23 +19,7 @@ void SimAnalyticsSdk::SetSessionTimeout(double seconds) {
 }
 
 void SimAnalyticsSdk::LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
-    EventLog::Fields list = EventLog::Fields::array();
-    for (const auto& p : params) {
-        EventLog::Fields entry = EventLog::Fields::object();
-        entry["name"] = p.name;
-        if (const auto* s = std::get_if<std::string>(&p.value)) {
-            entry["type"] = "string";
-            entry["value"] = *s;
-        } else if (const auto* i = std::get_if<int64_t>(&p.value)) {
-            entry["type"] = "int";
-            entry["value"] = *i;
-        } else {
-            entry["type"] = "float";
-            entry["value"] = std::get<double>(p.value);
-        }
-        list.push_back(std::move(entry));
-    }
-    hub_.Write("analytics", {{"name", name}, {"params", std::move(list)}});
+    hub_.Write("analytics", {{"name", name}, {"params", TypedParameters(params)}});
 }
 
 void SimAnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
