@@ -119,17 +119,6 @@ int RunDesktop(const AppOptions& options) {
         while (next < script.size() && script[next].at <= elapsed && !scriptQuit) {
             const ScriptAction& a = script[next++];
             switch (a.kind) {
-                case ScriptAction::Kind::Tap:
-                    engine.GetInput().QueuePointer({PointerPhase::Down, a.position});
-                    engine.GetInput().QueuePointer({PointerPhase::Up, a.position});
-                    break;
-                case ScriptAction::Kind::Click:
-                    app.ClickByPath(a.text, a.line);
-                    break;
-                case ScriptAction::Kind::Key:
-                    engine.GetInput().QueueKey({a.text, true});
-                    engine.GetInput().QueueKey({a.text, false});
-                    break;
                 case ScriptAction::Kind::Clock:
                     Log::Warning("script line {}: the desktop runs on the system clock", a.line);
                     break;
@@ -138,6 +127,9 @@ int RunDesktop(const AppOptions& options) {
                     break;
                 case ScriptAction::Kind::Quit:
                     scriptQuit = true;
+                    break;
+                default:
+                    app.RunInputAction(a);
                     break;
             }
         }

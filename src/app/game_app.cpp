@@ -158,6 +158,25 @@ bool GameApp::ClickByPath(const std::string& path, int line) {
     return false;
 }
 
+bool GameApp::RunInputAction(const ScriptAction& action) {
+    Input& input = engine_->GetInput();
+    switch (action.kind) {
+        case ScriptAction::Kind::Tap:
+            input.QueuePointer({PointerPhase::Down, action.position});
+            input.QueuePointer({PointerPhase::Up, action.position});
+            return true;
+        case ScriptAction::Kind::Click:
+            ClickByPath(action.text, action.line);
+            return true;
+        case ScriptAction::Kind::Key:
+            input.QueueKey({action.text, true});
+            input.QueueKey({action.text, false});
+            return true;
+        default:
+            return false;
+    }
+}
+
 void GameApp::Shutdown(const std::string& reason) {
     if (shutDown_) {
         return;

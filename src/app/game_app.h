@@ -15,6 +15,7 @@
 #include "platform/debug_console.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
+#include "platform/headless/script.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -62,6 +63,9 @@ class GameApp {
     // element with the script line.
     // Returns whether the click reached the element.
     bool ClickByPath(const std::string& path, int line);
+    // Feeds a scripted tap, click or key press to the game, as both runners do. Returns false
+    // for the actions each runner handles itself (clock, screenshot, quit).
+    bool RunInputAction(const ScriptAction& action);
     const AppOptions& Options() const { return options_; }
 
   private:

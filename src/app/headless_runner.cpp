@@ -63,17 +63,6 @@ int RunHeadless(const AppOptions& options) {
         while (next < script.size() && FrameForTime(script[next].at, frameTime) <= frame) {
             const ScriptAction& a = script[next++];
             switch (a.kind) {
-                case ScriptAction::Kind::Tap:
-                    engine.GetInput().QueuePointer({PointerPhase::Down, a.position});
-                    engine.GetInput().QueuePointer({PointerPhase::Up, a.position});
-                    break;
-                case ScriptAction::Kind::Click:
-                    app.ClickByPath(a.text, a.line);
-                    break;
-                case ScriptAction::Kind::Key:
-                    engine.GetInput().QueueKey({a.text, true});
-                    engine.GetInput().QueueKey({a.text, false});
-                    break;
                 case ScriptAction::Kind::Clock:
                     deviceClock.SetLocal(a.clock);
                     break;
@@ -82,6 +71,9 @@ int RunHeadless(const AppOptions& options) {
                     break;
                 case ScriptAction::Kind::Quit:
                     quit = true;
+                    break;
+                default:
+                    app.RunInputAction(a);
                     break;
             }
             if (quit) {
