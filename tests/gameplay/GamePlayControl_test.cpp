@@ -20,24 +20,10 @@
 #include "world/RoomLibrary.h"
 #include "world/RoomTemplate.h"
 #include "world/WorldControl.h"
+#include "world/test_room.h"
 
 namespace bh {
 namespace {
-
-RoomTemplate Room(std::string name, float length, float spawnX, std::optional<Vector3> finish) {
-    RoomTemplate t;
-    t.name = std::move(name);
-    t.endPoint = {length, 0, 0};
-    t.spawnPoint = {spawnX, 0, 0};
-    t.finishPos = finish;
-    t.canBeSpawnRoom = true;
-    RoomColliderDef floor;
-    floor.name = "table";
-    floor.position = {length / 2, -0.5f, 0};
-    floor.size = {length, 1, 1};
-    t.colliders.push_back(floor);
-    return t;
-}
 
 // The game scene over two hand-made rooms of the House world; the level is 6 long with its
 // finish at x 5 of the level room.
@@ -52,8 +38,8 @@ struct LevelHarness : ::testing::Test {
         container.BindInstance<EventLog>(events);
         auto library = std::make_shared<RoomLibrary>(resources);
         container.Bind<RoomLibrary>(library);
-        library->Register(container, Room("t/empty", 4, 2, std::nullopt));
-        library->Register(container, Room("t/level", 6, 1, Vector3{5, 0.5f, 0}));
+        library->Register(container, TestRoom("t/empty", 4, 2, std::nullopt));
+        library->Register(container, TestRoom("t/level", 6, 1, Vector3{5, 0.5f, 0}));
         container.RegisterTemplate("Finish", [](Container& c, Transform* parent) -> GameObject& {
             GameObject& go = c.GetScene().CreateGameObject("Finish", parent);
             go.AddComponent<BoxCollider>(Vector3{1, 2, 1}).SetIsTrigger(true);

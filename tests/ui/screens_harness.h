@@ -31,6 +31,7 @@
 #include "world/RoomLibrary.h"
 #include "world/RoomTemplate.h"
 #include "world/WorldControl.h"
+#include "world/test_room.h"
 
 namespace bh::test {
 
@@ -72,22 +73,6 @@ class FakeAds : public IGameplayAds {
         }
     }
 };
-
-inline RoomTemplate TestRoom(std::string name, float length, float spawnX,
-                             std::optional<Vector3> finish) {
-    RoomTemplate t;
-    t.name = std::move(name);
-    t.endPoint = {length, 0, 0};
-    t.spawnPoint = {spawnX, 0, 0};
-    t.finishPos = finish;
-    t.canBeSpawnRoom = true;
-    RoomColliderDef floor;
-    floor.name = "table";
-    floor.position = {length / 2, -0.5f, 0};
-    floor.size = {length, 1, 1};
-    t.colliders.push_back(floor);
-    return t;
-}
 
 struct ScreensHarness : ::testing::Test {
     ScreensHarness() {
