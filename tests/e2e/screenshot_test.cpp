@@ -1,7 +1,7 @@
-// The desktop front end under a virtual display: the window opens over the first House level, a
-// tap kicks the bottle, which flips and lands; the screenshots taken once the level is built, in
-// the flight and after the landing are neither blank nor equal, and the event log shows the
-// level, the kick and the landing.
+// The desktop front end under a virtual display (after a first run that answered the consent
+// windows): the window opens over the first House level, a tap kicks the bottle, which flips and
+// lands; the screenshots taken once the level is built, in the flight and after the landing are
+// neither blank nor equal, and the event log shows the level, the kick and the landing.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -57,14 +57,20 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     std::string dir = TempDir();
-    // The first run's consent windows are answered first, as a player would.
-    std::ofstream(dir + "/script.txt") << "1 click PrivacyWindow/AcceptButton\n"
-                                       << "2 click ConsentLayer/AcceptButton\n"
-                                       << "3.5 shot " << dir << "/before.png\n"
-                                       << "3.7 tap 270 480\n"
-                                       << "4.1 shot " << dir << "/after.png\n"
-                                       << "7.5 shot " << dir << "/landed.png\n"
-                                       << "7.7 quit\n";
+    // A first run answers the consent windows, as a player would. It runs headless: the consent
+    // platform's answers are counted in frames, and a window run slowed down by a busy machine
+    // could otherwise click before the first layer is there. The second run plays at once.
+    std::ofstream(dir + "/consent.txt") << "1 click PrivacyWindow/AcceptButton\n"
+                                        << "2 click ConsentLayer/AcceptButton\n"
+                                        << "3 quit\n";
+    auto answered =
+        RunBottlehop("--headless --data-dir " + dir + "/data --script " + dir + "/consent.txt");
+    ASSERT_EQ(answered.exitCode, 0) << answered.output;
+    std::ofstream(dir + "/script.txt") << "1.5 shot " << dir << "/before.png\n"
+                                       << "1.7 tap 270 480\n"
+                                       << "2.1 shot " << dir << "/after.png\n"
+                                       << "5.5 shot " << dir << "/landed.png\n"
+                                       << "5.7 quit\n";
     // Mesa's software renderer, no sound device; leaks inside the GL and X libraries are
     // theirs, not the game's.
     auto r = RunBottlehop("--data-dir " + dir + "/data --desktop-script " + dir +
@@ -100,7 +106,7 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
         landings += kicked && line.find("\"type\":\"land\"") != std::string::npos ? 1 : 0;
     }
     EXPECT_TRUE(built) << "no House level was built";
-    EXPECT_TRUE(kicked) << "the tap gave no kick";
+    EXPECT_TRUE(kicked) << "the tap gave no kick\n" << r.output;
     EXPECT_GE(landings, 1) << "the bottle did not land after the kick";
 }
 
