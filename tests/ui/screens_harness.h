@@ -31,7 +31,7 @@
 #include "world/RoomLibrary.h"
 #include "world/RoomTemplate.h"
 #include "world/WorldControl.h"
-#include "world/test_room.h"
+#include "world/test_level.h"
 
 namespace bh::test {
 
@@ -88,30 +88,11 @@ struct ScreensHarness : ::testing::Test {
         container.BindInstance<Random>(random);
         container.BindInstance<EventLog>(events);
         container.BindInstance<IGameplayAds>(ads);
-        auto library = std::make_shared<RoomLibrary>(resources);
-        container.Bind<RoomLibrary>(library);
-        library->Register(container, TestRoom("t/empty", 4, 2, std::nullopt));
-        library->Register(container, TestRoom("t/level", 6, 1, Vector3{5, 0.5f, 0}));
-        container.RegisterTemplate("Finish", [](Container& c, Transform* parent) -> GameObject& {
-            GameObject& go = c.GetScene().CreateGameObject("Finish", parent);
-            go.AddComponent<BoxCollider>(Vector3{1, 2, 1}).SetIsTrigger(true);
-            go.AddComponent<FinishTrigger>();
-            return go;
-        });
+        RegisterTestRooms(container, resources);
         game = std::make_unique<GameScene>(
             GameSceneDeps{&engine, &container, prefs.get(), &clock, &resources, &events});
         game->Build();
-        WorldsSettings settings;
-        WorldData house;
-        house.worldType = WorldType::House;
-        house.regularRooms.prefabs = {"t/level"};
-        house.randomRooms.prefabs = {"t/level"};
-        house.emptyRoom = "t/empty";
-        house.finishRoom = "t/empty";
-        house.completeChallengeID = "completeHouse";
-        settings.dataList.push_back(house);
-        settings.levelWorldSequence.push_back({5, WorldType::House});
-        game->World()->SetWorldsSettings(settings);
+        game->World()->SetWorldsSettings(TestHouseWorlds());
         Data().Consent().SetAnalyticsConsent(true);
         // The interstitial continues one frame later, as the game's ads seam does.
         ads.continueGame = [this] {
