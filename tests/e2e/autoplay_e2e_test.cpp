@@ -11,18 +11,6 @@
 namespace bh::test {
 namespace {
 
-std::vector<nlohmann::json> Events(const std::string& text) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '{') {
-            out.push_back(nlohmann::json::parse(line));
-        }
-    }
-    return out;
-}
-
 std::map<std::string, int> SavedProgress(const std::string& dir) {
     auto prefs = nlohmann::json::parse(ReadFile(dir + "/prefs.json"));
     auto record = nlohmann::json::parse(
@@ -42,7 +30,7 @@ BotRun Autoplay(const std::string& dir, const std::string& name, int seconds) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     BotRun run;
     run.log = ReadFile(logPath);
-    run.events = Events(run.log);
+    run.events = EventLines(run.log);
     return run;
 }
 

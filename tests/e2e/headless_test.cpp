@@ -7,19 +7,6 @@
 namespace bh::test {
 namespace {
 
-std::vector<nlohmann::json> Lines(const std::string& text) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        // The engine's own log lines share the output; event lines are JSON objects.
-        if (!line.empty() && line.front() == '{') {
-            out.push_back(nlohmann::json::parse(line));
-        }
-    }
-    return out;
-}
-
 TEST(HeadlessRunTest, SameSeedAndScriptGiveTheSameLog) {
     std::string dir = TempDir();
     std::ofstream(dir + "/script.txt") << "0.5 tap 270 480\n1 key Escape\n";
@@ -34,7 +21,7 @@ TEST(HeadlessRunTest, SameSeedAndScriptGiveTheSameLog) {
     std::string b = run("b");
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, b);
-    auto lines = Lines(a);
+    auto lines = EventLines(a);
     ASSERT_GE(lines.size(), 3u);
     // The run ends with the limit, the save at the focus loss and the quit.
     EXPECT_EQ(lines[lines.size() - 3]["type"], "frame-limit");
@@ -52,7 +39,7 @@ TEST(HeadlessRunTest, ScriptedQuitEndsTheRunAtItsTime) {
     std::ofstream(dir + "/script.txt") << "2 quit\n";
     auto r = RunBottlehop("--headless --seconds 100 --script " + dir + "/script.txt --events -");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    auto lines = Lines(r.output);
+    auto lines = EventLines(r.output);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["type"], "quit");
     EXPECT_EQ(lines.back()["reason"], "script");

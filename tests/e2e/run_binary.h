@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace bh::test {
 
@@ -42,6 +45,20 @@ inline std::string ReadFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The event lines of a run's output; the engine's own log lines share it, event lines are JSON
+// objects.
+inline std::vector<nlohmann::json> EventLines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '{') {
+            out.push_back(nlohmann::json::parse(line));
+        }
+    }
+    return out;
 }
 
 inline std::string TempDir() {

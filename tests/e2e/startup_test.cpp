@@ -13,15 +13,7 @@ namespace {
 struct Log {
     std::vector<nlohmann::json> lines;
 
-    explicit Log(const std::string& text) {
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.front() == '{') {
-                lines.push_back(nlohmann::json::parse(line));
-            }
-        }
-    }
+    explicit Log(const std::string& text) : lines(EventLines(text)) {}
     // The first line of this type whose fields include `match`; -1 if none.
     int Find(const std::string& type, const nlohmann::json& match = nlohmann::json::object(),
              int from = 0) const {
