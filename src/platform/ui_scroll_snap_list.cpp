@@ -234,18 +234,7 @@ void ScrollSnapList::Snap() {
         ScrollCellView* view = it == list->active_.end() ? nullptr : it->second.Get();
         list->onSnapped.Invoke(*list, target, target, view);
     };
-    snapTween_ = GetEngine()
-                     .Tweens()
-                     .Value<float>(
-                         *this, [self] { return self ? self->position_ : 0.0f; },
-                         [self](float p) {
-                             if (self) {
-                                 self->SetScrollPosition(p);
-                             }
-                         },
-                         to, snapTweenTime)
-                     .SetEase(snapEase)
-                     .OnComplete(finish);
+    snapTween_ = ScrollTween(to, snapTweenTime, snapEase).OnComplete(finish);
 }
 
 void ScrollSnapList::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset,
@@ -266,19 +255,22 @@ void ScrollSnapList::JumpToDataIndex(int dataIndex, float scrollerOffset, float 
         }
         return;
     }
+    snapTween_ = ScrollTween(to, tweenTime, ease).OnComplete(std::move(done));
+}
+
+Tween ScrollSnapList::ScrollTween(float to, float seconds, Ease ease) {
     Handle<ScrollSnapList> self = this;
-    snapTween_ = GetEngine()
-                     .Tweens()
-                     .Value<float>(
-                         *this, [self] { return self ? self->position_ : 0.0f; },
-                         [self](float p) {
-                             if (self) {
-                                 self->SetScrollPosition(p);
-                             }
-                         },
-                         to, tweenTime)
-                     .SetEase(ease)
-                     .OnComplete(std::move(done));
+    return GetEngine()
+        .Tweens()
+        .Value<float>(
+            *this, [self] { return self ? self->position_ : 0.0f; },
+            [self](float p) {
+                if (self) {
+                    self->SetScrollPosition(p);
+                }
+            },
+            to, seconds)
+        .SetEase(ease);
 }
 
 }  // namespace bh

@@ -111,6 +111,8 @@ class ScrollSnapList : public Component, public IDragHandler {
   private:
     float CellStart(int i) const { return offsets_[size_t(i)]; }
     float SnapPositionFor(int i) const;
+    // A tween of the scroll position to `to`, owned by the list.
+    Tween ScrollTween(float to, float seconds, Ease ease);
     int NearestTo(float position) const;
     float AxisDelta(const PointerEventData& e) const;
     void Refresh();
