@@ -23,7 +23,8 @@ const char* AppUsage() {
            "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "                 [--autoplay]\n"
            "  outside services: [--offline] [--locale LL-CC] [--consent-scenario S]\n"
-           "                    [--identity ANSWER] [--fetch-result RESULT]\n";
+           "                    [--identity ANSWER] [--fetch-result RESULT]\n"
+           "                    [--open-notification ID]\n";
 }
 
 std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
@@ -104,6 +105,12 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 return "--fetch-result needs success, error, cancelled or stale";
             }
             out.fetchResult = v;
+        } else if (a == "--open-notification") {
+            uint64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 1'000'000'000) {
+                return "--open-notification needs the id of a notification (a whole number)";
+            }
+            out.openNotification = int(n);
         } else if (a == "--autoplay") {
             out.autoplay = true;
         } else if (a == "--frame-times") {

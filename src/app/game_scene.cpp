@@ -14,6 +14,8 @@
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
+#include "meta/meta_layouts.h"
+#include "notifications/NotificationManager.h"
 #include "platform/async.h"
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -33,6 +35,22 @@ namespace {
 class WorldBuilderFlags final : public IWorldBuilderFlags {
   public:
     void ForceEqualizeProgress() override { WorldControl::ForceEqualizeProgress(); }
+};
+
+// The challenge service's reminders go to the notification manager once it exists (it comes
+// with the outside services, after the data services).
+class ChallengeReminders final : public IChallengeNotificationScheduler {
+  public:
+    void PrepareUnfinishedChallengeNotification(const DateTime& fireTime) override {
+        if (NotificationManager* m = NotificationManager::Instance()) {
+            m->PrepareUnfinishedChallengeNotification(fireTime, "unfinished_challenge");
+        }
+    }
+    void CancelUnfinishedChallengeNotification() override {
+        if (NotificationManager* m = NotificationManager::Instance()) {
+            m->CancelUnfinishedChallengeNotification();
+        }
+    }
 };
 
 // The finish marker the world builder puts at a room's finish position: a trigger volume that
@@ -69,6 +87,8 @@ void GameScene::Build() {
     installerDeps.prefs = deps_.prefs;
     installerDeps.clock = deps_.clock;
     installerDeps.worldFlags = worldFlags_.get();
+    challengeReminders_ = std::make_unique<ChallengeReminders>();
+    installerDeps.notifications = challengeReminders_.get();
     if (deps_.events) {
         analytics_ = std::make_unique<EventLogDataAnalytics>(*deps_.events);
         installerDeps.analytics = analytics_.get();
@@ -182,6 +202,9 @@ void GameScene::Build() {
             UIManager& screensManager = ui.AddComponent<UIManager>();
             screensManager.hudRoot = layer("Hud");
             screensManager.screensRoot = layer("Screens");
+            // The meta panels over the screen stack: the challenge lives' popup.
+            Transform* meta = layer("Meta");
+            BuildRefillLivesPopUp(c, meta);
             screensManager.waitingRoot = layer("Waiting");
             c.BindInstance<UIManager>(screensManager);
             c.BindInstance<IGameplayScreens>(screensManager);

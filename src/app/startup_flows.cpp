@@ -15,6 +15,9 @@
 #include "consent/privacy_window_screen.h"
 #include "consent/text_shaping.h"
 #include "consent/user_consent_manager.h"
+#include "data/config_assets.h"
+#include "notifications/NotificationManager.h"
+#include "platform/clock.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
@@ -28,6 +31,7 @@
 #include "platform/sim/sim_consent_platform.h"
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sim_hub.h"
+#include "platform/sim/sim_notifications.h"
 #include "platform/sim/sim_reporting.h"
 #include "ui/LoadingScreen.h"
 
@@ -41,6 +45,7 @@ StartupFlowsOptions StartupFlowsOptions::FromApp(const AppOptions& app) {
     o.consentScenario = app.consentScenario;
     o.identityAnswer = app.identityAnswer;
     o.fetchResult = app.fetchResult;
+    o.openNotification = app.openNotification;
     return o;
 }
 
@@ -103,6 +108,11 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     f->social_ = std::make_unique<SimSocialSdk>(*f->hub_);
     f->online_ = std::make_unique<SimOnlineServices>(c);
     f->adNetwork_ = std::make_unique<SimAdNetwork>(c, *f->hub_);
+    SimNotificationsOptions notificationOptions;
+    notificationOptions.dataDir = options.dataDir;
+    notificationOptions.openNotification = options.openNotification;
+    f->notifications_ = std::make_unique<SimLocalNotifications>(
+        c, *f->hub_, container.Resolve<IClock>(), std::move(notificationOptions));
 
     container.BindInstance<IOperatingSystemBridge>(*f->os_);
     container.BindInstance<IAppIdProvider>(*f->appId_);
@@ -114,6 +124,9 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     container.BindInstance<ISocialSdk>(*f->social_);
     container.BindInstance<IOnlineServices>(*f->online_);
     container.BindInstance<IAdNetworkSdk>(*f->adNetwork_);
+    container.BindInstance<ILocalNotifications>(*f->notifications_);
+    const auto notificationTexts =
+        LoadConfigAsset<NotificationsSettings>(resources, "settings/Notifications");
 
     IPrivacyWindow* window = options.privacyWindow;
     if (!window) {
@@ -156,7 +169,8 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     // Built inactive so every component is injected (and bound) before any of them awakes.
     Container* ctr = &container;
     StartupFlows* self = f.get();
-    container.InstantiateWith([self, ctr](Container&, Transform* parent) -> GameObject& {
+    container.InstantiateWith([self, ctr, &notificationTexts](Container&,
+                                                              Transform* parent) -> GameObject& {
         Scene& s = ctr->GetScene();
         GameObject& root = s.CreateGameObject("StartupServices", parent);
         GameObject& overlay = s.CreateGameObject("LoadingScreen", &root.transform());
@@ -170,6 +184,10 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
         ctr->BindInstance<ITapConsentGate>(*self->ads_);
         self->analytics_ = &root.AddComponent<AnalyticsConfigController>();
         ctr->BindInstance<AnalyticsConfigController>(*self->analytics_);
+        GameObject& notifications = s.CreateGameObject("NotificationManager", &root.transform());
+        self->notificationManager_ = &notifications.AddComponent<NotificationManager>();
+        self->notificationManager_->SetTexts(notificationTexts);
+        ctr->BindInstance<NotificationManager>(*self->notificationManager_);
         return root;
     });
     return f;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sim/sim_config.h"
@@ -38,6 +39,8 @@ class SimAppIdProvider;
 class SimAttributionSdk;
 class SimConsentPlatform;
 class SimHub;
+class SimLocalNotifications;
+class NotificationManager;
 class SimNetwork;
 class SimOnlineServices;
 class SimOperatingSystem;
@@ -51,6 +54,7 @@ struct StartupFlowsOptions {
     std::string consentScenario;
     std::string identityAnswer;
     std::string fetchResult;
+    std::optional<int> openNotification;
     // The screens' windows; null: the clickable headless defaults.
     IPrivacyWindow* privacyWindow = nullptr;
     std::unique_ptr<IConsentLayerPresenter> consentLayer;
@@ -74,6 +78,8 @@ class StartupFlows {
     AnalyticsConfigController& Analytics() { return *analytics_; }
     AttributionService& Attribution() { return *attribution_; }
     LoadingScreen& Loading() { return *loading_; }
+    SimLocalNotifications& Notifications() { return *notifications_; }
+    NotificationManager& NotificationsManager() { return *notificationManager_; }
 
   private:
     StartupFlows() = default;
@@ -89,6 +95,7 @@ class StartupFlows {
     std::unique_ptr<SimSocialSdk> social_;
     std::unique_ptr<SimOnlineServices> online_;
     std::unique_ptr<SimAdNetwork> adNetwork_;
+    std::unique_ptr<SimLocalNotifications> notifications_;
     std::unique_ptr<IFontEngine> defaultFont_;
     std::unique_ptr<IFontEngine> thaiFont_;
     std::unique_ptr<PrivacyWindowScreen> defaultWindow_;
@@ -98,6 +105,7 @@ class StartupFlows {
     AnalyticsConfigController* analytics_ = nullptr;
     AttributionService* attribution_ = nullptr;
     LoadingScreen* loading_ = nullptr;
+    NotificationManager* notificationManager_ = nullptr;
 };
 
 }  // namespace bh

@@ -33,6 +33,7 @@ class GamePlayControl;
 class IGameDataService;
 class IGameplayAds;
 class IPreferenceStore;
+class IChallengeLives;
 class IScreensServices;
 class Random;
 class Text;
@@ -143,6 +144,7 @@ class GameOverUI : public WindowUI {
     IGameplayAds* ads_ = nullptr;
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
+    IChallengeLives* lives_ = nullptr;
     WorldControl* world_ = nullptr;
     Random* random_ = nullptr;
     ScopedConnection gemsConn_;

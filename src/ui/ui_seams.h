@@ -29,4 +29,14 @@ class IScreensServices {
     }
 };
 
+// The challenge lives as the level-end screens spend them: the lives popup is the one place that
+// changes the count (and schedules the lives-restored reminder). Unbound, the screens change the
+// record themselves.
+class IChallengeLives {
+  public:
+    virtual ~IChallengeLives() = default;
+    virtual void HealthCount(int delta) = 0;
+    virtual void ToggleRefillLivesPopUp(bool on) = 0;
+};
+
 }  // namespace bh
