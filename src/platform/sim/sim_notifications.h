@@ -27,33 +27,11 @@
 #include "platform/local_notifications.h"
 #include "platform/sim/sim_config.h"
 #include "platform/sim/sim_hub.h"
+#include "platform/sim/sim_notifications_file.h"
 
 namespace bh {
 
 class IClock;
-
-struct SimNotificationEntry {
-    int id = 0;
-    std::string channel;
-    std::string title;
-    std::string text;
-    std::string smallIcon;
-    std::string largeIcon;
-    std::string kind;
-    LocalTime fireTime{};
-    bool shown = false;  // false: still scheduled
-};
-
-struct SimNotificationsFile {
-    int nextId = 1;
-    std::vector<SimNotificationEntry> notifications;
-};
-
-// Reads the file's text; bad fields are reported in errors (naming file and field) and the
-// entries that read are kept. False when the text is not a JSON object at all.
-bool ReadSimNotifications(const std::string& text, const std::string& file,
-                          SimNotificationsFile& out, std::vector<std::string>& errors);
-std::string WriteSimNotifications(const SimNotificationsFile& data);
 
 struct SimNotificationsOptions {
     std::string dataDir;                  // empty: nothing is kept between runs
