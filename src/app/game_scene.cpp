@@ -111,13 +111,22 @@ void GameScene::Build() {
 
     ScreenContent screens;
     screens.bottles = &bottles_;
-    for (const char* asset : {"settings/NormalChallenges", "settings/HardChallenges"}) {
-        const auto list = LoadConfigAsset<ChallengesDataList>(*deps_.resources, asset);
-        for (const ChallengeChapterData& chapter : list.challengeChapterDatas) {
+    ChallengesContent challenges;
+    challenges.normal =
+        LoadConfigAsset<ChallengesDataList>(*deps_.resources, "settings/NormalChallenges");
+    challenges.hard =
+        LoadConfigAsset<ChallengesDataList>(*deps_.resources, "settings/HardChallenges");
+    challenges.bottles = &bottles_;
+    for (const ChallengesDataList* list : {&challenges.normal, &challenges.hard}) {
+        for (const ChallengeChapterData& chapter : list->challengeChapterDatas) {
             screens.challenges.insert(screens.challenges.end(), chapter.challenges.begin(),
                                       chapter.challenges.end());
         }
     }
+    RegisterChallengeTemplates(container);
+    screens.menuPanels = [challenges](Container& c, Transform* menuContent) {
+        BuildChallengesScreen(c, menuContent, challenges);
+    };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();
     }

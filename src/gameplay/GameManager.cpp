@@ -288,6 +288,7 @@ void GameManager::PrepareScene() {
     seams_.screens->UpdateChallengeBestResults();
     bestResultsUpdated_.Invoke();
     seams_.screens->UpdateChallengesUnlocked();
+    challengesUnlockUpdated_.Invoke();
 }
 
 void GameManager::PrepareSceneForChallenge(const ChallengeData& data, int challengeIndex) {

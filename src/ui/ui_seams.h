@@ -39,4 +39,16 @@ class IChallengeLives {
     virtual void ToggleRefillLivesPopUp(bool on) = 0;
 };
 
+// The challenges screen as the main menu opens it: its button, its badge rule and Back.
+class IChallengesScreen {
+  public:
+    virtual ~IChallengesScreen() = default;
+    virtual void Toggle(bool on) = 0;
+    // Some open normal challenge was never played.
+    virtual bool CheckIsChallengeUnlockedAgain() = 0;
+    virtual bool IsOpen() const = 0;
+    // Closes the screen's popup, else the screen; false when it was not open.
+    virtual bool CloseTop() = 0;
+};
+
 }  // namespace bh

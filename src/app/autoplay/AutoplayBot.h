@@ -10,7 +10,8 @@
 //  - Handlers are asked in order each frame; the first that owns the situation acts (or waits)
 //    and the rest are skipped. The window handler comes first and answers every window listed
 //    in AutoplayScreenButtons (the one place for the game's windows: privacy window, consent
-//    layer, and the main menu, level-end screens and ad offers as they arrive); then the kick
+//    layer, and the main menu, level-end screens and ad offers as they arrive); then the
+//    challenges handler (AutoplayChallenges.h) visits the challenges screen; then the kick
 //    handler plays. A situation a button table cannot express gets a handler of its own in
 //    front (AddHandlerFront).
 //  - Rewarded ads are declined unless the options ask to watch them.

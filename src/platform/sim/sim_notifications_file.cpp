@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json_text.h"
 
 namespace bh {
 
@@ -31,13 +34,13 @@ bool ReadText(const json& object, const char* key, std::string& out, const std::
 
 bool ReadSimNotifications(const std::string& text, const std::string& file,
                           SimNotificationsFile& out, std::vector<std::string>& errors) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        errors.push_back("'" + file + "' does not parse: " + e.what());
+    std::string parseError;
+    std::optional<json> parsed = ParseJsonText(text, parseError);
+    if (!parsed) {
+        errors.push_back("'" + file + "' does not parse: " + parseError);
         return false;
     }
+    const json& root = *parsed;
     if (!root.is_object()) {
         errors.push_back("'" + file + "' must hold one JSON object");
         return false;
