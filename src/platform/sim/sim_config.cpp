@@ -84,6 +84,14 @@ std::string LoadSimConfig(const std::string& dataDir, SimConfig& c) {
         Read(ads, "adapters", c.adapters, w + " ads", error);
         Read(ads, "fill", c.adFill, w + " ads", error);
         Read(ads, "preloadFrames", c.preloadFrames, w + " ads", error);
+        Read(ads, "rewardedFrames", c.rewardedFrames, w + " ads", error);
+        Read(ads, "watchToEnd", c.watchToEnd, w + " ads", error);
+        if (error.empty() && !(c.adFill >= 0 && c.adFill <= 1)) {
+            error = w + " ads: field 'fill' must be a boolean or a number from 0 to 1";
+        }
+        if (error.empty() && (c.rewardedFrames < 1 || c.rewardedFrames > 36000)) {
+            error = w + " ads: field 'rewardedFrames' must be from 1 to 36000";
+        }
         json os = section("os");
         Read(os, "locale", c.locale, w + " os", error);
         Read(os, "description", c.osDescription, w + " os", error);
