@@ -51,6 +51,7 @@ struct SimConfig {
     double adFill = 1;
     int preloadFrames = 60;
     int rewardedFrames = 300;
+    static constexpr int kMaxRewardedFrames = 60 * 60 * 10;
     bool watchToEnd = true;
 
     // Operating system. locale: "pt-BR" style; empty means from $LANG.
