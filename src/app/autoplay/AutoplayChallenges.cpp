@@ -67,7 +67,7 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
     GameManager* manager = bot.Manager();
     Container* container = scene.GetContainer();
     IGameDataService* data = container ? container->TryResolve<IGameDataService>() : nullptr;
-    if (!screen || !manager || !screen->Loaded()) {
+    if (!bot.Options().visitChallenges || !screen || !manager || !screen->Loaded()) {
         return false;
     }
     if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kMenu) ||
@@ -79,9 +79,12 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
     const int lives = data ? data->ChallengeService().ChallengeHealth() : 0;
 
     if (scene.Find(kRefill)) {
+        // Out of lives, a player who wants to go on watches the ad for one; else goes back.
+        GameObject* ad = scene.Find(std::string(kRefill) + "/Panel/AdButton");
+        Button* adButton = ad ? ad->GetComponent<Button>() : nullptr;
+        const bool watch = lives == 0 && adButton && adButton->IsInteractable();
         return ClickWhenReady(
-            bot, std::string(kRefill) +
-                     (bot.Options().watchAds ? "/Panel/AdButton" : "/Panel/BackButton"));
+            bot, std::string(kRefill) + (watch ? "/Panel/AdButton" : "/Panel/BackButton"));
     }
     if (!scene.Find(kScreen)) {
         Challenge* next = NextCard(*screen);

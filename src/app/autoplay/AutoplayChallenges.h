@@ -1,8 +1,8 @@
 // The bot on the challenges screen: from the main menu it opens the screen when an open
 // challenge without a best result waits and a life is left, starts that challenge (the kick
 // handler plays it), and when it comes back to the screen claims a chapter prize that waits,
-// collects it, tries the next challenge or goes back to the menu. It closes the refill popup
-// (or watches its ad when the options say so).
+// collects it, tries the next challenge or goes back to the menu. Out of lives, it watches the
+// refill popup's ad when one is offered, else closes the popup.
 //
 // Rules: only clicks by path, a moment after each window appears; at most two attempts per
 // challenge in a run, so a challenge the bot cannot win does not hold it. Main thread only.
