@@ -251,14 +251,16 @@ LevelColorData LoadLevelColors(const Resources& resources) {
     }
     if (const auto worlds = j->find("worldColors"); worlds != j->end()) {
         if (!worlds->is_object()) {
-            Log::Warning("settings/LevelColors: field 'worldColors' must map world names to "
-                         "lists of colour sets");
+            Log::Warning(
+                "settings/LevelColors: field 'worldColors' must map world names to "
+                "lists of colour sets");
         } else {
             for (auto it = worlds->begin(); it != worlds->end(); ++it) {
                 if (!it->is_array()) {
-                    Log::Warning("settings/LevelColors: field 'worldColors.{}' must be a list of "
-                                 "colour sets",
-                                 it.key());
+                    Log::Warning(
+                        "settings/LevelColors: field 'worldColors.{}' must be a list of "
+                        "colour sets",
+                        it.key());
                     continue;
                 }
                 data.worldColors[it.key()] = sets(*it);

@@ -19,8 +19,8 @@ namespace bh {
 class BlobShadow : public Component {
   public:
     Handle<GameObject> target;
-    float radius = 0.3f;        // at the ground
-    float maxDistance = 6.0f;   // the spot fades out over this height
+    float radius = 0.3f;       // at the ground
+    float maxDistance = 6.0f;  // the spot fades out over this height
     float opacity = 0.55f;
 
     void Awake() override;

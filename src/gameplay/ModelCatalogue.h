@@ -5,7 +5,8 @@
 // platform/model_loader.h). A key may be qualified with the room's world folder ("park/bench")
 // and wins over the plain name there; "<folder>/*" and "*" name the variants of pieces the
 // catalogue does not list. A key with "@thin" (a board under 0.3 high) or "@tall" (much higher
-// than wide) names the variants for pieces of those proportions and wins over the plain key. A new kind of piece gets its model by adding its files and a line.
+// than wide) names the variants for pieces of those proportions and wins over the plain key. A new
+// kind of piece gets its model by adding its files and a line.
 //
 // Models are authored in a unit frame that is stretched onto the collider: x and z from -0.5 to
 // 0.5 cover the collider's width and depth, y = 0 is its bottom and y = 1 its top, the surface

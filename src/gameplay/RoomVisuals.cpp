@@ -54,8 +54,8 @@ const WorldLook& LookOf(const std::string& folder) {
     return kLooks[0];
 }
 
-std::shared_ptr<Material> Lit(const std::string& name, Color color,
-                              const char* texture = nullptr, Vector2 scale = {1, 1}) {
+std::shared_ptr<Material> Lit(const std::string& name, Color color, const char* texture = nullptr,
+                              Vector2 scale = {1, 1}) {
     auto m = Material::Create(name, color, texture ? Texture::Named(texture) : nullptr);
     if (texture) {
         m->SetTextureScale("_MainTex", scale);
@@ -90,8 +90,8 @@ void RoomVisuals::Awake() {
     worlds_["nyc"] = {Lit("room/nyc/fronts", Color::White()),
                       Lit("room/nyc/sidewalk", Color::White(), "paving", {12, 4})};
     model_ = Material::Create("room/model", Color::White());
-    shadow_ = Material::Create("room/shadow", Color(0.05f, 0.04f, 0.06f, 0.5f),
-                               Texture::Named("shadow"));
+    shadow_ =
+        Material::Create("room/shadow", Color(0.05f, 0.04f, 0.06f, 0.5f), Texture::Named("shadow"));
     shadow_->SetShader(ShaderKind::Unlit);
     skirting_ = Lit("room/skirting", Color(0.95f, 0.93f, 0.88f));
     path_ = Lit("room/park/path", Color(0.86f, 0.76f, 0.58f), "paving", {8, 2});
@@ -149,8 +149,8 @@ void RoomVisuals::ApplyWorld(const std::string& folder) {
     }
 }
 
-GameObject& RoomVisuals::Prop(Transform& parent, const std::string& name,
-                              const std::string& model, Vector3 bottomCentre, Vector3 size,
+GameObject& RoomVisuals::Prop(Transform& parent, const std::string& name, const std::string& model,
+                              Vector3 bottomCentre, Vector3 size,
                               const std::shared_ptr<Material>& material) {
     GameObject& go = GetScene().CreateGameObject(name, &parent);
     auto mesh = Model(model);
@@ -235,12 +235,11 @@ void RoomVisuals::Dress(RoomDef& room) {
         } else {
             visual.transform().SetLocalPosition(center);
             // The unit cylinder is 1 across and 2 high.
-            visual.transform().SetLocalScale(cylinder ? Vector3{size.x, size.y / 2, size.z}
-                                                      : size);
+            visual.transform().SetLocalScale(cylinder ? Vector3{size.x, size.y / 2, size.z} : size);
             renderer = &visual.AddComponent<MeshRenderer>(
                 cylinder ? Mesh::Cylinder() : Mesh::Box(),
-                floor ? materials.floor : Material::Create("room/" + owner.Name(),
-                                                           Color(0.8f, 0.62f, 0.45f)));
+                floor ? materials.floor
+                      : Material::Create("room/" + owner.Name(), Color(0.8f, 0.62f, 0.45f)));
         }
         if (floor && !floorRenderer) {
             floorRenderer = renderer;
@@ -280,8 +279,8 @@ void RoomVisuals::Dress(RoomDef& room) {
         }
         if (templateName.size() > 7 &&
             templateName.compare(templateName.size() - 7, 7, "_finish") == 0) {
-            const float x = room.finishPos ? room.finishPos->transform().LocalPosition().x
-                                           : (from + to) / 2;
+            const float x =
+                room.finishPos ? room.finishPos->transform().LocalPosition().x : (from + to) / 2;
             DressFinish(root, folder, x);
         }
     }
@@ -313,8 +312,8 @@ MeshRenderer* RoomVisuals::DressHouse(GameObject& root, float from, float to, si
     Prop(t, "Rug", rugs[dice.Pick(std::size(rugs))], {mid, 0.0f, 0.6f},
          {std::min(width * 0.6f, 4.0f), 0.02f, 2.2f}, nullptr);
     Prop(t, "Lamp", dice.Next() < 0.5f ? "floor_lamp" : "floor_lamp_arc",
-         {dice.Next() < 0.5f ? from + 0.6f : to - 0.6f, 0, wallDepth - 0.45f},
-         {0.6f, 2.3f, 0.6f}, nullptr);
+         {dice.Next() < 0.5f ? from + 0.6f : to - 0.6f, 0, wallDepth - 0.45f}, {0.6f, 2.3f, 0.6f},
+         nullptr);
     return wall.GetComponent<MeshRenderer>();
 }
 
@@ -329,8 +328,8 @@ MeshRenderer* RoomVisuals::DressPark(GameObject& root, float from, float to, siz
     const char* bushes[] = {"bush_round", "bush_flowers"};
     for (float x = from + dice.Range(0.3f, 1.2f); x < to; x += dice.Range(1.6f, 2.6f)) {
         const float s = dice.Range(0.9f, 1.4f);
-        GameObject& bush = Prop(t, "Bush", bushes[dice.Pick(2)], {x, 0, 2.6f},
-                                {s * 1.3f, s, s}, worlds_.at("park").wall);
+        GameObject& bush = Prop(t, "Bush", bushes[dice.Pick(2)], {x, 0, 2.6f}, {s * 1.3f, s, s},
+                                worlds_.at("park").wall);
         foliage = foliage ? foliage : &bush;
     }
     const char* trees[] = {"tree_round", "tree_pine", "tree_birch"};
@@ -363,9 +362,9 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
     for (float x = from; x < to - 0.1f;) {
         const float w = std::min(dice.Range(2.6f, 3.8f), to - x);
         const float h = dice.Range(6.5f, 9.0f);
-        GameObject& b = Prop(t, "Front", fronts[dice.Pick(std::size(fronts))],
-                             {x + w / 2, 0, wallDepth + 1.0f}, {w, h, 1.0f},
-                             worlds_.at("nyc").wall);
+        GameObject& b =
+            Prop(t, "Front", fronts[dice.Pick(std::size(fronts))], {x + w / 2, 0, wallDepth + 1.0f},
+                 {w, h, 1.0f}, worlds_.at("nyc").wall);
         front = front ? front : &b;
         x += w;
     }
@@ -386,8 +385,8 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
 }
 
 void RoomVisuals::DressFinish(GameObject& root, const std::string& folder, float x) {
-    Prop(root.transform(), "FinishBackdrop", "finish_" + folder, {x, 0, 1.5f},
-         {3.4f, 4.2f, 0.6f}, nullptr);
+    Prop(root.transform(), "FinishBackdrop", "finish_" + folder, {x, 0, 1.5f}, {3.4f, 4.2f, 0.6f},
+         nullptr);
 }
 
 }  // namespace bh

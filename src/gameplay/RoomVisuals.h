@@ -81,8 +81,8 @@ class RoomVisuals : public Component {
     const Resources* resources_ = nullptr;
     ModelCatalogue* catalogue_ = nullptr;
     std::map<std::string, WorldMaterials> worlds_;
-    std::shared_ptr<Material> model_;    // white: the models' vertex colours show
-    std::shared_ptr<Material> shadow_;   // the soft contact shadow
+    std::shared_ptr<Material> model_;   // white: the models' vertex colours show
+    std::shared_ptr<Material> shadow_;  // the soft contact shadow
     std::shared_ptr<Material> skirting_;
     std::shared_ptr<Material> path_, kerb_, road_, grass_;
     std::string appliedWorld_;

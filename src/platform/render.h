@@ -128,8 +128,8 @@ class Texture {
     // Built-in procedural textures by name: "white", "checker", "stripes", "dots", "gradient",
     // "noise", "wood", "tiles", "clouds", "particle" (a soft round spot), "shadow" (a soft
     // rounded rectangle), "wallpaper", "planks", "grass", "asphalt", "paving", "bricks", and
-    // two tall skies for the background layer, "sky" (day) and "dusk" (an evening skyline). Built once and shared;
-    // an unknown name gives null.
+    // two tall skies for the background layer, "sky" (day) and "dusk" (an evening skyline). Built
+    // once and shared; an unknown name gives null.
     static std::shared_ptr<const Texture> Named(const std::string& name);
 
     uint64_t Id() const { return id_; }

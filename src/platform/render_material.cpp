@@ -144,7 +144,8 @@ std::shared_ptr<const Texture> BuildNamed(const std::string& name) {
         // Pale stripes with a small diamond motif between them.
         return Generate(name, 64, [](float x, float y, float) {
             float stripe = std::fmod(x, 32.0f) < 3 ? 0.86f : 1.0f;
-            float mx = std::fabs(std::fmod(x + 16, 32.0f) - 16), my = std::fabs(std::fmod(y, 32.0f) - 16);
+            float mx = std::fabs(std::fmod(x + 16, 32.0f) - 16),
+                  my = std::fabs(std::fmod(y, 32.0f) - 16);
             float motif = mx + my < 5 ? 0.88f : 1.0f;
             return Grey(stripe * motif);
         });
@@ -196,7 +197,8 @@ std::shared_ptr<const Texture> BuildNamed(const std::string& name) {
         return GenerateRect(name, 128, 256, [](float x, float y) {
             float t = y / 256.0f;
             Color sky = Color::Lerp(Color(0.78f, 0.90f, 0.98f), Color(0.42f, 0.68f, 0.95f), t);
-            float n = SmoothNoise(x / 24, y / 12, 6) * 0.65f + SmoothNoise(x / 9, y / 5, 15) * 0.35f;
+            float n =
+                SmoothNoise(x / 24, y / 12, 6) * 0.65f + SmoothNoise(x / 9, y / 5, 15) * 0.35f;
             float band = Smooth(0.35f, 0.55f, t) * (1 - Smooth(0.8f, 0.95f, t));
             float c = Mathf::Clamp01((n - 0.5f) * 4) * band;
             return Color::Lerp(sky, Color::White(), c * 0.9f);

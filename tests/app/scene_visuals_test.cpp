@@ -240,17 +240,17 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
     auto* visuals = w.engine.GetScene().FindObjectOfType<RoomVisuals>();
     ASSERT_TRUE(visuals);
     struct Case {
-        WorldType world;
+        int progress;  // the levels played: the world sequence leads into the world
         const char* folder;
         const char* name;
         const char* backdrop;  // an object every room of the world has
     } cases[] = {
-        {WorldType::House, "house", "House", "Skirting"},
-        {WorldType::Park, "park", "Park", "Lawn"},
-        {WorldType::NYC, "nyc", "NYC", "Kerb"},
+        {0, "house", "House", "Skirting"},
+        {11, "park", "Park", "Lawn"},
+        {16, "nyc", "NYC", "Kerb"},
     };
     for (const Case& c : cases) {
-        w.World().SwitchWorld(c.world);
+        w.World().SetCurrentProgressCheats(c.progress);
         w.Frames(3);
         ASSERT_FALSE(w.World().Rooms().empty()) << c.name;
         size_t models = 0, shadows = 0;

@@ -27,8 +27,9 @@ TEST(ModelCatalogueTest, ReadsPiecesAndReportsBadEntriesKeepingTheRest) {
     EXPECT_FALSE(pieces.count("lamp"));
     EXPECT_FALSE(pieces.count("shelf"));
     ASSERT_EQ(errors.size(), 5u);
-    EXPECT_EQ(errors[0], "models/catalogue.json: field 'pieces.lamp' must be a list of model names");
-    EXPECT_EQ(errors[2],
+    EXPECT_EQ(errors[0],
+              "models/catalogue.json: field 'pieces.lamp' must be a list of model names");
+    EXPECT_EQ(errors[1],
               "models/catalogue.json: field 'pieces.park/bench[0]' must be the name of a model "
               "file in models/");
 
@@ -57,12 +58,16 @@ TEST_F(GameCatalogueTest, LooksUpByWorldThenNameThenProportionThenFallback) {
     EXPECT_EQ(catalogue.Variants("house", "bench")->front(), "bench_pine");
     EXPECT_EQ(catalogue.Variants("nyc", "fire_escape", "@tall")->front(), "fire_escape");
     EXPECT_EQ(catalogue.Variants("nyc", "fire_escape", "@thin")->front(), "grate_metal");
+    // Unlisted pieces take their world's fallback, else the common one.
     EXPECT_EQ(catalogue.Variants("house", "no_such_piece", "@thin"),
-              catalogue.Variants("park", "another", "@thin"));
-    EXPECT_TRUE(catalogue.Variants("nyc", "no_such_piece"));
+              catalogue.Variants("house", "another", "@thin"));
+    EXPECT_EQ(catalogue.Variants("park", "no_such_piece")->front(), "planter_wood");
+    EXPECT_EQ(catalogue.Variants("house", "no_such_piece")->front(), "cabinet_oak");
     // The same piece and seed always give the same variant.
-    EXPECT_EQ(catalogue.ModelFor("house", "sofa", "", 7), catalogue.ModelFor("house", "sofa", "", 7));
-    EXPECT_NE(catalogue.ModelFor("house", "sofa", "", 0), catalogue.ModelFor("house", "sofa", "", 1));
+    EXPECT_EQ(catalogue.ModelFor("house", "sofa", "", 7),
+              catalogue.ModelFor("house", "sofa", "", 7));
+    EXPECT_NE(catalogue.ModelFor("house", "sofa", "", 0),
+              catalogue.ModelFor("house", "sofa", "", 1));
 }
 
 TEST_F(GameCatalogueTest, EveryPieceOfEveryRoomHasItsOwnModelAndEveryModelLoads) {

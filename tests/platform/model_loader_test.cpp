@@ -7,15 +7,17 @@
 namespace bh {
 namespace {
 
-const char* kMtl = "newmtl wood_oak\nKd 0.5 0.25 0.1\nd 1\n"
-                   "newmtl light_warm\nKd 1 0.9 0.6\n";
+const char* kMtl =
+    "newmtl wood_oak\nKd 0.5 0.25 0.1\nd 1\n"
+    "newmtl light_warm\nKd 1 0.9 0.6\n";
 
 TEST(ModelLoaderTest, ReadsTrianglesWithTheMaterialsColoursAndSurfaces) {
     // A quad with normals facing +y (wound clockwise from above, so the reader must turn it)
     // and a triangle without normals.
-    const std::string obj = "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nvn 0 1 0\n"
-                            "usemtl wood_oak\nf 1//1 2//1 3//1 4//1\n"
-                            "usemtl light_warm\nf 1 3 2\n";
+    const std::string obj =
+        "mtllib test.mtl\nv -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nvn 0 1 0\n"
+        "usemtl wood_oak\nf 1//1 2//1 3//1 4//1\n"
+        "usemtl light_warm\nf 1 3 2\n";
     std::vector<std::string> errors;
     auto mesh = ReadObjModel(obj, kMtl, "models/test.obj", errors);
     ASSERT_TRUE(mesh) << (errors.empty() ? "" : errors[0]);
@@ -42,11 +44,11 @@ TEST(ModelLoaderTest, SurfaceKindsFollowTheMaterialNamesPrefix) {
         const char* name;
         SurfaceKind kind;
     } cases[] = {
-        {"wood_walnut", SurfaceKind::Wood},   {"fabric", SurfaceKind::Fabric},
-        {"metal_red", SurfaceKind::Metal},    {"grass", SurfaceKind::Grass},
-        {"leaf_dark", SurfaceKind::Grass},    {"light_window", SurfaceKind::Emissive},
-        {"glass_blue", SurfaceKind::Glass},   {"plain_stone", SurfaceKind::Plain},
-        {"redwood", SurfaceKind::Plain},      {"", SurfaceKind::Plain},
+        {"wood_walnut", SurfaceKind::Wood}, {"fabric", SurfaceKind::Fabric},
+        {"metal_red", SurfaceKind::Metal},  {"grass", SurfaceKind::Grass},
+        {"leaf_dark", SurfaceKind::Grass},  {"light_window", SurfaceKind::Emissive},
+        {"glass_blue", SurfaceKind::Glass}, {"plain_stone", SurfaceKind::Plain},
+        {"redwood", SurfaceKind::Plain},    {"", SurfaceKind::Plain},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SurfaceKindOfMaterial(c.name), c.kind) << c.name;
@@ -61,8 +63,8 @@ TEST(ModelLoaderTest, BadFilesAreReportedWithTheirLabelAndGiveNoMesh) {
     } cases[] = {
         {"no faces", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "has no faces"},
         {"an index past the vertices", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "face"},
-        {"a normal index past the normals", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n",
-         "face"},
+        {"a normal index past the normals",
+         "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//2 3//1\n", "face"},
         {"only degenerate faces", "v 0 0 0\nv 1 0 0\nv 2 0 0\nf 1 2 3\n", "has no faces"},
         {"empty", "", "has no faces"},
     };
