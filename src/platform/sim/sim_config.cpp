@@ -64,8 +64,10 @@ bool ReadValue(const json& v, int& out, IntRange range) {
     if (!v.is_number_integer()) {
         return false;
     }
+    // The parser keeps non-negative numbers unsigned: both ends are checked either way.
     if (v.is_number_unsigned()
-            ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(range.max)
+            ? (v.get<std::uint64_t>() > static_cast<std::uint64_t>(range.max) ||
+               (range.min > 0 && v.get<std::uint64_t>() < static_cast<std::uint64_t>(range.min)))
             : (v.get<std::int64_t>() < range.min || v.get<std::int64_t>() > range.max)) {
         return false;
     }
