@@ -10,6 +10,7 @@
 #include "platform/container.h"
 #include "platform/physics.h"
 #include "platform/resources.h"
+#include "world/OwnLook.h"
 #include "world/RoomDef.h"
 #include "world/WorldControl.h"
 
@@ -204,6 +205,13 @@ void RoomVisuals::Dress(RoomDef& room) {
             continue;
         }
         GameObject& owner = collider->gameObject();
+        if (owner.GetComponentInParent<OwnLook>()) {
+            // Props draw themselves; they still sound like furniture under the bottle.
+            if (!owner.GetComponent<ColliderSound>()) {
+                owner.AddComponent<ColliderSound>().soundOnCollide = furnitureSound;
+            }
+            continue;
+        }
         std::shared_ptr<const Mesh> mesh;
         Vector3 size, center;
         bool cylinder = false;

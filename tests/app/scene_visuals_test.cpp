@@ -33,6 +33,7 @@
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "world/OwnLook.h"
 #include "world/WorldControl.h"
 
 namespace bh {
@@ -263,8 +264,9 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
             ASSERT_TRUE(block && block->wallRender.Get()) << templateName;
             EXPECT_EQ(block->wallRender->SharedMaterial(), visuals->WallMaterial(c.folder));
             for (Collider* col : room.GetComponentsInChildren<Collider>()) {
-                if (col->IsTrigger() || col->gameObject().Layer() == Layers::Ground) {
-                    continue;
+                if (col->IsTrigger() || col->gameObject().Layer() == Layers::Ground ||
+                    col->gameObject().GetComponentInParent<OwnLook>()) {
+                    continue;  // props draw themselves
                 }
                 auto* r = col->gameObject().GetComponentInChildren<MeshRenderer>();
                 ASSERT_TRUE(r && r->GetMesh()) << col->gameObject().Name();
