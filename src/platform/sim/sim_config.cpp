@@ -64,7 +64,7 @@ bool ReadValue(const json& v, int& out, IntRange range) {
     if (!v.is_number_integer()) {
         return false;
     }
-    // The parser keeps non-negative numbers unsigned: both ends are checked either way.
+    // A non-negative number reads as unsigned: its lower bound matters too when min > 0.
     if (v.is_number_unsigned()
             ? (v.get<std::uint64_t>() > static_cast<std::uint64_t>(range.max) ||
                (range.min > 0 && v.get<std::uint64_t>() < static_cast<std::uint64_t>(range.min)))
