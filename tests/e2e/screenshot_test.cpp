@@ -69,8 +69,8 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
     std::ofstream(dir + "/script.txt") << "1.5 shot " << dir << "/before.png\n"
                                        << "1.7 tap 270 480\n"
                                        << "2.1 shot " << dir << "/after.png\n"
-                                       << "5.5 shot " << dir << "/landed.png\n"
-                                       << "5.7 quit\n";
+                                       << "7.5 shot " << dir << "/landed.png\n"
+                                       << "7.7 quit\n";
     // Mesa's software renderer, no sound device; leaks inside the GL and X libraries are
     // theirs, not the game's.
     auto r = RunBottlehop("--data-dir " + dir + "/data --desktop-script " + dir +
