@@ -46,6 +46,10 @@ StartupFlowsOptions StartupFlowsOptions::FromApp(const AppOptions& app) {
 
 StartupFlows::~StartupFlows() = default;
 
+IAnalyticsSdk& StartupFlows::AnalyticsSdk() {
+    return *analyticsSdk_;
+}
+
 namespace {
 
 constexpr const char* kThaiFont = "/usr/share/fonts/truetype/tlwg/Loma.ttf";
