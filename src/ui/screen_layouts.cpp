@@ -129,6 +129,7 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     panel.rateUsButton = &rate->gameObject();
     menu.settingsPanel = &panel;
     menu.soundIconText = Caption(*sound);
+    menu.soundIconGraphic = sound->TargetGraphic();
     Bind(*sound, menu, &MainMenuUI::OnSoundBtnClick);
     Bind(*vibro, menu, &MainMenuUI::OnVibroBtnClick);
     Bind(*manage, menu, &MainMenuUI::OnManageGdprBtnClick);
