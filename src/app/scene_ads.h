@@ -1,7 +1,8 @@
 // The ads controller as the game scene's level flow and screens reach it (IGameplayAds): no
-// rewarded ad is ever loaded yet, the network counts as reachable, and the end-of-level
-// interstitial request shows nothing and continues the game one frame later (next level or
-// restart). It also keeps the play-time timer the game manager starts and stops.
+// rewarded ad is ever loaded yet, the network is as the platform's reachability reports it
+// (reachable while no reachability service is bound), and the end-of-level interstitial request
+// shows nothing and continues the game one frame later (next level or restart). It also keeps the
+// play-time timer the game manager starts and stops.
 //
 // Rules: main thread. When the container has the ads controller of the start-up flows, the
 // request goes through it (it waits the frame and calls back); otherwise this component waits
@@ -35,7 +36,7 @@ class SceneAds final : public Component, public IGameplayAds, public IGameplayAn
     bool IsRewardedPlaying() const override { return false; }
     bool ShowRewarded(std::function<void()> onReward, const std::string& placement,
                       const std::string& rewardPlacement) override;
-    bool IsInternetReachable() const override { return true; }
+    bool IsInternetReachable() const override;
     void ShowInterstitialIfAvailable(const std::string& placement) override;
 
     // IGameplayAnalytics: only the play-time timer lives here.

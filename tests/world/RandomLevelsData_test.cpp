@@ -9,7 +9,9 @@
 namespace bh {
 namespace {
 
-TEST(RandomLevelsDataTest, BadLinesAreSkippedWithTheWorldAndLine) {
+// Line k stays the level of world progress k: a bad or blank line is reported with the world
+// and its line and kept as an entry without rooms; blank lines at the end do not count.
+TEST(RandomLevelsDataTest, BadLinesKeepTheirPlaceAndAreReportedWithTheWorldAndLine) {
     test::LogCapture logs;
     std::vector<std::string> lines = {
         R"({"roomsIndexes":[0,1,2]})",
@@ -21,18 +23,22 @@ TEST(RandomLevelsDataTest, BadLinesAreSkippedWithTheWorldAndLine) {
         R"({"roomsIndexes":[1,2.5]})",
         R"({"other":[1]})",
         R"({"roomsIndexes":[4]})",
+        "",
+        " ",
     };
     auto levels = RandomLevelsData::ParseLines(lines, "ParkRandomLevels");
-    ASSERT_EQ(levels.size(), 2u);
+    ASSERT_EQ(levels.size(), 9u);
+    for (size_t k = 0; k < levels.size(); ++k) {
+        EXPECT_EQ(levels[k].sourceLine, int(k + 1));
+    }
     EXPECT_EQ(levels[0].roomsIndexes, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(levels[0].sourceLine, 1);
-    EXPECT_EQ(levels[1].roomsIndexes, (std::vector<int>{4}));
-    EXPECT_EQ(levels[1].sourceLine, 9);
-    for (int bad : {2, 3, 5, 6, 7, 8}) {
+    EXPECT_EQ(levels[8].roomsIndexes, (std::vector<int>{4}));
+    for (int bad : {2, 3, 4, 5, 6, 7, 8}) {
+        EXPECT_TRUE(levels[size_t(bad - 1)].roomsIndexes.empty()) << "line " << bad;
         EXPECT_TRUE(logs.Has(LogLevel::Error, {"ParkRandomLevels", "line " + std::to_string(bad)}))
             << "line " << bad;
     }
-    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 6u);
+    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 7u);
 }
 
 TEST(RandomLevelsDataTest, LineFormatRoundTrips) {
