@@ -114,7 +114,39 @@ GameApp::~GameApp() {
     Log::SetSink(nullptr);
 }
 
+std::unique_ptr<DataFolderLock> ClaimDataFolder(const AppOptions& options, std::string& error) {
+    error.clear();
+    if (options.dataDir.empty() && options.headless) {
+        return nullptr;
+    }
+    return DataFolderLock::Acquire(options.dataDir.empty() ? DefaultDataDir() : options.dataDir,
+                                   error);
+}
+
 std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
+    // Before anything is opened: a second game on the folder must not touch its files (the event
+    // log may live there too).
+    // A folder that cannot be written is said once, here; the run plays on with a store that
+    // keeps nothing (so there is nothing to lock), and its exit status says so.
+    const bool memoryOnly = options_.dataDir.empty() && options_.headless;
+    const std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    if (!memoryOnly && progressKept_) {
+        if (std::string why = DataDirUnwritable(dir); !why.empty()) {
+            std::fprintf(stderr,
+                         "bottlehop: the data folder '%s' cannot be written (%s); the game runs, "
+                         "but this run's progress is not kept\n",
+                         dir.c_str(), why.c_str());
+            progressKept_ = false;
+        }
+    }
+    if (!folderClaimed_ && progressKept_) {
+        std::string error;
+        folderLock_ = ClaimDataFolder(options_, error);
+        if (!error.empty()) {
+            return error;
+        }
+        folderClaimed_ = true;
+    }
     if (!options_.eventsPath.empty() && !events_.Open(options_.eventsPath)) {
         return "cannot open the event log '" + options_.eventsPath + "'";
     }
@@ -125,22 +157,10 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     });
 
     std::unique_ptr<IPreferenceStore> store;
-    if (options_.dataDir.empty() && options_.headless) {
+    if (memoryOnly || !progressKept_) {
         store = CreateMemoryPreferenceStore();
     } else {
-        const std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
-        if (std::string why = DataDirUnwritable(dir); !why.empty()) {
-            // Said once, here; the run plays on with a store that keeps nothing, and its exit
-            // status says so.
-            std::fprintf(stderr,
-                         "bottlehop: the data folder '%s' cannot be written (%s); the game runs, "
-                         "but this run's progress is not kept\n",
-                         dir.c_str(), why.c_str());
-            progressKept_ = false;
-            store = CreateMemoryPreferenceStore();
-        } else {
-            store = CreateFilePreferenceStore(dir);
-        }
+        store = CreateFilePreferenceStore(dir);
     }
     prefs_ = std::make_unique<LoggedPreferenceStore>(std::move(store), events_);
 

@@ -5,10 +5,10 @@
 //
 // Rules: a missing resource is an empty catalogue and logs nothing. There is one entry per line
 // of the text (blank lines at its end do not count), so entry k is always line k: a line that
-// is blank, does not parse, or has no non-empty integer array "roomsIndexes" is reported with
-// the world and the line (1-based) and kept as an entry without rooms; the rest of the catalogue
-// still loads and keeps its places. Each entry keeps its source line so later checks (room
-// indexes against the world's rooms) can name it.
+// is blank, does not parse, or has no non-empty integer array "roomsIndexes" of at most
+// kMaxRoomsPerLevel rooms is reported with the world and the line (1-based) and kept as an entry
+// without rooms; the rest of the catalogue still loads and keeps its places. Each entry keeps
+// its source line so later checks (room indexes against the world's rooms) can name it.
 // The seeded pick uses its own generator and never touches the game's shared Random.
 #pragma once
 
@@ -48,6 +48,9 @@ class RandomLevelsData {
   public:
     static constexpr const char* dataName = "RandomLevels";
     static constexpr const char* dataExtension = ".json";
+    // A catalogue line with more rooms is refused: shipped levels have a handful, and building a
+    // level of thousands of rooms would stall the game.
+    static constexpr int kMaxRoomsPerLevel = 50;
 
     explicit RandomLevelsData(const Resources& resources);
 

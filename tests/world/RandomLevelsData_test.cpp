@@ -23,22 +23,27 @@ TEST(RandomLevelsDataTest, BadLinesKeepTheirPlaceAndAreReportedWithTheWorldAndLi
         R"({"roomsIndexes":[1,2.5]})",
         R"({"other":[1]})",
         R"({"roomsIndexes":[4]})",
+        R"({"roomsIndexes":[1e999]})",
+        RandomLevelsData::ToLine(RandomLevel(std::vector<int>(51, 1))),
+        RandomLevelsData::ToLine(RandomLevel(std::vector<int>(50, 2))),
         "",
         " ",
     };
     auto levels = RandomLevelsData::ParseLines(lines, "ParkRandomLevels");
-    ASSERT_EQ(levels.size(), 9u);
+    ASSERT_EQ(levels.size(), 12u);
     for (size_t k = 0; k < levels.size(); ++k) {
         EXPECT_EQ(levels[k].sourceLine, int(k + 1));
     }
     EXPECT_EQ(levels[0].roomsIndexes, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(levels[8].roomsIndexes, (std::vector<int>{4}));
-    for (int bad : {2, 3, 4, 5, 6, 7, 8}) {
+    EXPECT_EQ(levels[11].roomsIndexes.size(), 50u);
+    for (int bad : {2, 3, 4, 5, 6, 7, 8, 10, 11}) {
         EXPECT_TRUE(levels[size_t(bad - 1)].roomsIndexes.empty()) << "line " << bad;
         EXPECT_TRUE(logs.Has(LogLevel::Error, {"ParkRandomLevels", "line " + std::to_string(bad)}))
             << "line " << bad;
     }
-    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 7u);
+    EXPECT_TRUE(logs.Has(LogLevel::Error, {"line 11", "51 rooms", "more than the 50"}));
+    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 9u);
 }
 
 TEST(RandomLevelsDataTest, LineFormatRoundTrips) {

@@ -10,11 +10,13 @@
 //       wait object <path>               an active object is at that scene path
 //       wait event <type>                an event of that type is logged after the wait began
 //       wait tap-gate                    taps during play count (the consent flow has ended)
-// Blank lines and lines starting with '#' are ignored. An action runs in the first frame whose
-// start time is at or after its time; actions of one frame run in file order. The script's clock
-// stands still while it waits: an action's time counts the script time, so "2 wait tap-gate"
-// followed by "2.5 tap 270 480" taps half a second after the gate opened. A wait that is still
-// unmet after kScriptWaitLimitSeconds of run time ends the run as failed.
+// Times are seconds from 0 to kMaxScriptSeconds; tap positions finite numbers of pixels (NaN,
+// infinity and larger values are refused with file:line). Blank lines and lines starting with
+// '#' are ignored. An action runs in the first frame whose start time is at or after its time;
+// actions of one frame run in file order. The script's clock stands still while it waits: an
+// action's time counts the script time, so "2 wait tap-gate" followed by "2.5 tap 270 480" taps
+// half a second after the gate opened. A wait that is still unmet after kScriptWaitLimitSeconds
+// of run time ends the run as failed.
 #pragma once
 
 #include <cstdint>
@@ -81,11 +83,20 @@ class ScriptCursor {
     uint64_t waitStart_ = 0;
 };
 
-// The frame (0-based) in which an action at `seconds` runs, at a fixed frame time.
+// The longest time a script or a run limit may name (about three years). Script times and
+// --seconds outside 0..kMaxScriptSeconds, NaN or infinity are refused where they are read.
+inline constexpr double kMaxScriptSeconds = 1e8;
+inline bool IsScriptTime(double seconds) {
+    return seconds >= 0 && seconds <= kMaxScriptSeconds;  // false for NaN
+}
+
+// The frame (0-based) in which an action at `seconds` runs, at a fixed frame time. Times outside
+// 0..kMaxScriptSeconds are clamped into it, so the conversion is always defined.
 inline uint64_t FrameForTime(double seconds, double frameTime) {
-    if (seconds <= 0) {
+    if (!(seconds > 0)) {
         return 0;
     }
+    seconds = seconds < kMaxScriptSeconds ? seconds : kMaxScriptSeconds;
     double f = seconds / frameTime;
     auto whole = uint64_t(f);
     // 0.5 s at 1/60 s is frame 30 even when the division lands a hair below 30.
