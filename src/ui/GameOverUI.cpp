@@ -22,6 +22,7 @@
 #include "ui/MainMenuUI.h"
 #include "ui/NicknamePopUp.h"
 #include "ui/UIManager.h"
+#include "ui/screens_analytics.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_seams.h"
 #include "world/WorldControl.h"
@@ -49,6 +50,10 @@ void GameOverUI::Construct(Container& container) {
     services_ = container.TryResolve<IScreensServices>();
     if (!services_) {
         services_ = &IScreensServices::Null();
+    }
+    analytics_ = container.TryResolve<IScreensAnalytics>();
+    if (!analytics_) {
+        analytics_ = &IScreensAnalytics::Null();
     }
 }
 
@@ -189,6 +194,7 @@ void GameOverUI::OnShowBegin() {
                     gameManager_->ResetFailCount();
                 }
                 CheckIsChallengeUnlocked();
+                analytics_->LevelTry(true);
                 if (gameManager_) {
                     gameManager_->ResetTries();
                 }
@@ -242,6 +248,7 @@ void GameOverUI::OnShowBegin() {
                 uikit::SetActive(&failReasonText->gameObject(), true);
             }
         }
+        analytics_->LevelFailed();
     }
 
     if (mode == GameMode::Endless) {
@@ -315,6 +322,9 @@ bool GameOverUI::PopupOpen() const {
 
 void GameOverUI::OnRewardCollect() {
     uikit::SetActive(btnReward, false);
+    if (wonAttempt_) {
+        analytics_->CompleteScreenRewardClick(kExtraRewardGems);
+    }
     Handle<GameOverUI> self(this);
     ads_->ShowRewarded(
         [self] {
@@ -485,6 +495,7 @@ void GameOverUI::OnSkipBtnClicked() {
         LogEvent("skip_used",
                  {{"ab_group", ab},
                   {"level_number", int64_t(world_ ? world_->CurrentWorldProgressLevel() : 0)}});
+        analytics_->LevelTry(false);
         if (gameManager_) {
             gameManager_->ResetTries();
         }

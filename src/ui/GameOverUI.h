@@ -34,6 +34,7 @@ class GamePlayControl;
 class IGameDataService;
 class IGameplayAds;
 class IPreferenceStore;
+class IScreensAnalytics;
 class IScreensServices;
 class Random;
 class Text;
@@ -142,6 +143,7 @@ class GameOverUI : public WindowUI {
     GamePlayControl* gamePlayControl_ = nullptr;
     IGameDataService* gameDataService_ = nullptr;
     IGameplayAds* ads_ = nullptr;
+    IScreensAnalytics* analytics_ = nullptr;
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
     WorldControl* world_ = nullptr;
