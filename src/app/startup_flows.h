@@ -29,6 +29,7 @@ class AdNetworkController;
 class AnalyticsConfigController;
 class ApplicationIdentity;
 class AttributionService;
+class IAnalyticsSdk;
 class IFontEngine;
 class PrivacyWindowScreen;
 class Container;
@@ -81,6 +82,7 @@ class StartupFlows {
     ApplicationIdentity& Identity() { return *identity_; }
     AdNetworkController& Ads() { return *ads_; }
     AnalyticsConfigController& Analytics() { return *analytics_; }
+    IAnalyticsSdk& AnalyticsSdk();
     AttributionService& Attribution() { return *attribution_; }
     LoadingScreen& Loading() { return *loading_; }
     SimLocalNotifications& Notifications() { return *notifications_; }
