@@ -85,7 +85,10 @@ void WorldControl::SetRandomLevels(std::map<WorldType, std::vector<RandomLevel>>
 // A catalogue entry that names a room the world does not have is dropped with an error naming
 // the world and the line; the other entries and worlds keep loading.
 void WorldControl::CheckCatalogues() {
-    for (auto& [world, levels] : randomLevels_) {
+    for (auto& entry : randomLevels_) {
+        // Plain names: the lambda below cannot capture structured bindings under clang 14.
+        const WorldType world = entry.first;
+        std::vector<RandomLevel>& levels = entry.second;
         const WorldData* row = worldsSettings_.Find(world);
         if (!row) {
             continue;
