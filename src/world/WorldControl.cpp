@@ -82,11 +82,11 @@ void WorldControl::SetRandomLevels(std::map<WorldType, std::vector<RandomLevel>>
     CheckCatalogues();
 }
 
-// A catalogue entry that names a room the world does not have is dropped with an error naming
-// the world and the line; the other entries and worlds keep loading.
+// A catalogue entry that names a room the world does not have loses its rooms, with an error
+// naming the world and the line; it keeps its place, so the later lines stay the levels of their
+// world progress.
 void WorldControl::CheckCatalogues() {
     for (auto& entry : randomLevels_) {
-        // Plain names: the lambda below cannot capture structured bindings under clang 14.
         const WorldType world = entry.first;
         std::vector<RandomLevel>& levels = entry.second;
         const WorldData* row = worldsSettings_.Find(world);
@@ -94,7 +94,7 @@ void WorldControl::CheckCatalogues() {
             continue;
         }
         int count = static_cast<int>(row->randomRooms.prefabs.size());
-        std::erase_if(levels, [&](const RandomLevel& level) {
+        for (RandomLevel& level : levels) {
             for (int index : level.roomsIndexes) {
                 if (index < 0 || index >= count) {
                     Log::Error(
@@ -102,11 +102,11 @@ void WorldControl::CheckCatalogues() {
                         "{} random rooms; skipped",
                         WorldTypeName(world), RandomLevelsData::dataName, level.sourceLine, index,
                         count);
-                    return true;
+                    level.roomsIndexes.clear();
+                    break;
                 }
             }
-            return false;
-        });
+        }
     }
 }
 
@@ -170,7 +170,10 @@ int WorldControl::TotalProgress() const {
 
 void WorldControl::SwitchWorld(WorldType world) {
     currentWorld_ = world;
+    const std::optional<WorldType> outer = switchedTo_;
+    switchedTo_ = world;
     onWorldChanged_.Invoke();
+    switchedTo_ = outer;
 }
 
 void WorldControl::SetCurrentProgressCheats(int newProgress) {

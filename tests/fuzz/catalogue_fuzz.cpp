@@ -1,5 +1,5 @@
-// Fuzz target for the random-level catalogue: any text gives the lines that read, each within
-// the rooms a level may have, and never a crash or a hang.
+// Fuzz target for the random-level catalogue: any text gives one entry per line, each within the
+// rooms a level may have, and never a crash or a hang.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    for (const bh::RandomLevel& level : bh::RandomLevelsData::ParseLines(lines, "Fuzz")) {
-        if (level.roomsIndexes.empty() ||
-            level.roomsIndexes.size() > size_t(bh::RandomLevelsData::kMaxRoomsPerLevel) ||
-            level.sourceLine < 1 || size_t(level.sourceLine) > lines.size()) {
+    const auto levels = bh::RandomLevelsData::ParseLines(lines, "Fuzz");
+    if (levels.size() > lines.size()) {
+        std::abort();
+    }
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const bh::RandomLevel& level = levels[k];
+        // Entry k is line k (from 1 in the messages), playable or kept without rooms.
+        if (level.sourceLine != int(k + 1) ||
+            level.roomsIndexes.size() > size_t(bh::RandomLevelsData::kMaxRoomsPerLevel)) {
             std::abort();
         }
         for (int i : level.roomsIndexes) {
