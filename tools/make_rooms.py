@@ -342,7 +342,8 @@ def tower_room(level):
     top = pieces[-1][3]
     anchors = {"startPoint": [0, 0, 0], "endPoint": [0, 0, 0], "spawnPoint": [-1.0, 0.6, 0],
                "cameraPoint": [0, 3.5, -12], "towerJumpFinish": [0, round(top + 0.5, 3), 0],
-               "towerJumpGameTitleTr": [0, 2.6, 0]}
+               # The title sign stands high, between the menu's top bar and its level number.
+               "towerJumpGameTitleTr": [0, 5.5, 0]}
     return {"anchors": anchors,
             "colliders": [floor(8) | {"position": [0, -0.5, 0]}] +
                          [piece_collider(p) for p in pieces],
