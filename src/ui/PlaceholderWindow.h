@@ -1,5 +1,5 @@
-// PlaceholderWindow: a window of a screen that comes in a later update (the shop, the rate-us
-// window) and the waiting overlay: it says what it is, and Back closes it.
+// PlaceholderWindow: a window of a screen that comes in a later update and the waiting overlay:
+// it says what it is, and Back closes it.
 //
 // Rules: on the stack, Back is the screen manager's GoBack; outside it (closesItself) Back hides
 // the window directly.

@@ -10,6 +10,7 @@
 #include "ui/SecondChanceScreen.h"
 #include "ui/SettingsPanel.h"
 #include "ui/screen_type.h"
+#include "ui/ShopScreen.h"
 #include "ui/ui_kit.h"
 
 namespace bh {
@@ -540,19 +541,6 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
 
 // --- placeholders and the waiting overlay -----------------------------------------------------
 
-GameObject& BuildPlaceholder(Container& c, Transform* parent, EScreenType type,
-                             const std::string& title, bool closesItself) {
-    Scene& scene = c.GetScene();
-    GameObject* root = nullptr;
-    PlaceholderWindow& w = MakeWindow<PlaceholderWindow>(c, parent, type, root);
-    w.closesItself = closesItself;
-    Button* back = nullptr;
-    GameObject& panel = PlaceholderPanel(scene, &root->transform(), "Panel", title, back);
-    panel.SetActive(true);
-    Bind(*back, w, &PlaceholderWindow::OnBackClick);
-    return root->transform().Parent()->gameObject();
-}
-
 GameObject& BuildWaiting(Container& c, Transform* parent) {
     Scene& scene = c.GetScene();
     GameObject* root = nullptr;
@@ -577,9 +565,8 @@ void RegisterScreenTemplates(Container& container, const ScreenContent& content)
                                    return BuildGameOver(c, parent, content);
                                });
     container.RegisterTemplate(ScreenTemplateName(EScreenType::ShopScreen),
-                               [](Container& c, Transform* parent) -> GameObject& {
-                                   return BuildPlaceholder(c, parent, EScreenType::ShopScreen,
-                                                           "BOTTLE SHOP", false);
+                               [content](Container& c, Transform* parent) -> GameObject& {
+                                   return BuildShopScreen(c, parent, content.bottles);
                                });
     container.RegisterTemplate(ScreenTemplateName(EScreenType::RateUsScreen), BuildRateUsScreen);
     container.RegisterTemplate(ScreenTemplateName(EScreenType::WaitingScreen), BuildWaiting);

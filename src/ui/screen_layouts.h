@@ -1,7 +1,7 @@
 // The layouts of the game's windows, made with the UI toolkit in the 1080 x 1920 reference
 // space and registered in the container as templates named ScreenTemplateName(type): the main
-// menu, the gameplay HUD, the second-chance and game-over screens, the shop (a placeholder until
-// the shop comes), the rate-us window (likewise) and the waiting overlay.
+// menu, the gameplay HUD, the second-chance and game-over screens, the bottle shop
+// (BuildShopScreen), the rate-us window and the waiting overlay.
 //
 // Rules: every template builds one root object named after its screen type ("MainMenuScreen"),
 // so scripts and the bot reach controls by path ("UI/Screens/MainMenuScreen/PlayButton").

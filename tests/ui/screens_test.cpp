@@ -57,9 +57,9 @@ TEST_F(ScreenStack, ShowHidesTheTopAndPushesBackPopsAndHideAllClears) {
     ASSERT_EQ(Screens().Stack().size(), 2u);
     EXPECT_EQ(Screens().TopScreen(), shop);
     EXPECT_TRUE(shop->IsShown());
-    // The shop is a placeholder that closes with its Back button.
-    EXPECT_EQ(TextAt("UI/Screens/ShopScreen/Content/Panel/Card/Title"), "BOTTLE SHOP");
-    ASSERT_TRUE(Click("UI/Screens/ShopScreen/Content/Panel/Card/BackButton"));
+    // The shop closes with its Back button.
+    EXPECT_EQ(TextAt("UI/Screens/ShopScreen/Content/Panel/Heading"), "BOTTLE SHOP");
+    ASSERT_TRUE(Click("UI/Screens/ShopScreen/Content/Panel/BackButton"));
     EXPECT_EQ(TopName(), "MainMenuScreen");
     EXPECT_TRUE(menu->IsShown());
 

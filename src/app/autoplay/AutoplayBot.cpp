@@ -54,7 +54,7 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
         {secondChance + "/SecondChance", options.declineSecondChance
                                              ? secondChance + "/NoThanksButton"
                                              : secondChance + "/SecondChance/ReviveButton"},
-        {"UI/Screens/ShopScreen/Content", "UI/Screens/ShopScreen/Content/Panel/Card/BackButton"},
+        {"UI/Screens/ShopScreen/Content", "UI/Screens/ShopScreen/Content/Panel/BackButton"},
         {"UI/Waiting/RateUsScreen/Content", "UI/Waiting/RateUsScreen/Content/Card/ExitButton"},
     };
 }

@@ -1,0 +1,167 @@
+#include "ui/ShopBottleItemView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/bottle_service.h"
+#include "data/game_settings.h"
+#include "platform/ui.h"
+#include "ui/ui_kit.h"
+
+namespace bh {
+
+namespace {
+
+using namespace uikit;
+namespace pal = uikit::palette;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopRight{1, 1};
+constexpr Vector2 kBottom{0.5f, 0};
+
+// Every skin gets its own swatch colour, spread around the colour wheel by its value.
+Color SwatchColour(EBottleType type) {
+    const float hue = std::fmod(float(static_cast<int32_t>(type)) * 0.137f, 1.0f) * 6.0f;
+    const float x = 1.0f - std::fabs(std::fmod(hue, 2.0f) - 1.0f);
+    const float lo = 0.25f;
+    auto mix = [lo](float v) { return lo + (1.0f - lo) * v; };
+    switch (int(hue)) {
+        case 0:
+            return {1, mix(x), lo, 1};
+        case 1:
+            return {mix(x), 1, lo, 1};
+        case 2:
+            return {lo, 1, mix(x), 1};
+        case 3:
+            return {lo, mix(x), 1, 1};
+        case 4:
+            return {mix(x), lo, 1, 1};
+        default:
+            return {1, lo, mix(x), 1};
+    }
+}
+
+// The skin's name as a player reads it: "BottleBeer" gives "Beer".
+std::string DisplayName(const BottleData& entry) {
+    if (entry.groupType == EBottleGroupType::UniqueSkins && !entry.uniqueTitle.empty()) {
+        return entry.uniqueTitle;
+    }
+    std::string name(BottleTypeName(entry.bottleType));
+    if (name.rfind("Bottle", 0) == 0 && name.size() > 6) {
+        name = name.substr(6);
+    }
+    return name.empty() ? std::to_string(static_cast<int32_t>(entry.bottleType)) : name;
+}
+
+}  // namespace
+
+void ShopBottleItemView::BindTap() {
+    if (tap_.Connected()) {
+        return;
+    }
+    if (Button* b = button.Get()) {
+        tap_ = b->onClick.Add([this] {
+            if (onClick) {
+                onClick(bottleData_);
+            }
+        });
+    }
+}
+
+void ShopBottleItemView::OnDestroy() {
+    tap_.Disconnect();
+    onClick = nullptr;
+}
+
+std::string ShopBottleItemView::AdsCounterText(int adsShowed) {
+    const int left = std::max(0, Constants_Morrowfen::SHP_ADS_COUNT_FOR_UNLOCK - std::max(0, adsShowed));
+    return "x" + std::to_string(left);
+}
+
+void ShopBottleItemView::Init(const BottleData& entry) {
+    BindTap();
+    bottleData_ = entry;
+    if (Image* bg = bgImage.Get()) {
+        bg->SetColor(entry.groupType == EBottleGroupType::UniqueSkins ? pal::kPurple : pal::kGrey);
+    }
+    if (Text* t = nameText.Get()) {
+        t->SetText(DisplayName(entry));
+    }
+    UpdateView();
+}
+
+void ShopBottleItemView::UpdateView() {
+    const EBottleType t = bottleData_.bottleType;
+    SetActive(vipIconImage.Get(), bottleData_.groupType == EBottleGroupType::Premium);
+    const bool unlocked = bottleService && bottleService->IsBottleUnlocked(t);
+    const bool ads = bottleData_.groupType == EBottleGroupType::ForAds;
+    SetActive(adsCountRoot.Get(), ads && !unlocked);
+    if (ads) {
+        const BottleStateData* state = bottleService ? bottleService->GetBottleStateData(t) : nullptr;
+        if (Text* text = adsCountText.Get()) {
+            text->SetText(AdsCounterText(state ? state->adsShowed : 0));
+        }
+    }
+    if (Image* border = borderImage.Get()) {
+        border->gameObject().SetActive(bottleService && bottleService->CurrentBottle() == t);
+    }
+    SetIsUnlocked(unlocked);
+}
+
+void ShopBottleItemView::SetIsUnlocked(bool unlocked) {
+    Image* model = modelImage.Get();
+    if (!model) {
+        return;
+    }
+    const Color own = SwatchColour(bottleData_.bottleType);
+    if (bottleData_.bottleType == EBottleType::BottleDefault) {
+        model->SetColor(own);
+        SetActive(lockImage.Get(), false);
+        return;
+    }
+    if (bottleData_.groupType == EBottleGroupType::UniqueSkins) {
+        // Unique skins keep their colours and show the lock instead.
+        model->SetColor(own);
+        SetActive(lockImage.Get(), !unlocked);
+        return;
+    }
+    SetActive(lockImage.Get(), false);
+    const bool lit = unlocked || bottleData_.groupType == EBottleGroupType::Premium;
+    model->SetColor(lit ? own : Color{0, 0, 0, 1});
+}
+
+ShopBottleItemView& ShopBottleItemView::Build(Scene& scene, Transform& parent) {
+    GameObject& root = Box(scene, "Tile", &parent, kCentre, {0, 0}, {240, 300});
+    ShopBottleItemView& view = root.AddComponent<ShopBottleItemView>();
+    GameObject& border = Box(scene, "Border", &root.transform(), kCentre, {0, 0}, {250, 310});
+    view.borderImage = Handle<Image>(&AddImage(border, pal::kGold));
+    GameObject& bg = Box(scene, "Background", &root.transform(), kCentre, {0, 0}, {232, 292});
+    Image& bgImage = AddImage(bg, pal::kGrey, "RoundedRect", true);
+    view.bgImage = Handle<Image>(&bgImage);
+    Button& b = bg.AddComponent<Button>();
+    b.SetTargetGraphic(&bgImage);
+    view.button = Handle<Button>(&b);
+    GameObject& model = Box(scene, "Model", &bg.transform(), kCentre, {0, 30}, {110, 190});
+    view.modelImage = Handle<Image>(&AddImage(model, pal::kText));
+    view.nameText = Handle<Text>(
+        &Label(scene, "Name", &bg.transform(), kBottom, {0, 34}, {220, 50}, "", 30));
+    GameObject& vip = Box(scene, "Vip", &bg.transform(), kTopRight, {-40, -30}, {70, 40});
+    AddImage(vip, pal::kGold);
+    Label(scene, "Text", &vip.transform(), kCentre, {0, 0}, {70, 40}, "VIP", 26, pal::kPanel);
+    view.vipIconImage = Handle<GameObject>(&vip);
+    GameObject& ads = Box(scene, "AdsCount", &bg.transform(), kTopRight, {-46, -30}, {84, 46});
+    AddImage(ads, pal::kOrange);
+    view.adsCountText =
+        Handle<Text>(&Label(scene, "Text", &ads.transform(), kCentre, {0, 0}, {84, 46}, "", 30));
+    view.adsCountRoot = Handle<GameObject>(&ads);
+    GameObject& lock = Box(scene, "Lock", &bg.transform(), kCentre, {0, 30}, {90, 90});
+    AddImage(lock, pal::kPanel);
+    Label(scene, "Text", &lock.transform(), kCentre, {0, 0}, {90, 90}, "LOCK", 24);
+    view.lockImage = Handle<GameObject>(&lock);
+    vip.SetActive(false);
+    ads.SetActive(false);
+    lock.SetActive(false);
+    return view;
+}
+
+}  // namespace bh

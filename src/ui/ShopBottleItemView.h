@@ -1,0 +1,58 @@
+// ShopBottleItemView: one skin tile of the shop. Shows the skin's name on its swatch, the
+// selection border on the selected skin, a dark tint while the skin is locked, the lock on a
+// locked unique skin and, on a locked ad skin, how many ads are still to watch ("x4".."x1").
+//
+// Owns: its tap subscription. Rules: a tap raises onClick with the tile's entry; the tile reads
+// the skin states from the bottle service it was given (none: everything reads as locked).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "data/bottles_settings.h"
+#include "platform/event.h"
+#include "platform/scene.h"
+
+namespace bh {
+
+class Button;
+class IBottleService;
+class Image;
+class Text;
+
+class ShopBottleItemView final : public Component {
+  public:
+    Handle<Image> bgImage;
+    Handle<Image> borderImage;
+    Handle<Image> modelImage;  // the skin's swatch, tinted while locked
+    Handle<Text> nameText;
+    Handle<GameObject> vipIconImage;
+    Handle<GameObject> adsCountRoot;
+    Handle<Text> adsCountText;
+    Handle<GameObject> lockImage;
+    Handle<Button> button;
+    IBottleService* bottleService = nullptr;
+    std::function<void(const BottleData&)> onClick;
+
+    void OnDestroy() override;
+
+    void Init(const BottleData& entry);
+    void UpdateView();
+    void SetIsUnlocked(bool unlocked);
+    const BottleData& GetBottleData() const { return bottleData_; }
+
+    // The counter of an ad skin after `adsShowed` ads: "x4" before the first, "x1" before the
+    // fourth, never below "x0".
+    static std::string AdsCounterText(int adsShowed);
+    // The tile's objects under `parent`: "Background", "Border", "Model", "Name", "Vip",
+    // "AdsCount/Text" and "Lock".
+    static ShopBottleItemView& Build(Scene& scene, Transform& parent);
+
+  private:
+    void BindTap();
+
+    BottleData bottleData_;
+    Connection tap_;
+};
+
+}  // namespace bh
