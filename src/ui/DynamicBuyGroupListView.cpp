@@ -41,8 +41,8 @@ void DynamicBuyGroupListView::UpdateByData(DynamicBuyGroupListData& page) {
     const int count = int(page.BottleDataList.size());
     const int rows = (count + kColumns - 1) / kColumns;
     for (int i = 0; i < count; ++i) {
-        ShopBottleItemView& tile = ShopBottleItemView::Build(gameObject().GetScene(),
-                                                             root->transform());
+        ShopBottleItemView& tile =
+            ShopBottleItemView::Build(gameObject().GetScene(), root->transform());
         const int row = i / kColumns;
         const int col = i % kColumns;
         const int inRow = std::min(kColumns, count - row * kColumns);
@@ -76,8 +76,8 @@ DynamicBuyGroupListView& DynamicBuyGroupListView::Build(Scene& scene, Transform&
     // A clear image, so drags between the tiles move the list.
     uikit::AddImage(root, {0, 0, 0, 0}, "White", true);
     DynamicBuyGroupListView& view = root.AddComponent<DynamicBuyGroupListView>();
-    GameObject& bottles = uikit::Box(scene, "Bottles", &root.transform(), {0.5f, 0.5f}, {0, 0},
-                                     size);
+    GameObject& bottles =
+        uikit::Box(scene, "Bottles", &root.transform(), {0.5f, 0.5f}, {0, 0}, size);
     view.bottlesRoot = Handle<GameObject>(&bottles);
     return view;
 }

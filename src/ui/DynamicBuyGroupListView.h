@@ -2,8 +2,9 @@
 // tiles, three to a row, rebuilt each time the list fills the cell with a page.
 //
 // Owns: its tiles (destroyed when the page changes). The page's refresh hook reaches the cell
-// only while the cell lives and still shows that page; the page list's owner clears the hooks. Rules: a tap on a tile raises onBottleClick; the page's Refresh(t) updates the first
-// tile of skin t.
+// only while the cell lives and still shows that page; the page list's owner clears the hooks.
+// Rules: a tap on a tile raises onBottleClick; the page's Refresh(t) updates the first tile of skin
+// t.
 #pragma once
 
 #include <functional>

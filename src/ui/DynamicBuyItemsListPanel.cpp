@@ -18,8 +18,8 @@ constexpr float kDimDotAlpha = 0.35f;
 void DynamicBuyItemsListPanel::Awake() {
     if (ScrollSnapList* list = scroller.Get()) {
         list->SetDataSource(this);
-        snapped_ = list->onSnapped.Add(
-            [this](ScrollSnapList&, int, int dataIndex, ScrollCellView*) {
+        snapped_ =
+            list->onSnapped.Add([this](ScrollSnapList&, int, int dataIndex, ScrollCellView*) {
                 ScrollerSnappedDelegate(dataIndex);
             });
     }
@@ -51,7 +51,8 @@ void DynamicBuyItemsListPanel::UpdateList() {
     curItemsData_.clear();
     const GameSettings fallback;
     if (bottlesSettings) {
-        curItemsData_ = ShopData::GetData(*bottlesSettings, gameSettings ? *gameSettings : fallback);
+        curItemsData_ =
+            ShopData::GetData(*bottlesSettings, gameSettings ? *gameSettings : fallback);
     }
     RebuildDots();
     if (ScrollSnapList* list = scroller.Get()) {
@@ -130,9 +131,9 @@ void DynamicBuyItemsListPanel::RebuildDots() {
         scrollPageDots.pop_back();
     }
     while (scrollPageDots.size() < curItemsData_.size()) {
-        GameObject& dot = uikit::Box(gameObject().GetScene(),
-                                     "Dot" + std::to_string(scrollPageDots.size()),
-                                     &root->transform(), {0.5f, 0.5f}, {0, 0}, {28, 28});
+        GameObject& dot =
+            uikit::Box(gameObject().GetScene(), "Dot" + std::to_string(scrollPageDots.size()),
+                       &root->transform(), {0.5f, 0.5f}, {0, 0}, {28, 28});
         scrollPageDots.emplace_back(&uikit::AddImage(dot, uikit::palette::kText, "Circle"));
     }
     const float first = -float(scrollPageDots.size() - 1) * 0.5f * kDotStep;

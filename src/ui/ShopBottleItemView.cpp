@@ -74,7 +74,8 @@ void ShopBottleItemView::OnDestroy() {
 }
 
 std::string ShopBottleItemView::AdsCounterText(int adsShowed) {
-    const int left = std::max(0, Constants_Morrowfen::SHP_ADS_COUNT_FOR_UNLOCK - std::max(0, adsShowed));
+    const int left =
+        std::max(0, Constants_Morrowfen::SHP_ADS_COUNT_FOR_UNLOCK - std::max(0, adsShowed));
     return "x" + std::to_string(left);
 }
 
@@ -97,7 +98,8 @@ void ShopBottleItemView::UpdateView() {
     const bool ads = bottleData_.groupType == EBottleGroupType::ForAds;
     SetActive(adsCountRoot.Get(), ads && !unlocked);
     if (ads) {
-        const BottleStateData* state = bottleService ? bottleService->GetBottleStateData(t) : nullptr;
+        const BottleStateData* state =
+            bottleService ? bottleService->GetBottleStateData(t) : nullptr;
         if (Text* text = adsCountText.Get()) {
             text->SetText(AdsCounterText(state ? state->adsShowed : 0));
         }
@@ -143,8 +145,8 @@ ShopBottleItemView& ShopBottleItemView::Build(Scene& scene, Transform& parent) {
     view.button = Handle<Button>(&b);
     GameObject& model = Box(scene, "Model", &bg.transform(), kCentre, {0, 30}, {110, 190});
     view.modelImage = Handle<Image>(&AddImage(model, pal::kText));
-    view.nameText = Handle<Text>(
-        &Label(scene, "Name", &bg.transform(), kBottom, {0, 34}, {220, 50}, "", 30));
+    view.nameText =
+        Handle<Text>(&Label(scene, "Name", &bg.transform(), kBottom, {0, 34}, {220, 50}, "", 30));
     GameObject& vip = Box(scene, "Vip", &bg.transform(), kTopRight, {-40, -30}, {70, 40});
     AddImage(vip, pal::kGold);
     Label(scene, "Text", &vip.transform(), kCentre, {0, 0}, {70, 40}, "VIP", 26, pal::kPanel);

@@ -120,8 +120,7 @@ void ShopScreen::OnChangeGems(int) {
 void ShopScreen::CheckUnlockRandomButtonState() {
     DynamicBuyItemsListPanel* panel = dynamicBuyItemsListPanel.Get();
     const int gems = gameDataService_ ? gameDataService_->PlayerProgressService().Gems() : 0;
-    const bool enabled =
-        panel && gems >= panel->GetPrice() && panel->CanGetRandomBottleForUnlock();
+    const bool enabled = panel && gems >= panel->GetPrice() && panel->CanGetRandomBottleForUnlock();
     if (Button* b = unlockRandomButton.Get()) {
         b->SetInteractable(enabled);
     }
@@ -253,8 +252,7 @@ GameObject& BuildShopScreen(Container& c, Transform* parent, const BottlesSettin
     Text& gems = GemCounter(scene, "Gems", p, kTop, {300, -260});
     GameObject& title = Box(scene, "Title", p, kTop, {0, -400}, {700, 110});
     Image& titleImage = AddImage(title, pal::kBlue);
-    Text& titleText =
-        Label(scene, "Text", &title.transform(), kCentre, {0, 0}, {680, 100}, "", 60);
+    Text& titleText = Label(scene, "Text", &title.transform(), kCentre, {0, 0}, {680, 100}, "", 60);
 
     GameObject& listObject = Box(scene, "List", p, kCentre, {0, 20}, {kPageWidth, 1060});
     AddImage(listObject, {0, 0, 0, 0}, "White", true);  // catches drags between the pages
