@@ -82,6 +82,8 @@ std::string ShopBottleItemView::AdsCounterText(int adsShowed) {
 void ShopBottleItemView::Init(const BottleData& entry) {
     BindTap();
     bottleData_ = entry;
+    // Named after the skin, so scripts and the bot reach a skin's tile by path.
+    gameObject().SetName("Tile " + std::string(BottleTypeName(entry.bottleType)));
     if (Image* bg = bgImage.Get()) {
         bg->SetColor(entry.groupType == EBottleGroupType::UniqueSkins ? pal::kPurple : pal::kGrey);
     }

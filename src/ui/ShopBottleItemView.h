@@ -44,7 +44,8 @@ class ShopBottleItemView final : public Component {
     // The counter of an ad skin after `adsShowed` ads: "x4" before the first, "x1" before the
     // fourth, never below "x0".
     static std::string AdsCounterText(int adsShowed);
-    // The tile's objects under `parent`: "Background", "Border", "Model", "Name", "Vip",
+    // The tile's objects under `parent` (named "Tile " and the skin's type name by Init):
+    // "Background" (the tap target), "Border", "Model", "Name", "Vip",
     // "AdsCount/Text" and "Lock".
     static ShopBottleItemView& Build(Scene& scene, Transform& parent);
 

@@ -42,6 +42,7 @@ class ContentRun {
         if (AutoplayBot* bot = app_->Autoplay()) {
             AutoplayOptions o = bot->Options();
             o.visitChallenges = false;
+            o.visitShop = false;
             bot->SetOptions(o);
         }
         EXPECT_EQ(error, "");

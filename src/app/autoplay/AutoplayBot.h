@@ -45,6 +45,7 @@ class AutoplayBot;
 struct AutoplayOptions {
     bool declineSecondChance = false;  // answer the second chance with its decline button
     bool visitChallenges = true;       // play the challenges when one waits
+    bool visitShop = true;             // buy a random skin in the shop when the gems cover one
 };
 
 // What the bot is given besides the container: the physics world it checks landings against

@@ -1,0 +1,113 @@
+#include "app/autoplay/AutoplayShop.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/bottle_service.h"
+#include "data/game_data_service.h"
+#include "data/game_settings.h"
+#include "data/player_progress_service.h"
+#include "gameplay/GameManager.h"
+#include "platform/container.h"
+#include "platform/engine.h"
+#include "platform/event_log.h"
+#include "platform/ui.h"
+#include "ui/DynamicBuyItemsListPanel.h"
+#include "ui/ShopScreen.h"
+#include "ui/UIManager.h"
+
+namespace bh {
+
+namespace {
+
+constexpr const char* kMenu = "UI/Screens/MainMenuScreen/Content";
+constexpr const char* kShop = "UI/Screens/ShopScreen/Content/Panel";
+
+}  // namespace
+
+bool AutoplayShopHandler::ClickWhenReady(AutoplayBot& bot, const std::string& path) {
+    if (path != waitingOn_) {
+        waitingOn_ = path;
+        frames_ = 0;
+    }
+    if (++frames_ % kClickDelayFrames == 0) {
+        bot.Click(path);
+    }
+    return true;
+}
+
+bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
+    Scene& scene = bot.GetEngine().GetScene();
+    GameManager* manager = bot.Manager();
+    Container* container = scene.GetContainer();
+    IGameDataService* data = container ? container->TryResolve<IGameDataService>() : nullptr;
+    if (!bot.Options().visitShop || !manager || !data) {
+        return false;
+    }
+    if (manager->CurrentState() != GameManager::State::MainMenu) {
+        visitedThisMenu_ = false;
+        waitingOn_.clear();
+        bought_ = -1;
+        return false;
+    }
+    auto* shop = dynamic_cast<ShopScreen*>(UIManager::GetScreen(EScreenType::ShopScreen));
+    if (!shop || !shop->IsShown()) {
+        if (visitedThisMenu_ || !scene.Find(kMenu)) {
+            return false;
+        }
+        // Only when the gems cover the cheapest page (the first one).
+        if (data->PlayerProgressService().Gems() <
+            Constants_Morrowfen::SHP_MONEY_FOR_RANDOM_UNLOCK) {
+            return false;
+        }
+        const std::string button = std::string(kMenu) + "/ShopButton";
+        // A button that does not open the shop (play not yet allowed) is left for this menu.
+        if (button == waitingOn_ && frames_ >= kClickDelayFrames * 3) {
+            visitedThisMenu_ = true;
+            return false;
+        }
+        return ClickWhenReady(bot, button);
+    }
+    visitedThisMenu_ = true;
+    IBottleService& bottles = data->BottleService();
+    if (bought_ >= 0) {
+        const auto skin = static_cast<EBottleType>(bought_);
+        const std::string tile = std::string(kShop) + "/List/Content/Cell 0/Bottles/Tile " +
+                                 std::string(BottleTypeName(skin)) + "/Background";
+        if (bottles.CurrentBottle() != skin && scene.Find(tile)) {
+            return ClickWhenReady(bot, tile);
+        }
+        bought_ = -1;
+    }
+    DynamicBuyItemsListPanel* panel = shop->dynamicBuyItemsListPanel.Get();
+    Button* unlock = shop->unlockRandomButton.Get();
+    if (panel && unlock && unlock->IsInteractable() && unlock->gameObject().ActiveInHierarchy() &&
+        panel->CurrentCellIndex() == 0) {
+        const std::string path = std::string(kShop) + "/UnlockRandomButton";
+        if (path != waitingOn_ || (frames_ + 1) % kClickDelayFrames != 0) {
+            return ClickWhenReady(bot, path);
+        }
+        // The click happens now: note what it bought.
+        std::vector<bool> before;
+        for (const BottleData& b : panel->CurItemsData()[0].BottleDataList) {
+            before.push_back(bottles.IsBottleUnlocked(b.bottleType));
+        }
+        const int price = panel->GetPrice();
+        ClickWhenReady(bot, path);
+        const auto& list = panel->CurItemsData()[0].BottleDataList;
+        for (size_t i = 0; i < list.size() && i < before.size(); ++i) {
+            if (!before[i] && bottles.IsBottleUnlocked(list[i].bottleType)) {
+                bought_ = static_cast<int>(list[i].bottleType);
+                if (EventLog* events = bot.Events()) {
+                    events->Write("bot_shop",
+                                  {{"skin", std::string(BottleTypeName(list[i].bottleType))},
+                                   {"price", price},
+                                   {"gems", data->PlayerProgressService().Gems()}});
+                }
+            }
+        }
+        return true;
+    }
+    return ClickWhenReady(bot, std::string(kShop) + "/BackButton");
+}
+
+}  // namespace bh
