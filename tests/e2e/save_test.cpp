@@ -99,7 +99,9 @@ TEST(SaveRunTest, CountersAtTheIntLimitAreBroughtIntoRange) {
               std::string::npos)
         << r.output;
     auto saved = ReadRecord(dir, kKey);
-    EXPECT_EQ(saved["Gems"], 2147483647);  // a full balance stays full
+    // A full balance stays full, less the skins the bot bought in the shop.
+    EXPECT_LE(saved["Gems"].get<int64_t>(), 2147483647);
+    EXPECT_GT(saved["Gems"].get<int64_t>(), 2147483647 - 100000);
     EXPECT_EQ(saved["GamesPlayed"], 2147483647);
     EXPECT_LE(saved["CurrentProgress"]["House"].get<int>(), 100000001);
     EXPECT_EQ(saved["CurrentProgress"]["Park"], 100000000);
