@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ads/AdElement.h"
-#include "platform/event.h"
 #include "platform/ads_sdk.h"
+#include "platform/event.h"
 
 namespace bh {
 

@@ -27,9 +27,7 @@ class IGameplayAds {
     }
     // Runs `handler` each time a rewarded ad is taken to be shown (before it shows), for as
     // long as the returned connection is kept.
-    [[nodiscard]] virtual Connection OnRewardedLoaded(std::function<void()> handler) {
-        return {};
-    }
+    [[nodiscard]] virtual Connection OnRewardedLoaded(std::function<void()> handler) { return {}; }
     virtual bool IsInternetReachable() const { return true; }
     // Shows no interstitial; continues the game one frame later (next level or restart).
     virtual void ShowInterstitialIfAvailable(const std::string& placement) {}
