@@ -51,6 +51,7 @@ struct StartupFlowsOptions {
     std::string consentScenario;
     std::string identityAnswer;
     std::string fetchResult;
+    bool opensLinks = false;  // links go to the desktop's opener (the window), else only logged
     // The screens' windows; null: the clickable headless defaults.
     IPrivacyWindow* privacyWindow = nullptr;
     std::unique_ptr<IConsentLayerPresenter> consentLayer;

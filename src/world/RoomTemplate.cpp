@@ -7,50 +7,14 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
-#include "world/CheckpointCreator.h"
 #include "world/RoomDef.h"
+#include "world/RoomFields.h"
 
 namespace bh {
 
 namespace {
 
 using json = nlohmann::json;
-
-// Collects errors with the "room '<file>': field '<path>' ..." prefix.
-// The prefix is empty for room-object checkers, whose caller adds the file.
-struct RoomErrors {
-    std::string prefix;
-    std::vector<std::string>& out;
-    void Field(const std::string& path, const std::string& what) {
-        out.push_back(prefix + "field '" + path + "' " + what);
-    }
-};
-
-bool IsFiniteNumber(const json& v) {
-    return v.is_number() && std::isfinite(v.get<double>());
-}
-
-std::optional<Vector3> ReadVec3(const json& v, const std::string& path, bool positive,
-                                RoomErrors& err) {
-    bool ok = v.is_array() && v.size() == 3;
-    for (size_t i = 0; ok && i < 3; ++i) {
-        ok = IsFiniteNumber(v[i]) && (!positive || v[i].get<double>() > 0);
-    }
-    if (!ok) {
-        err.Field(path, positive ? "must be three positive numbers" : "must be three numbers");
-        return std::nullopt;
-    }
-    return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-std::optional<float> ReadNumber(const json& v, const std::string& path, bool positive,
-                                RoomErrors& err) {
-    if (!IsFiniteNumber(v) || (positive && v.get<double>() <= 0)) {
-        err.Field(path, positive ? "must be a positive number" : "must be a number");
-        return std::nullopt;
-    }
-    return v.get<float>();
-}
 
 void ReadFlag(const json& j, const char* name, bool& out, RoomErrors& err) {
     auto it = j.find(name);
@@ -75,65 +39,10 @@ std::optional<Vector3> Member(const json& node, const char* name, const std::str
     return ReadVec3(*it, path + name, positive, err);
 }
 
-// Position and size of a trigger-box object, checked the same way for every trigger kind.
-void CheckTriggerBox(const json& params, const std::string& field,
-                     std::vector<std::string>& errors) {
-    RoomErrors err{"", errors};
-    Member(params, "position", field + ".", false, err);
-    Member(params, "size", field + ".", true, err);
-    if (auto sp = params.find("spawnpoint"); sp != params.end()) {
-        ReadVec3(*sp, field + ".spawnpoint", false, err);
-    }
-}
-
-Vector3 VecOr(const json& params, const char* name, Vector3 fallback) {
-    auto it = params.find(name);
-    if (it == params.end() || !it->is_array() || it->size() != 3) {
-        return fallback;
-    }
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
-GameObject& MakeTriggerBox(Scene& scene, GameObject& root, const char* name, const json& params) {
-    GameObject& go = scene.CreateGameObject(name, &root.transform());
-    go.transform().SetLocalPosition(VecOr(params, "position", {}));
-    auto& box = go.AddComponent<BoxCollider>(VecOr(params, "size", Vector3::One()));
-    box.SetIsTrigger(true);
-    return go;
-}
-
 }  // namespace
 
 RoomObjectRegistry::RoomObjectRegistry() {
-    Register(
-        "checkpointTrigger",
-        [](Container&, RoomDef& room, GameObject& root, const json& params) {
-            GameObject& go = MakeTriggerBox(root.GetScene(), root, "CheckpointTrigger", params);
-            // The revive position the trigger records: its own point, else the room's spawn.
-            GameObject& sp = root.GetScene().CreateGameObject("Spawnpoint", &go.transform());
-            Vector3 local =
-                room.spawnPoint ? room.spawnPoint->transform().LocalPosition() : Vector3{};
-            sp.transform().SetLocalPosition(VecOr(params, "spawnpoint", local) -
-                                            go.transform().LocalPosition());
-            if (!room.checkpointTrigger) {
-                room.checkpointTrigger = &go;
-            }
-        },
-        CheckTriggerBox);
-    Register(
-        "endlessModeTrigger",
-        [](Container&, RoomDef& room, GameObject& root, const json& params) {
-            GameObject& go = MakeTriggerBox(root.GetScene(), root, "EndlessModeTrigger", params);
-            if (!room.endlessModeTrigger) {
-                room.endlessModeTrigger = &go;
-            }
-        },
-        CheckTriggerBox);
-    Register("checkpointMarker", [](Container&, RoomDef&, GameObject& root, const json&) {
-        if (!root.GetComponent<CheckpointCreator>()) {
-            root.AddComponent<CheckpointCreator>();
-        }
-    });
+    RegisterRoomObjectKinds(*this);
 }
 
 void RoomObjectRegistry::Register(std::string kind, Builder build, Checker check) {
