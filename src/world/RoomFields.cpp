@@ -2,34 +2,34 @@
 
 #include <cmath>
 
+#include "world/RoomTemplate.h"
+
 namespace bh {
 
 using json = nlohmann::json;
 
 bool IsFiniteNumber(const json& v) {
-    return v.is_number() && std::isfinite(v.get<double>());
+    return IsRoomNumber(v);
 }
 
 std::optional<Vector3> ReadVec3(const json& v, const std::string& path, bool positive,
                                 RoomErrors& err) {
-    bool ok = v.is_array() && v.size() == 3;
-    for (size_t i = 0; ok && i < 3; ++i) {
-        ok = IsFiniteNumber(v[i]) && (!positive || v[i].get<double>() > 0);
+    std::vector<std::string> errors;
+    auto out = ReadRoomVec3(v, path, positive, errors);
+    for (auto& e : errors) {
+        err.out.push_back(err.prefix + e);
     }
-    if (!ok) {
-        err.Field(path, positive ? "must be three positive numbers" : "must be three numbers");
-        return std::nullopt;
-    }
-    return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return out;
 }
 
 std::optional<float> ReadNumber(const json& v, const std::string& path, bool positive,
                                 RoomErrors& err) {
-    if (!IsFiniteNumber(v) || (positive && v.get<double>() <= 0)) {
-        err.Field(path, positive ? "must be a positive number" : "must be a number");
-        return std::nullopt;
+    std::vector<std::string> errors;
+    auto out = ReadRoomNumber(v, path, positive, errors);
+    for (auto& e : errors) {
+        err.out.push_back(err.prefix + e);
     }
-    return v.get<float>();
+    return out;
 }
 
 ObjectFields::ObjectFields(const json& params, std::string path, std::vector<std::string>* errors)
@@ -49,12 +49,12 @@ float ObjectFields::Number(const char* key, float fallback) {
     if (!Has(key)) {
         return fallback;
     }
-    const json& v = params_[key];
-    if (!IsFiniteNumber(v)) {
-        Error(key, "must be a number");
-        return fallback;
+    RoomErrors err{"", errors_ ? *errors_ : dropped_};
+    auto v = ReadNumber(params_[key], Path(key), false, err);
+    if (!v) {
+        ++errorCount_;
     }
-    return v.get<float>();
+    return v.value_or(fallback);
 }
 
 float ObjectFields::Positive(const char* key, float fallback) {
@@ -118,7 +118,7 @@ Vector2 ObjectFields::Vec2(const char* key, Vector2 fallback) {
     }
     const json& v = params_[key];
     if (!v.is_array() || v.size() != 2 || !IsFiniteNumber(v[0]) || !IsFiniteNumber(v[1])) {
-        Error(key, "must be two numbers");
+        Error(key, std::string("must be two numbers within ") + kMaxRoomValueText);
         return fallback;
     }
     return {v[0].get<float>(), v[1].get<float>()};

@@ -1,11 +1,12 @@
 // Field readers of the room files: vectors, numbers, flags, texts and names read from a JSON
 // member, each bad value reported with the path of the field it came from. The room reader uses
 // them for anchors and colliders; room objects read their parameters through ObjectFields.
+// Numbers go through the bounded readers of RoomTemplate.h (finite, within +-kMaxRoomValue).
 //
 // Rules: a reader never throws. A bad value adds one error ("field 'objects[3].minX' must be a
 // number") and the reader returns its fallback, so a checker can report every bad field of a
-// room at once while a builder reading checked parameters gets the same values. Numbers must be
-// finite; an optional member that is absent is not an error.
+// room at once while a builder reading checked parameters gets the same values. An optional
+// member that is absent is not an error.
 #pragma once
 
 #include <initializer_list>

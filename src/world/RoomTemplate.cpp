@@ -41,6 +41,40 @@ std::optional<Vector3> Member(const json& node, const char* name, const std::str
 
 }  // namespace
 
+bool IsRoomNumber(const json& v, bool positive) {
+    if (!v.is_number()) {
+        return false;
+    }
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= kMaxRoomValue && (!positive || d > 0);
+}
+
+std::optional<Vector3> ReadRoomVec3(const json& v, const std::string& path, bool positive,
+                                    std::vector<std::string>& errors) {
+    bool ok = v.is_array() && v.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) {
+        ok = IsRoomNumber(v[i], positive);
+    }
+    if (!ok) {
+        errors.push_back("field '" + path + "' " +
+                         (positive ? "must be three positive numbers" : "must be three numbers") +
+                         " within " + kMaxRoomValueText);
+        return std::nullopt;
+    }
+    return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+std::optional<float> ReadRoomNumber(const json& v, const std::string& path, bool positive,
+                                    std::vector<std::string>& errors) {
+    if (!IsRoomNumber(v, positive)) {
+        errors.push_back("field '" + path + "' " +
+                         (positive ? "must be a positive number" : "must be a number") +
+                         " within " + kMaxRoomValueText);
+        return std::nullopt;
+    }
+    return v.get<float>();
+}
+
 RoomObjectRegistry::RoomObjectRegistry() {
     RegisterRoomObjectKinds(*this);
 }
