@@ -25,6 +25,7 @@
 #include "ui/screen_layouts.h"
 #include "world/RoomLibrary.h"
 #include "world/WorldControl.h"
+#include "world/objects/ToasterKick.h"
 
 namespace bh {
 
@@ -78,6 +79,10 @@ void GameScene::Build() {
     container.Bind<LevelProgressControl>(std::make_shared<LevelProgressControl>());
     container.Bind<IWorldGameState>(std::make_shared<GameplayWorldState>());
     RegisterFinishTemplate(container);
+    // One room library for the scene (every registry knows every room-object kind).
+    if (!container.TryResolve<RoomLibrary>() && deps_.resources) {
+        container.Bind<RoomLibrary>(std::make_shared<RoomLibrary>(*deps_.resources));
+    }
 
     settings_ = GameSettings::Load(*deps_.resources);
     GameSettings::SetInstance(&settings_);
@@ -137,6 +142,12 @@ void GameScene::Build() {
             bottleObject.AddComponent<CylinderCollider>(0.17f, 0.8f);
             GameObject& model = scene.CreateGameObject("Model", &bottleObject.transform());
             bottle_ = &bottleObject.AddComponent<BottleControl>();
+            // The toast catcher: a trigger that is part of the bottle's body (triggers never
+            // meet triggers, so the room's triggers see the bottle once).
+            GameObject& toastCatcher =
+                scene.CreateGameObject("ToasterKick", &bottleObject.transform());
+            toastCatcher.AddComponent<CylinderCollider>(0.2f, 0.9f).SetIsTrigger(true);
+            toastCatcher.AddComponent<ToasterKick>().bottle = bottle_;
             bottle_->configs = configs;
             bottle_->bottlesSettings = &bottles_;
             bottle_->modelRoot = &model;

@@ -1,13 +1,16 @@
-// The ads controller as the game scene's level flow and screens reach it (IGameplayAds): no
-// rewarded ad is ever loaded yet, the network counts as reachable, and the end-of-level
-// interstitial request shows nothing and continues the game one frame later (next level or
-// restart). It also keeps the play-time timer the game manager starts and stops.
+// The ads controller as the game scene's level flow and screens reach it (IGameplayAds): the
+// rewarded ads of the start-up flows' controller (loaded, playing, shown with a reward
+// callback), the network counted as reachable, and the end-of-level interstitial request,
+// which shows nothing and continues the game one frame later (next level or restart). It also
+// keeps the play-time timer the game manager starts and stops; a rewarded show and its reward
+// reset it.
 //
 // Rules: main thread. When the container has the ads controller of the start-up flows, the
-// request goes through it (it waits the frame and calls back); otherwise this component waits
-// the frame itself. The continuation belongs to this component and dies with it. Every request
-// is written to the event log as "ads" {event, placement}; a refused rewarded ad as
-// "ads" {event: "rewarded-unavailable", placement}.
+// requests go through it (the interstitial request waits the frame and calls back); otherwise
+// no rewarded ad is loaded and this component waits the frame itself. The continuation belongs
+// to this component and dies with it, and so does a reward that arrives after it. Every
+// interstitial request is written to the event log as "ads" {event, placement}; a refused
+// rewarded ad as "ads" {event: "rewarded-unavailable", placement}.
 #pragma once
 
 #include <string>
@@ -31,8 +34,8 @@ class SceneAds final : public Component, public IGameplayAds, public IGameplayAn
     void Update() override;
 
     // IGameplayAds
-    bool IsRewardedLoaded() const override { return false; }
-    bool IsRewardedPlaying() const override { return false; }
+    bool IsRewardedLoaded() const override;
+    bool IsRewardedPlaying() const override;
     bool ShowRewarded(std::function<void()> onReward, const std::string& placement,
                       const std::string& rewardPlacement) override;
     bool IsInternetReachable() const override { return true; }
@@ -47,9 +50,12 @@ class SceneAds final : public Component, public IGameplayAds, public IGameplayAn
 
   private:
     void AfterInterstitial();
+    // The start-up flows' controller, once the container has it (null before).
+    IAdsController* Controller() const;
 
     Container* container_ = nullptr;
-    IAdsController* controller_ = nullptr;  // the start-up flows' one, once seen
+    mutable IAdsController* controller_ = nullptr;  // the start-up flows' one, once seen
+    bool continuationBound_ = false;
     EventLog* events_ = nullptr;
     std::string placement_;
     bool timerEnabled_ = false;

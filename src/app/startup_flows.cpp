@@ -29,6 +29,7 @@
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sim_hub.h"
 #include "platform/sim/sim_reporting.h"
+#include "platform/sim/sim_rewarded_ad_screen.h"
 #include "ui/LoadingScreen.h"
 
 namespace bh {
@@ -104,7 +105,11 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     f->attributionSdk_ = std::make_unique<SimAttributionSdk>(*f->hub_);
     f->social_ = std::make_unique<SimSocialSdk>(*f->hub_);
     f->online_ = std::make_unique<SimOnlineServices>(c);
-    f->adNetwork_ = std::make_unique<SimAdNetwork>(c, *f->hub_);
+    std::unique_ptr<IRewardedAdPresenter> adPresenter = std::move(options.adPresenter);
+    if (!adPresenter) {
+        adPresenter = std::make_unique<RewardedAdScreen>(scene, f->defaultFont_.get());
+    }
+    f->adNetwork_ = std::make_unique<SimAdNetwork>(c, *f->hub_, std::move(adPresenter));
 
     container.BindInstance<IOperatingSystemBridge>(*f->os_);
     container.BindInstance<IAppIdProvider>(*f->appId_);

@@ -114,6 +114,10 @@ class GameManager : public Component {
     static inline bool StartFromTowerJumpPopUp = false;
     static inline bool InfiniteChallengeHealth = false;
     static Event<>& EndlessReviveAction() { return endlessReviveAction_; }
+    // Prepares the shaders of lit lamps once per run (the room lamps call it when enabled); our
+    // renderers compile every shader at start-up, so only the first call is recorded.
+    static void WarmUpLightShaderVariants() { LightShaderVariantsWarmedUp = true; }
+    static inline bool LightShaderVariantsWarmedUp = false;
     static void ResetStatics();
 
     static GameManager* Instance() { return instance_; }

@@ -7,6 +7,7 @@
 #include "gameplay/RoomBlock.h"
 #include "platform/container.h"
 #include "platform/physics.h"
+#include "world/OwnLook.h"
 #include "world/RoomDef.h"
 #include "world/WorldControl.h"
 
@@ -74,6 +75,13 @@ void RoomVisuals::Dress(RoomDef& room) {
             continue;
         }
         GameObject& owner = collider->gameObject();
+        if (owner.GetComponentInParent<OwnLook>()) {
+            // Props draw themselves; they still sound like furniture under the bottle.
+            if (!owner.GetComponent<ColliderSound>()) {
+                owner.AddComponent<ColliderSound>().soundOnCollide = furnitureSound;
+            }
+            continue;
+        }
         std::shared_ptr<const Mesh> mesh;
         Vector3 scale, center;
         if (auto* box = dynamic_cast<BoxCollider*>(collider)) {

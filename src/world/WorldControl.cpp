@@ -91,14 +91,16 @@ void WorldControl::CheckCatalogues() {
             continue;
         }
         int count = static_cast<int>(row->randomRooms.prefabs.size());
+        // A copy: clang cannot capture a structured binding in a lambda.
+        const WorldType worldType = world;
         std::erase_if(levels, [&](const RandomLevel& level) {
             for (int index : level.roomsIndexes) {
                 if (index < 0 || index >= count) {
                     Log::Error(
                         "random levels '{}{}': line {} names room index {}, but the world has "
                         "{} random rooms; skipped",
-                        WorldTypeName(world), RandomLevelsData::dataName, level.sourceLine, index,
-                        count);
+                        WorldTypeName(worldType), RandomLevelsData::dataName, level.sourceLine,
+                        index, count);
                     return true;
                 }
             }

@@ -1,6 +1,7 @@
 #include "world/objects/RoomObjectKinds.h"
 
 #include "world/RoomTemplate.h"
+#include "world/objects/PropKinds.h"
 
 namespace bh {
 
@@ -8,6 +9,7 @@ void RegisterRoomObjectKinds(RoomObjectRegistry& registry) {
     RegisterLevelTriggerKinds(registry);
     RegisterMovingObjectKinds(registry);
     RegisterTowerJumpKinds(registry);
+    RegisterPropKinds(registry);
 }
 
 }  // namespace bh

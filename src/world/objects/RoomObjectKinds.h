@@ -16,5 +16,6 @@ void RegisterMovingObjectKinds(RoomObjectRegistry& registry);
 // Stars, walls, moving and side platforms and tutorial triggers of the tower-jump levels
 // (TowerJumpKinds.cpp).
 void RegisterTowerJumpKinds(RoomObjectRegistry& registry);
+// The reactive props: PropKinds.h.
 
 }  // namespace bh
