@@ -2,6 +2,7 @@
 
 #include "app/event_log_analytics.h"
 #include "app/scene_ads.h"
+#include "app/scene_analytics.h"
 #include "app/scene_visuals.h"
 
 #include "data/config_assets.h"
@@ -123,8 +124,13 @@ void GameScene::Build() {
             if (!c.TryResolve<IGameplayAds>()) {
                 c.BindInstance<IGameplayAds>(ads);
             }
+            SceneAnalytics& analytics = adsObject.AddComponent<SceneAnalytics>();
+            analytics.SetPlayTimer(&ads);
             if (!c.TryResolve<IGameplayAnalytics>()) {
-                c.BindInstance<IGameplayAnalytics>(ads);
+                c.BindInstance<IGameplayAnalytics>(analytics);
+            }
+            if (!c.TryResolve<IScreensAnalytics>()) {
+                c.BindInstance<IScreensAnalytics>(analytics);
             }
 
             GameObject& worldObject = scene.CreateGameObject("World", &root.transform());

@@ -28,7 +28,7 @@ class IAdsController;
 class IGameDataService;
 class WorldControl;
 
-class SceneAds final : public Component, public IGameplayAds, public IGameplayAnalytics {
+class SceneAds final : public Component, public IGameplayAds {
   public:
     void Construct(Container& container) override;
     void Update() override;
@@ -41,9 +41,9 @@ class SceneAds final : public Component, public IGameplayAds, public IGameplayAn
     bool IsInternetReachable() const override { return true; }
     void ShowInterstitialIfAvailable(const std::string& placement) override;
 
-    // IGameplayAnalytics: only the play-time timer lives here.
-    void StartPlayTimer() override { timerEnabled_ = true; }
-    void StopPlayTimer() override { timerEnabled_ = false; }
+    // The play-time timer (started and stopped by the level flow through SceneAnalytics).
+    void StartPlayTimer() { timerEnabled_ = true; }
+    void StopPlayTimer() { timerEnabled_ = false; }
     bool TimerEnabled() const { return timerEnabled_; }
     float TimeElapsed() const { return timeElapsed_; }
     const std::string& Placement() const { return placement_; }

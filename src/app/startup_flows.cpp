@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ads/ad_network_controller.h"
+#include "analytics/AppAnalytics.h"
 #include "analytics/analytics_config_controller.h"
 #include "analytics/attribution_service.h"
 #include "analytics/sdk_reporter.h"
@@ -15,6 +16,7 @@
 #include "consent/privacy_window_screen.h"
 #include "consent/text_shaping.h"
 #include "consent/user_consent_manager.h"
+#include "data/game_data_service.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
@@ -31,6 +33,7 @@
 #include "platform/sim/sim_reporting.h"
 #include "platform/sim/sim_rewarded_ad_screen.h"
 #include "ui/LoadingScreen.h"
+#include "world/WorldControl.h"
 
 namespace bh {
 
@@ -46,7 +49,9 @@ StartupFlowsOptions StartupFlowsOptions::FromApp(const AppOptions& app) {
     return o;
 }
 
-StartupFlows::~StartupFlows() = default;
+StartupFlows::~StartupFlows() {
+    AppAnalytics::Install(nullptr, nullptr, nullptr);
+}
 
 namespace {
 
@@ -159,6 +164,8 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     // What the game's own analytics start does once per run: the SDK report and the social SDK.
     SdkReporter::ReportSdksToAnalytics(prefs, resources, f->os_->ApplicationVersion());
     f->social_->Init();
+    AppAnalytics::Install(f->social_.get(), &container.Resolve<IGameDataService>(),
+                          container.TryResolve<WorldControl>());
 
     // Built inactive so every component is injected (and bound) before any of them awakes.
     Container* ctr = &container;

@@ -21,6 +21,7 @@
 #include "platform/ui.h"
 #include "ui/MainMenuUI.h"
 #include "ui/UIManager.h"
+#include "ui/screens_analytics.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_seams.h"
 #include "world/WorldControl.h"
@@ -48,6 +49,10 @@ void GameOverUI::Construct(Container& container) {
     services_ = container.TryResolve<IScreensServices>();
     if (!services_) {
         services_ = &IScreensServices::Null();
+    }
+    analytics_ = container.TryResolve<IScreensAnalytics>();
+    if (!analytics_) {
+        analytics_ = &IScreensAnalytics::Null();
     }
 }
 
@@ -193,6 +198,7 @@ void GameOverUI::OnShowBegin() {
                     gameManager_->ResetFailCount();
                 }
                 CheckIsChallengeUnlocked();
+                analytics_->LevelTry(true);
                 if (gameManager_) {
                     gameManager_->ResetTries();
                 }
@@ -246,6 +252,7 @@ void GameOverUI::OnShowBegin() {
                 uikit::SetActive(&failReasonText->gameObject(), true);
             }
         }
+        analytics_->LevelFailed();
     }
 
     if (mode == GameMode::Endless) {
@@ -319,6 +326,9 @@ bool GameOverUI::PopupOpen() const {
 
 void GameOverUI::OnRewardCollect() {
     uikit::SetActive(btnReward, false);
+    if (wonAttempt_) {
+        analytics_->CompleteScreenRewardClick(kExtraRewardGems);
+    }
     Handle<GameOverUI> self(this);
     ads_->ShowRewarded(
         [self] {
@@ -489,6 +499,7 @@ void GameOverUI::OnSkipBtnClicked() {
         LogEvent("skip_used", {{"ab_group", ab},
                                {"level_number",
                                 std::to_string(world_ ? world_->CurrentWorldProgressLevel() : 0)}});
+        analytics_->LevelTry(false);
         if (gameManager_) {
             gameManager_->ResetTries();
         }

@@ -33,6 +33,7 @@ class GamePlayControl;
 class IGameDataService;
 class IGameplayAds;
 class IPreferenceStore;
+class IScreensAnalytics;
 class IScreensServices;
 class Random;
 class Text;
@@ -141,6 +142,7 @@ class GameOverUI : public WindowUI {
     GamePlayControl* gamePlayControl_ = nullptr;
     IGameDataService* gameDataService_ = nullptr;
     IGameplayAds* ads_ = nullptr;
+    IScreensAnalytics* analytics_ = nullptr;
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
     WorldControl* world_ = nullptr;

@@ -64,8 +64,10 @@ bool ReadValue(const json& v, int& out, IntRange range) {
     if (!v.is_number_integer()) {
         return false;
     }
+    // A non-negative number reads as unsigned: its lower bound matters too when min > 0.
     if (v.is_number_unsigned()
-            ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(range.max)
+            ? (v.get<std::uint64_t>() > static_cast<std::uint64_t>(range.max) ||
+               (range.min > 0 && v.get<std::uint64_t>() < static_cast<std::uint64_t>(range.min)))
             : (v.get<std::int64_t>() < range.min || v.get<std::int64_t>() > range.max)) {
         return false;
     }
