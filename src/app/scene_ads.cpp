@@ -8,6 +8,7 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
+#include "platform/network.h"
 #include "world/WorldControl.h"
 
 namespace bh {
@@ -60,6 +61,13 @@ bool SceneAds::ShowRewarded(std::function<void()> onReward, const std::string& p
         events_->Write("ads", {{"event", "rewarded-unavailable"}, {"placement", placement}});
     }
     return shown;
+}
+
+bool SceneAds::IsInternetReachable() const {
+    // Looked up when asked: the start-up flows bind the service after the scene is built.
+    INetworkReachability* network =
+        container_ ? container_->TryResolve<INetworkReachability>() : nullptr;
+    return !network || network->IsReachable();
 }
 
 void SceneAds::ShowInterstitialIfAvailable(const std::string& placement) {

@@ -1,9 +1,9 @@
 // The ads controller as the game scene's level flow and screens reach it (IGameplayAds): the
 // rewarded ads of the start-up flows' controller (loaded, playing, shown with a reward
-// callback), the network counted as reachable, and the end-of-level interstitial request,
-// which shows nothing and continues the game one frame later (next level or restart). It also
-// keeps the play-time timer the game manager starts and stops; a rewarded show and its reward
-// reset it.
+// callback), the network as the platform's reachability reports it (reachable while no
+// reachability service is bound), and the end-of-level interstitial request, which shows
+// nothing and continues the game one frame later (next level or restart). It also keeps the
+// play-time timer the game manager starts and stops; a rewarded show and its reward reset it.
 //
 // Rules: main thread. When the container has the ads controller of the start-up flows, the
 // requests go through it (the interstitial request waits the frame and calls back); otherwise
@@ -38,7 +38,7 @@ class SceneAds final : public Component, public IGameplayAds {
     bool IsRewardedPlaying() const override;
     bool ShowRewarded(std::function<void()> onReward, const std::string& placement,
                       const std::string& rewardPlacement) override;
-    bool IsInternetReachable() const override { return true; }
+    bool IsInternetReachable() const override;
     void ShowInterstitialIfAvailable(const std::string& placement) override;
 
     // The play-time timer (started and stopped by the level flow through SceneAnalytics).

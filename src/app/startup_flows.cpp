@@ -53,6 +53,10 @@ StartupFlows::~StartupFlows() {
     AppAnalytics::Install(nullptr, nullptr, nullptr);
 }
 
+IAnalyticsSdk& StartupFlows::AnalyticsSdk() {
+    return *analyticsSdk_;
+}
+
 namespace {
 
 constexpr const char* kThaiFont = "/usr/share/fonts/truetype/tlwg/Loma.ttf";

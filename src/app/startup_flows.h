@@ -28,6 +28,7 @@ class AdNetworkController;
 class AnalyticsConfigController;
 class ApplicationIdentity;
 class AttributionService;
+class IAnalyticsSdk;
 class IFontEngine;
 class PrivacyWindowScreen;
 class Container;
@@ -78,6 +79,7 @@ class StartupFlows {
     ApplicationIdentity& Identity() { return *identity_; }
     AdNetworkController& Ads() { return *ads_; }
     AnalyticsConfigController& Analytics() { return *analytics_; }
+    IAnalyticsSdk& AnalyticsSdk();
     AttributionService& Attribution() { return *attribution_; }
     LoadingScreen& Loading() { return *loading_; }
 

@@ -140,6 +140,9 @@ class GameManager : public Component {
     // Preparations.
     void StartLevel();
     void PrepareScene();
+    // The regular level of `world` (the world switcher's choice); PrepareScene takes the world
+    // from the total progress.
+    void PrepareSceneIn(bh::WorldType world);
     void PrepareSceneForChallenge(const ChallengeData& data, int challengeIndex);
     void PrepareSceneForBossLevel(bool timeLevel);
     void PrepareSceneForEndless();

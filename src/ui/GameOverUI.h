@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/config_assets.h"
+#include "platform/analytics_sdk.h"
 #include "platform/async.h"
 #include "ui/GamePlayUI.h"
 #include "ui/WindowUI.h"
@@ -135,8 +136,8 @@ class GameOverUI : public WindowUI {
     const ChallengeData* ChallengeUnlockingAt(int level) const;
     void ShowLaterButtonAfterDelay(GameObject* button);
     void ToggleUI(bool on);
-    void LogEvent(const std::string& name,
-                  std::vector<std::pair<std::string, std::string>> params = {});
+    // Parameters keep their types (text, integer, real) and their order.
+    void LogEvent(const std::string& name, std::vector<AnalyticsParam> params = {});
 
     GameManager* gameManager_ = nullptr;
     GamePlayControl* gamePlayControl_ = nullptr;

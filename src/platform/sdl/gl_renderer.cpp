@@ -407,6 +407,13 @@ void GlRenderer::SetViewport(int drawableWidth, int drawableHeight, int screenWi
     screenHeight_ = std::max(screenHeight, 1);
 }
 
+void GlRenderer::SetWindow(int drawableWidth, int drawableHeight, int areaX, int areaY) {
+    windowWidth_ = std::max(drawableWidth, 1);
+    windowHeight_ = std::max(drawableHeight, 1);
+    areaX_ = std::max(areaX, 0);
+    areaY_ = std::max(areaY, 0);
+}
+
 void GlRenderer::Render(Scene& scene) {
     if (!impl_) {
         return;
@@ -414,7 +421,9 @@ void GlRenderer::Render(Scene& scene) {
     Impl& im = *impl_;
     ++im.frame;
     stats_ = {};
-    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    const int windowW = windowWidth_ > 0 ? windowWidth_ : drawableWidth_;
+    const int windowH = windowHeight_ > 0 ? windowHeight_ : drawableHeight_;
+    glViewport(0, 0, windowW, windowH);
     glDisable(GL_SCISSOR_TEST);
 
     // What this frame draws.
@@ -456,7 +465,7 @@ void GlRenderer::Render(Scene& scene) {
         auto tex = m.GetTexture("_MainTex");
         Vector2 off = m.GetTextureOffset("_MainTex"), scale = m.GetTextureScale("_MainTex");
         float aspect = tex && tex->Width() > 0 ? float(tex->Height()) / float(tex->Width()) : 1;
-        float v1 = scale.y * float(screenHeight_) / float(screenWidth_) / aspect;
+        float v1 = scale.y * float(windowH) / float(windowW) / aspect;
         Color c = m.GetColor("_Color");
         c.a *= Mathf::Clamp01(m.GetFloat("_Transparency", 1));
         glDisable(GL_DEPTH_TEST);
@@ -469,6 +478,8 @@ void GlRenderer::Render(Scene& scene) {
         im.FlushSprites(im.TextureFor(tex), Matrix4x4::Identity(), false, stats_.drawCalls);
     }
 
+    // Everything else in the game's area.
+    glViewport(areaX_, areaY_, drawableWidth_, drawableHeight_);
     if (camera) {
         Matrix4x4 view = camera->WorldToCameraMatrix();
         Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
@@ -669,8 +680,8 @@ void GlRenderer::Render(Scene& scene) {
             }
             if (batch.clip.width > 0) {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(GLint(std::floor(batch.clip.x * sx)),
-                          GLint(std::floor(batch.clip.y * sy)),
+                glScissor(GLint(std::floor(batch.clip.x * sx)) + areaX_,
+                          GLint(std::floor(batch.clip.y * sy)) + areaY_,
                           GLsizei(std::ceil(batch.clip.width * sx)),
                           GLsizei(std::ceil(std::max(batch.clip.height, 0.0f) * sy)));
             } else {
@@ -693,17 +704,19 @@ std::string GlRenderer::SaveScreenshot(const std::string& path) const {
     if (!impl_) {
         return "the renderer is not running";
     }
-    std::vector<uint8_t> pixels(size_t(drawableWidth_) * size_t(drawableHeight_) * 4);
+    // The whole window, bars included.
+    const int w = windowWidth_ > 0 ? windowWidth_ : drawableWidth_;
+    const int h = windowHeight_ > 0 ? windowHeight_ : drawableHeight_;
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, drawableWidth_, drawableHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     for (size_t i = 3; i < pixels.size(); i += 4) {
         pixels[i] = 255;  // the window is opaque whatever the framebuffer keeps in alpha
     }
     // GL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(path.c_str(), drawableWidth_, drawableHeight_, 4, pixels.data(),
-                        drawableWidth_ * 4)) {
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
         return "cannot write the screenshot '" + path + "'";
     }
     return "";
