@@ -6,7 +6,8 @@
 // them), its shader programs and per-frame buffers.
 // Frame order: clear the window to the main camera's background colour; the background layer
 // over the whole window; then in the game's area: opaque
-// meshes; transparent meshes far to near; particles; trails; the UI. Needs a current GL
+// meshes; transparent meshes far to near; particles; trails; the UI. Meshes whose bounds lie
+// outside the camera's view are skipped. Needs a current GL
 // context on the calling thread (the main thread) from Init() to destruction.
 #pragma once
 
@@ -53,6 +54,7 @@ class GlRenderer final : public IRenderer {
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        int culled = 0;  // renderers outside the view
     };
     const Stats& LastFrameStats() const { return stats_; }
 

@@ -68,14 +68,27 @@ std::string SdlWindow::Open(const char* title, int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        return std::string("cannot open the window: ") + SDL_GetError();
+    // Edges are smoothed with 4x multisampling; a display that cannot give it gets a window
+    // without it.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ =
+            SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            break;
+        }
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        return std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    if (!window_ || !context_) {
+        return std::string("cannot open a window with an OpenGL 3.3 core context: ") +
+               SDL_GetError();
     }
     SDL_GL_MakeCurrent(window_, context_);
     // Frames are paced by the display where it can; the loop sleeps off the rest.
