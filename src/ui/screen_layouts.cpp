@@ -221,7 +221,8 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     Bind(play, menu, &MainMenuUI::OnPlayClick);
     Label(scene, "TapHint", t, kBottom, {0, 250}, {900, 80}, "OR TAP ANYWHERE TO KICK", 44,
           pal::kShadowText);
-    Text& hint = Label(scene, "Hint", t, kCentre, {0, 260}, {960, 120}, "", 60, pal::kGold);
+    // Between the two button columns, wrapped when it is long.
+    Text& hint = Label(scene, "Hint", t, kCentre, {0, 260}, {540, 160}, "", 56, pal::kGold);
     hint.gameObject().SetActive(false);
     menu.hint = &hint;
 
