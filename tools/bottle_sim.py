@@ -43,24 +43,7 @@ def room_boxes(room, offset_x):
             hw, hh = c["size"][0] / 2, c["size"][1] / 2
         out.append(Box(offset_x + px - hw, offset_x + px + hw, py - hh, py + hh,
                        c.get("layer") == "Ground", c.get("name", "")))
-    # Room objects the bottle stands on, where they stand when the room is built.
-    for o in room.get("objects", []):
-        k = o.get("kind")
-        if k not in SOLID_OBJECTS or "position" not in o:
-            continue
-        px, py, _ = o["position"]
-        w, h = o["size"][0], o["size"][1]
-        if k == "breakRightMover":  # the hinge is the shelf's left end
-            px += w / 2
-        if k == "faillingChair":  # the pivot is on the floor
-            py += h / 2
-        out.append(Box(offset_x + px - w / 2, offset_x + px + w / 2, py - h / 2, py + h / 2,
-                       False, k))
     return out
-
-
-SOLID_OBJECTS = {"horizontalMover", "verticalMover", "breakRightMover", "faillingChair", "copCar",
-                 "monsterCar", "washingMachine"}
 
 
 def fly(boxes, x, y, first, second, g, second_after):
