@@ -169,7 +169,8 @@ void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottl
         };
         // The VIP camera sits closer and lower, looking up a little more at the bottle.
         *slots[i][1] = &camera(worlds[i].standard, {0, -1.6f, -8}, 0);
-        *slots[i][2] = &camera(worlds[i].vip, {0, -2.4f, -6.5f}, -3);
+        // It still keeps the room's title sign below the menu's top bar.
+        *slots[i][2] = &camera(worlds[i].vip, {0, -2.0f, -6.5f}, -7);
     }
     // The house's standard camera until the rig makes its choice when it starts.
     slots[0][1]->Get()->SetActive(true);

@@ -240,7 +240,8 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     Bind(play, menu, &MainMenuUI::OnPlayClick);
     Label(scene, "TapHint", t, kBottom, {0, 250}, {900, 80}, "OR TAP ANYWHERE TO KICK", 44,
           pal::kShadowText);
-    Text& hint = Label(scene, "Hint", t, kCentre, {0, 260}, {960, 120}, "", 60, pal::kGold);
+    // Between the two button columns, wrapped when it is long.
+    Text& hint = Label(scene, "Hint", t, kCentre, {0, 260}, {540, 160}, "", 56, pal::kGold);
     hint.gameObject().SetActive(false);
     menu.hint = &hint;
 
@@ -250,6 +251,9 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     const char* names[MainMenuUI::kPanelCount] = {"DailyTasksPanel", "ChallengesPanel",
                                                   "GameModesPanel", "LeaderboardPanel"};
     for (int i = 0; i < MainMenuUI::kPanelCount; ++i) {
+        if (MainMenuUI::Panel(i) == MainMenuUI::Panel::Challenges && content.menuPanels) {
+            continue;  // the challenges screen itself comes with the meta panels
+        }
         Button* back = nullptr;
         menu.panels[size_t(i)] = &PlaceholderPanel(scene, t, names[i], titles[i], back);
         Handle<MainMenuUI> h(&menu);
@@ -258,6 +262,9 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
                 m->TogglePanel(MainMenuUI::Panel(i), false);
             }
         });
+    }
+    if (content.menuPanels) {
+        content.menuPanels(c, t);
     }
     return root->transform().Parent()->gameObject();
 }

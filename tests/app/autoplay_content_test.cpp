@@ -38,6 +38,12 @@ class ContentRun {
         options_.autoplay = true;
         app_ = std::make_unique<GameApp>(options_, std::make_unique<TestClock>());
         const std::string error = app_->Init();
+        // The content check plays the rooms of the worlds only.
+        if (AutoplayBot* bot = app_->Autoplay()) {
+            AutoplayOptions o = bot->Options();
+            o.visitChallenges = false;
+            bot->SetOptions(o);
+        }
         EXPECT_EQ(error, "");
         manager_ = app_->Game()->Manager();
         world_ = app_->Game()->World();
@@ -74,8 +80,9 @@ class ContentRun {
                 out.won = true;
                 return out;
             }
-            // The level-end continuation restarts the same level.
-            WaitForMainMenu();
+            // The level-end continuation restarts the same level, or the bot takes the second
+            // chance and the attempt goes on from the last checkpoint.
+            WaitForNextAttempt();
         }
         out.attempts = kAttempts;
         return out;
@@ -86,6 +93,15 @@ class ContentRun {
         for (int i = 0; i < n; ++i) {
             app_->Frame(1.0 / 60.0);
         }
+    }
+
+    void WaitForNextAttempt() {
+        for (int i = 0; i < 600 && manager_->CurrentState() != GameManager::State::MainMenu &&
+                        manager_->CurrentState() != GameManager::State::GamePlay;
+             ++i) {
+            Frames(1);
+        }
+        ASSERT_NE(manager_->CurrentState(), GameManager::State::GameFinish);
     }
 
     void WaitForMainMenu() {

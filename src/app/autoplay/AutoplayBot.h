@@ -10,7 +10,8 @@
 //  - Handlers are asked in order each frame; the first that owns the situation acts (or waits)
 //    and the rest are skipped. The window handler comes first and answers every window listed
 //    in AutoplayScreenButtons (the one place for the game's windows: privacy window, consent
-//    layer, and the main menu, level-end screens and ad offers as they arrive); then the kick
+//    layer, and the main menu, level-end screens and ad offers as they arrive); then the
+//    challenges handler (AutoplayChallenges.h) visits the challenges screen; then the kick
 //    handler plays. A situation a button table cannot express gets a handler of its own in
 //    front (AddHandlerFront).
 //  - The second chance is taken with its rewarded ad (unless the options decline it) and the ad
@@ -43,6 +44,7 @@ class AutoplayBot;
 
 struct AutoplayOptions {
     bool declineSecondChance = false;  // answer the second chance with its decline button
+    bool visitChallenges = true;       // play the challenges when one waits
 };
 
 // What the bot is given besides the container: the physics world it checks landings against
@@ -83,6 +85,7 @@ class AutoplayBot : public Component {
     bool Click(const std::string& path);
 
     const AutoplayOptions& Options() const { return options_; }
+    void SetOptions(const AutoplayOptions& options) { options_ = options; }
     GameManager* Manager() const { return manager_; }
     GamePlayControl* GamePlay() const { return gamePlay_; }
     BottleControl* Bottle() const { return bottle_; }
@@ -162,6 +165,11 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     void PlanAndKick(AutoplayBot& bot);
     void Fly(AutoplayBot& bot);
     KickPlanner MakePlanner(AutoplayBot& bot, FlightModel& model) const;
+    // Room objects that move the bottle: a frozen bottle waits for a tap, a carrier is ridden
+    // until it stops, a moving or tipping surface is left as soon as the bottle stands on it.
+    bool FrozenTap(AutoplayBot& bot);
+    bool Carried(AutoplayBot& bot);
+    bool OnMovingSurface(AutoplayBot& bot) const;
 
     Phase phase_ = Phase::Waiting;
     int stillFrames_ = 0;
@@ -170,6 +178,9 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     int secondAt_ = 0;  // flight frame at which the second tap is delivered (0: none)
     int replans_ = 0;
     float kickX_ = 0;  // where the bottle stood at the first kick of this flight
+    int frozenFrames_ = 0;
+    int carriedFrames_ = 0;
+    Vector3 carrierPosition_{};
 };
 
 // Installs the bot in the engine's scene (an object "Autoplay" with the component).
