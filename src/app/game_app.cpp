@@ -2,6 +2,7 @@
 
 #include "app/autoplay/AutoplayBot.h"
 #include "app/startup_flows.h"
+#include "data/game_data_service.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
 #include "platform/sdl/ttf_font_engine.h"
@@ -131,6 +132,7 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     deps.events = &events_;
     game_ = std::make_unique<GameScene>(deps);
     game_->Build();
+    data_ = container_->TryResolve<IGameDataService>();
     if (options_.autoplay) {
         AutoplayDeps bot;
         bot.physics = &game_->Physics();
@@ -139,6 +141,13 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     }
     startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
     return "";
+}
+
+void GameApp::Frame(double realDeltaSeconds) {
+    engine_->Tick(realDeltaSeconds);
+    if (data_) {
+        data_->SavePending();
+    }
 }
 
 bool GameApp::ClickByPath(const std::string& path, int line) {
@@ -184,6 +193,9 @@ void GameApp::Shutdown(const std::string& reason) {
     shutDown_ = true;
     // The game saves when it loses focus; closing and quitting are a focus loss first.
     engine_->SetApplicationFocus(false);
+    if (data_) {
+        data_->SavePending();
+    }
     prefs_->Flush();
     events_.Write("quit", {{"reason", reason}});
     events_.Close();

@@ -69,6 +69,8 @@ void GameScene::Build() {
     installerDeps.prefs = deps_.prefs;
     installerDeps.clock = deps_.clock;
     installerDeps.worldFlags = worldFlags_.get();
+    // GameApp::Frame writes the record once at the end of each frame in which it changed.
+    installerDeps.coalesceSaves = true;
     if (deps_.events) {
         analytics_ = std::make_unique<EventLogDataAnalytics>(*deps_.events);
         installerDeps.analytics = analytics_.get();

@@ -33,6 +33,7 @@ struct DefaultServicesInstallerDeps {
     IDataAnalytics* analytics = nullptr;
     IChallengeNotificationScheduler* notifications = nullptr;
     IWorldBuilderFlags* worldFlags = nullptr;
+    bool coalesceSaves = false;  // GameDataServiceDeps::coalesceSaves
 };
 
 class DefaultServicesInstaller final : public IInitializable {
