@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/headless/script.h"
+
 namespace bh {
 
 namespace {
@@ -49,8 +51,8 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
             out.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s < 0) {
-                return "--seconds needs a number of seconds";
+            if (!value(v) || !ParseNumber(v, s) || !IsScriptTime(s)) {
+                return "--seconds needs a number of seconds from 0 to 100000000";
             }
             out.seconds = s;
         } else if (a == "--seed") {

@@ -24,6 +24,20 @@ std::string PerLine(const std::string& text, F f) {
     }
 }
 
+// A text member of a record; the fallback when it is missing, and (reported) when it is not a text.
+std::string TextOr(const nlohmann::json& record, const char* key, const std::string& fallback) {
+    auto it = record.find(key);
+    if (it == record.end()) {
+        return fallback;
+    }
+    if (!it->is_string()) {
+        Log::Error("sim/ConsentLayerTexts.json: field 'layers[].{}' must be a text; '{}' is used",
+                   key, fallback);
+        return fallback;
+    }
+    return it->get<std::string>();
+}
+
 }  // namespace
 
 ConsentLayerTexts LoadConsentLayerTexts(const Resources& resources,
@@ -45,7 +59,7 @@ ConsentLayerTexts LoadConsentLayerTexts(const Resources& resources,
         if (!record.is_object()) {
             continue;
         }
-        std::string lang = record.value("language", "");
+        std::string lang = TextOr(record, "language", "");
         if (lang == language || (!chosen && lang == "en")) {
             chosen = &record;
             if (lang == language) {
@@ -56,11 +70,11 @@ ConsentLayerTexts LoadConsentLayerTexts(const Resources& resources,
     if (!chosen) {
         return texts;
     }
-    texts.title = chosen->value("title", texts.title);
-    texts.body = chosen->value("body", texts.body);
-    texts.acceptText = chosen->value("accept", texts.acceptText);
-    texts.denyText = chosen->value("deny", texts.denyText);
-    const std::string lang = chosen->value("language", "");
+    texts.title = TextOr(*chosen, "title", texts.title);
+    texts.body = TextOr(*chosen, "body", texts.body);
+    texts.acceptText = TextOr(*chosen, "accept", texts.acceptText);
+    texts.denyText = TextOr(*chosen, "deny", texts.denyText);
+    const std::string lang = TextOr(*chosen, "language", "");
     if (lang == "ar") {
         for (std::string* t : {&texts.title, &texts.body, &texts.acceptText, &texts.denyText}) {
             *t = ArabicFixer::Fix(*t);

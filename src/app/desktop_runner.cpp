@@ -48,6 +48,14 @@ int RunDesktop(const AppOptions& options) {
         script = std::move(parsed.actions);
     }
 
+    // A second game on the same data folder is refused before its window opens.
+    std::string claimError;
+    std::unique_ptr<DataFolderLock> folder = ClaimDataFolder(options, claimError);
+    if (!claimError.empty()) {
+        std::fprintf(stderr, "bottlehop: %s\n", claimError.c_str());
+        return 1;
+    }
+
     SdlWindow window;
     if (std::string error = window.Open("Bottle Hop", 540, 960); !error.empty()) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
@@ -73,6 +81,7 @@ int RunDesktop(const AppOptions& options) {
     std::signal(SIGINT, OnTerminate);
 
     GameApp app(options, CreateSystemClock());
+    app.AdoptDataFolderLock(std::move(folder));
     if (std::string error = app.Init(std::move(audio)); !error.empty()) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
         return 1;

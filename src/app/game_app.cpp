@@ -80,7 +80,26 @@ GameApp::~GameApp() {
     Log::SetSink(nullptr);
 }
 
+std::unique_ptr<DataFolderLock> ClaimDataFolder(const AppOptions& options, std::string& error) {
+    error.clear();
+    if (options.dataDir.empty() && options.headless) {
+        return nullptr;
+    }
+    return DataFolderLock::Acquire(options.dataDir.empty() ? DefaultDataDir() : options.dataDir,
+                                   error);
+}
+
 std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
+    // Before anything is opened: a second game on the folder must not touch its files (the event
+    // log may live there too).
+    if (!folderClaimed_) {
+        std::string error;
+        folderLock_ = ClaimDataFolder(options_, error);
+        if (!error.empty()) {
+            return error;
+        }
+        folderClaimed_ = true;
+    }
     if (!options_.eventsPath.empty() && !events_.Open(options_.eventsPath)) {
         return "cannot open the event log '" + options_.eventsPath + "'";
     }

@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/container.h"
+#include "platform/data_folder_lock.h"
 #include "platform/debug_console.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
@@ -27,6 +28,11 @@ class AutoplayBot;
 class StartupFlows;
 class IGameDataService;
 
+// Claims the run's data folder for this process (platform/data_folder_lock.h): null with an
+// empty error for a run that keeps its store in memory (headless without --data-dir), null with
+// the refusal message when another game holds the folder.
+std::unique_ptr<DataFolderLock> ClaimDataFolder(const AppOptions& options, std::string& error);
+
 class GameApp {
   public:
     GameApp(const AppOptions& options, std::unique_ptr<IClock> clock);
@@ -34,8 +40,16 @@ class GameApp {
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Opens the event log and the store, starts the audio on the given backend (the silent one
-    // when null) and builds the game scene. Returns an error message (empty on success).
+    // Takes the claim on the data folder that the caller made before Init (see ClaimDataFolder
+    // below); Init then claims nothing itself.
+    void AdoptDataFolderLock(std::unique_ptr<DataFolderLock> lock) {
+        folderLock_ = std::move(lock);
+        folderClaimed_ = true;
+    }
+
+    // Claims the data folder, opens the event log and the store, starts the audio on the given
+    // backend (the silent one when null) and builds the game scene. Returns an error message (empty
+    // on success).
     std::string Init(std::unique_ptr<IAudioBackend> audio = nullptr);
 
     // One engine frame; then the save record is written if the frame changed it.
@@ -71,6 +85,9 @@ class GameApp {
 
   private:
     AppOptions options_;
+    // Released last: the store's final write happens while this process still owns the folder.
+    std::unique_ptr<DataFolderLock> folderLock_;
+    bool folderClaimed_ = false;
     EventLog events_;
     std::unique_ptr<IClock> clock_;
     Random random_;

@@ -15,6 +15,7 @@
 #include "gameplay/RoomVisuals.h"
 #include "platform/audio.h"
 #include "platform/container.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/resources.h"
@@ -214,7 +215,7 @@ LevelColorData LoadLevelColors(const Resources& resources) {
             return fallback;
         }
         for (const auto& x : v) {
-            if (!x.is_number()) {
+            if (!IsFloatNumber(x)) {
                 return fallback;
             }
         }

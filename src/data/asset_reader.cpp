@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -33,8 +34,7 @@ void AssetReader::Read(const char* name, bool& out) {
 
 void AssetReader::Read(const char* name, int& out) {
     if (const auto* v = Field(name)) {
-        if (v->is_number_integer() && v->get<int64_t>() >= std::numeric_limits<int>::min() &&
-            v->get<int64_t>() <= std::numeric_limits<int>::max()) {
+        if (IsIntNumber(*v)) {
             out = v->get<int>();
         } else {
             Error(name, "must be an integer");
@@ -44,7 +44,7 @@ void AssetReader::Read(const char* name, int& out) {
 
 void AssetReader::Read(const char* name, float& out) {
     if (const auto* v = Field(name)) {
-        if (v->is_number() && std::fabs(v->get<double>()) <= std::numeric_limits<float>::max()) {
+        if (IsFloatNumber(*v)) {
             out = v->get<float>();
         } else {
             Error(name, "must be a number");
@@ -64,8 +64,8 @@ void AssetReader::Read(const char* name, std::string& out) {
 
 void AssetReader::Read(const char* name, Vector3& out) {
     if (const auto* v = Field(name)) {
-        if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
-            (*v)[2].is_number()) {
+        if (v->is_array() && v->size() == 3 && IsFloatNumber((*v)[0]) && IsFloatNumber((*v)[1]) &&
+            IsFloatNumber((*v)[2])) {
             out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
         } else {
             Error(name, "must be three numbers [x, y, z]");
@@ -77,7 +77,7 @@ void AssetReader::Read(const char* name, Color& out) {
     if (const auto* v = Field(name)) {
         bool ok = v->is_array() && v->size() == 4;
         for (size_t i = 0; ok && i < 4; ++i) {
-            ok = (*v)[i].is_number();
+            ok = IsFloatNumber((*v)[i]);
         }
         if (ok) {
             out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
@@ -92,7 +92,7 @@ void AssetReader::Read(const char* name, std::vector<int>& out) {
     if (const auto* v = Field(name)) {
         bool ok = v->is_array();
         for (size_t i = 0; ok && i < v->size(); ++i) {
-            ok = (*v)[i].is_number_integer();
+            ok = IsIntNumber((*v)[i]);
         }
         if (ok) {
             out = v->get<std::vector<int>>();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/game_types.h"
+#include "platform/json_text.h"
 #include "platform/math.h"
 
 namespace bh {
@@ -37,7 +38,7 @@ class AssetReader {
         if (!v) {
             return;
         }
-        if (v->is_number_integer()) {
+        if (IsIntNumber(*v)) {
             out = static_cast<E>(v->get<int>());
         } else if (auto value = v->is_string() ? ValueOfIgnoreCase(table, v->get<std::string>())
                                                : std::nullopt) {

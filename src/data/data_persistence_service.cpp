@@ -1,5 +1,7 @@
 #include "data/data_persistence_service.h"
 
+#include <optional>
+
 #include "data/game_data_json.h"
 #include "platform/clock.h"
 #include "platform/log.h"
@@ -24,14 +26,38 @@ void DataPersistenceService::Save(const GameDataDto& data) {
     prefs_.SetString(blockName_, buffer_);
 }
 
-GameDataDto DataPersistenceService::Load() {
-    std::string key;
-    if (prefs_.HasKey(blockName_)) {
-        key = blockName_;
-    } else if (prefs_.HasKey(kLegacyKey)) {
-        key = kLegacyKey;
+namespace {
+
+// The text stored under key; nullopt when the key holds no text (absent, or a value of another
+// kind, which is reported: a record is only ever stored as a text).
+std::optional<std::string> StoredText(const IPreferenceStore& prefs, const std::string& key) {
+    if (!prefs.HasKey(key)) {
+        return std::nullopt;
     }
-    std::string text = key.empty() ? std::string() : prefs_.GetString(key);
+    // No text can hold both markers, so a fallback back means the key is not a text.
+    std::string text = prefs.GetString(key, "\x01");
+    if (text == "\x01" && prefs.GetString(key, "\x02") == "\x02") {
+        Log::Error("Saved game data under '{}' is not a text; it is not read as a record", key);
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+GameDataDto DataPersistenceService::Load() {
+    // The record's key first, then the older key. A key that holds no text, or an empty one,
+    // never hides a record stored under the other key.
+    std::string key;
+    std::string text;
+    for (const std::string& candidate : {blockName_, std::string(kLegacyKey)}) {
+        if (std::optional<std::string> stored = StoredText(prefs_, candidate);
+            stored && !stored->empty()) {
+            key = candidate;
+            text = std::move(*stored);
+            break;
+        }
+    }
     if (text.empty()) {
         return NewGameData(clock_);
     }

@@ -2,8 +2,9 @@
 //
 // Rules: the key is the record type's full name, "_save_v" and the data version
 // ("GameDataService.GameDataDto_save_v001"). Load reads that key, or the older record's key
-// "GameData_save_v001" when the first is absent, and never fails: no text, an empty text or the
-// text null give a fresh record; an unreadable text is logged and gives a fresh record too, and
+// "GameData_save_v001" when the first holds no text (absent, empty, or a value of another kind,
+// which is logged), and never fails: no text under either key, or the text null, give a fresh
+// record; an unreadable text is logged and gives a fresh record too, and
 // that text is kept under the record's key + "_unreadable" before the next save replaces it.
 // Load never writes the record; the older key is never written or deleted. Save writes the
 // whole text and leaves flushing to the store.

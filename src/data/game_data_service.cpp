@@ -1,5 +1,6 @@
 #include "data/game_data_service.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "data/data_seams.h"
@@ -59,6 +60,27 @@ void GameDataService::FixWorldProgress(GameDataDto& data) {
     }
 }
 
+void GameDataService::FixCounterRanges(GameDataDto& data) {
+    // A stored counter outside what the game can count up from and show (a level number is the
+    // total progress plus one; five worlds at the cap still sum within an int).
+    for (auto& [world, progress] : data.CurrentProgress) {
+        const int kept = std::clamp(progress, 0, kMaxWorldProgress);
+        if (kept != progress) {
+            Log::Error("Saved progress {} of world {} is outside 0..{}; {} is used", progress,
+                       WorldTypeName(world), kMaxWorldProgress, kept);
+            progress = kept;
+        }
+    }
+    for (auto [name, counter] : {std::pair<const char*, int32_t*>{"Gems", &data.Gems},
+                                 {"GamesPlayed", &data.GamesPlayed},
+                                 {"LevelCount", &data.LevelCount}}) {
+        if (*counter < 0) {
+            Log::Error("Saved {} {} is negative; 0 is used", name, *counter);
+            *counter = 0;
+        }
+    }
+}
+
 void GameDataService::FixBottleStates(GameDataDto& data) {
     for (int v = 0; v < kBottleTypeCount; ++v) {
         auto type = static_cast<EBottleType>(v);
@@ -90,6 +112,7 @@ GameDataService::GameDataService(IDataPersistenceService<GameDataDto>& persisten
         world.ForceEqualizeProgress();
     }
     FixWorldProgress(*data_);
+    FixCounterRanges(*data_);
     FixBottleStates(*data_);
 
     GameDataDto& d = *data_;

@@ -104,6 +104,10 @@ class GameDataService final : public IGameDataService {
     // The load-time fixes, in order; exposed for tests. Returns whether the 1.8.0 patch is due.
     static bool FixVersion(GameDataDto& data, const std::string& appVersion);
     static void FixWorldProgress(GameDataDto& data);
+    // Keeps each world's progress within 0..kMaxWorldProgress and the gem balance and the play
+    // counters from 0 up, with a logged error for each value changed.
+    static void FixCounterRanges(GameDataDto& data);
+    static constexpr int kMaxWorldProgress = 100'000'000;
     static void FixBottleStates(GameDataDto& data);
 
   private:

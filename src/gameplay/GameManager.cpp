@@ -1,6 +1,7 @@
 #include "gameplay/GameManager.h"
 
 #include "data/date_time.h"
+#include "data/facet.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "data/reward_service.h"
@@ -514,7 +515,7 @@ void GameManager::SetSessionGamesPlayed(int value) {
     sessionGamesPlayed_ = value;
     if (gameDataService_) {
         auto& progress = gameDataService_->PlayerProgressService();
-        progress.SetGamesPlayed(progress.GamesPlayed() + 1);
+        progress.SetGamesPlayed(AddSaturated(progress.GamesPlayed(), 1));
     }
 }
 
@@ -523,7 +524,7 @@ void GameManager::IncreaseLevel() {
     if (!w) {
         return;
     }
-    w->SetCurrentWorldProgressLevel(w->CurrentWorldProgressLevel() + 1);
+    w->SetCurrentWorldProgressLevel(AddSaturated(w->CurrentWorldProgressLevel(), 1));
     if (events_) {
         events_->Write("progress", {{"world", std::string(WorldTypeName(w->CurrentWorld()))},
                                     {"level", w->CurrentWorldProgressLevel()}});
@@ -704,7 +705,7 @@ void GameManager::RequestStoreReview() {
         settings.RateUsShown() > kRateUsMaxPrompts - 1) {
         return;
     }
-    settings.SetRateUsShown(settings.RateUsShown() + 1);
+    settings.SetRateUsShown(AddSaturated(settings.RateUsShown(), 1));
     seams_.screens->ShowRateUs();
     settings.SetLastTimeRateUsRequested(now);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/ui_canvas_group.h"
@@ -41,7 +42,7 @@ const AnimatorState* AnimatorController::Find(std::string_view state) const {
     return nullptr;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
+std::shared_ptr<const AnimatorController> AnimatorController::ReadJson(const nlohmann::json& j,
                                                                        const std::string& name,
                                                                        std::string& error) {
     static const std::set<std::string> kProperties{"alpha", "scale", "scaleX",   "scaleY",
@@ -63,6 +64,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         }
         AnimatorState s;
         s.name = js["name"].get<std::string>();
+        if (js.contains("length") && !IsFloatNumber(js["length"])) {
+            return fail("field '" + at + ".length' must be zero or more seconds");
+        }
         s.length = js.value("length", 0.0f);
         if (!(s.length >= 0)) {
             return fail("field '" + at + ".length' must be zero or more seconds");
@@ -84,8 +88,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
                 return fail("field '" + tat + ".keys' must be a non-empty list of [time, value]");
             }
             for (const auto& key : jt["keys"]) {
-                if (!key.is_array() || key.size() != 2 || !key[0].is_number() ||
-                    !key[1].is_number()) {
+                if (!key.is_array() || key.size() != 2 || !IsFloatNumber(key[0]) ||
+                    !IsFloatNumber(key[1])) {
                     return fail("field '" + tat +
                                 ".keys' must be a non-empty list of [time, value]");
                 }
@@ -122,6 +126,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         c->transitions.push_back(std::move(t));
     }
     return c;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& j,
+                                                                       const std::string& name,
+                                                                       std::string& error) {
+    try {
+        return ReadJson(j, name, error);
+    } catch (const nlohmann::json::exception&) {
+        // A member of the wrong kind where a text, flag or list was expected.
+        error = "animator '" + name + "': a field holds the wrong kind of value";
+        return nullptr;
+    }
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const Resources& resources,

@@ -74,6 +74,12 @@ struct AnimatorController {
                                                               std::string& error);
     static std::shared_ptr<const AnimatorController> Load(const Resources& resources,
                                                           const std::string& name);
+
+  private:
+    // FromJson without its guard against members of the wrong kind.
+    static std::shared_ptr<const AnimatorController> ReadJson(const nlohmann::json& j,
+                                                              const std::string& name,
+                                                              std::string& error);
 };
 
 class Animator : public Component {

@@ -72,6 +72,10 @@ SoundClip SynthesizeSound(const std::string& name, const nlohmann::json& recipe,
             vibRate = v[0].get<double>();
             vibDepth = v[1].get<double>();
         }
+        if (!(std::fabs(volume) <= 4)) {
+            error = where + ": 'volume' must be within -4..4";
+            return clip;
+        }
         if (seconds <= 0 || seconds > 10 || start < 0 || start > 10 || from <= 0 || to <= 0) {
             error =
                 where + ": 'seconds' and 'start' must be within 0..10 s, 'from' and 'to' positive";
@@ -116,8 +120,10 @@ uint64_t SilentAudioBackend::Play(const std::string& name, float, float) {
     if (it == lengths_.end()) {
         return 0;
     }
+    const double now = now_();
+    std::erase_if(ends_, [now](const auto& voice) { return now >= voice.second; });
     uint64_t id = next_++;
-    ends_[id] = now_() + it->second;
+    ends_[id] = now + it->second;
     return id;
 }
 

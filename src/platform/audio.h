@@ -72,6 +72,9 @@ class SilentAudioBackend final : public IAudioBackend {
     void Stop(uint64_t voice) override { ends_.erase(voice); }
     bool IsPlaying(uint64_t voice) const override;
     void SetMuted(bool) override {}
+    // The voices it still keeps: the ones playing, and at most those that ended since the last
+    // Play (each Play forgets the ended ones, so a long run does not grow with every sound).
+    size_t TrackedVoices() const { return ends_.size(); }
 
   private:
     std::function<double()> now_;

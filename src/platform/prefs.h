@@ -7,9 +7,15 @@
 // removes the key from every kind. All calls come from the main thread.
 // Setters never block on disk: the file store hands a snapshot of the new state to one background
 // writer that coalesces writes (only the newest state is written); Flush() waits until everything
-// set so far is on disk. Writes are atomic (temporary file, fsync, rename, fsync of the folder), so
-// a crash leaves either the old or the new file, never a torn one. A stored file that does not
-// parse is moved aside, never deleted, and the store starts empty with a logged error.
+// set so far is on disk. Writes are atomic (a temporary file unique to the write and created
+// exclusively, so nothing already at its name is followed or overwritten; fsync, rename, fsync of
+// the folder), so a crash leaves either the old or the new file, never a torn one. A stored file
+// that does not parse (any error of the JSON reader, a number too large for a double included) is
+// moved aside, never deleted, and the store starts empty with a logged error naming the file and
+// where it failed. A key stored under two kinds in the file keeps its text (else its float), with
+// a logged error. The store does not lock its folder: one process per data folder is the caller's
+// rule (platform/data_folder_lock.h), and temporary files of an earlier, killed run are removed
+// when the store opens.
 // Strings are UTF-8; floats read back bit-identical; a non-finite float is kept in memory but
 // written as 0 (JSON has no NaN or infinity) with a logged warning.
 #pragma once

@@ -14,12 +14,15 @@
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <system_error>
 #include <thread>
 
 #include <date/date.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/prefs_state.h"
@@ -89,13 +92,13 @@ std::string Encode(const PreferenceState& state) {
 // Reads a stored file into state. Returns false with a reason when the file is not an object of
 // the three kinds; members of the wrong type inside a kind are skipped with a warning.
 bool Decode(const std::string& text, PreferenceState& state, std::string& reason) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        reason = fmt::format("is not valid JSON ({})", e.what());
+    std::string error;
+    std::optional<json> parsed = ParseJsonText(text, error);
+    if (!parsed) {
+        reason = fmt::format("is not valid JSON ({})", error);
         return false;
     }
+    json& doc = *parsed;
     if (!doc.is_object()) {
         reason = "is not a JSON object";
         return false;
@@ -158,21 +161,65 @@ bool Decode(const std::string& text, PreferenceState& state, std::string& reason
             }
         }
     }
-    // A key stored under two kinds by hand: one value per key, the later kind wins.
-    for (const auto& [key, value] : state.ints) {
-        state.strings.erase(key);
+    // A key stored under two kinds (edited by hand): one value per key. A text is never dropped,
+    // since the save record and other documents are texts; between a number of each kind the
+    // float is kept. Every conflict is reported.
+    auto conflict = [](const std::string& key, const char* kept, const char* dropped) {
+        Log::Error("prefs: key '{}' is stored under \"{}\" and \"{}\"; the {} value is kept", key,
+                   kept, dropped, kept);
+    };
+    for (auto it = state.ints.begin(); it != state.ints.end();) {
+        if (state.strings.count(it->first)) {
+            conflict(it->first, "strings", "ints");
+            it = state.ints.erase(it);
+        } else {
+            ++it;
+        }
     }
-    for (const auto& [key, value] : state.floats) {
-        state.strings.erase(key);
-        state.ints.erase(key);
+    for (auto it = state.floats.begin(); it != state.floats.end();) {
+        if (state.strings.count(it->first)) {
+            conflict(it->first, "strings", "floats");
+            it = state.floats.erase(it);
+        } else {
+            if (state.ints.erase(it->first) > 0) {
+                conflict(it->first, "floats", "ints");
+            }
+            ++it;
+        }
     }
     return true;
 }
 
-// Writes text to path through tmp: write, fsync, rename over path, fsync the folder. A crash at
-// any point leaves path as it was before or as it is after. Runs on the writer thread.
-bool WriteAtomically(const fs::path& dir, const fs::path& path, const fs::path& tmp,
-                     const std::string& text) {
+// The prefix of every temporary file of the store ("prefs.json.tmp-<pid>-<n>-<random>").
+std::string TempPrefix() {
+    return std::string(kFileName) + ".tmp-";
+}
+
+// Creates a temporary file in dir under a name no other file has: created exclusively, so a file
+// or symlink already at that name is never opened, written or followed; another name is tried
+// instead. Returns the descriptor (and its path), or -1 with errno set.
+int CreateTempFile(const fs::path& dir, std::uint64_t salt, std::uint64_t& sequence,
+                   fs::path& tmp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::uint64_t n = ++sequence;
+        const auto noise = static_cast<std::uint32_t>((salt ^ (n * 0x9e3779b97f4a7c15ull)) >> 16);
+        tmp = dir / fmt::format("{}{}-{}-{:08x}", TempPrefix(), ::getpid(), n, noise);
+        const int fd =
+            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes text to path through a fresh temporary file: write, fsync, rename over path, fsync the
+// folder. A crash at any point leaves path as it was before or as it is after. Runs on the writer
+// thread.
+bool WriteAtomically(const fs::path& dir, const fs::path& path, std::uint64_t salt,
+                     std::uint64_t& sequence, const std::string& text) {
+    fs::path tmp;
     auto fail = [&](const char* step, int err, bool removeTmp) {
         Log::Error("prefs: cannot save '{}': {} failed: {}", path.string(), step, ErrnoText(err));
         if (removeTmp) {
@@ -180,9 +227,9 @@ bool WriteAtomically(const fs::path& dir, const fs::path& path, const fs::path& 
         }
         return false;
     };
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = CreateTempFile(dir, salt, sequence, tmp);
     if (fd < 0) {
-        return fail("open of the temporary file", errno, false);
+        return fail("creating the temporary file", errno, false);
     }
     const char* data = text.data();
     std::size_t left = text.size();
@@ -207,6 +254,7 @@ bool WriteAtomically(const fs::path& dir, const fs::path& path, const fs::path& 
     if (::close(fd) != 0) {
         return fail("close", errno, true);
     }
+    // rename replaces whatever is at path (a symlink there is replaced, not followed).
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         return fail("rename", errno, true);
     }
@@ -229,9 +277,10 @@ class FilePreferenceStore final : public IPreferenceStore {
     FilePreferenceStore(const std::string& dataDir, std::function<void()> onFlushed)
         : dir_(dataDir),
           path_(dir_ / kFileName),
-          tmpPath_(dir_ / (std::string(kFileName) + ".tmp")),
+          salt_(std::random_device{}()),
           onFlushed_(std::move(onFlushed)) {
         Load();
+        RemoveStaleTempFiles();
         writer_ = std::thread([this] { WriterLoop(); });
     }
 
@@ -332,6 +381,19 @@ class FilePreferenceStore final : public IPreferenceStore {
         }
     }
 
+    // Temporary files left by a run that was killed between creating and renaming one. The
+    // caller owns the data folder (one process per folder), so none of them is being written.
+    // Only names of our own form are touched; unlink removes a symlink itself, never its target.
+    void RemoveStaleTempFiles() {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(TempPrefix(), 0) == 0 || name == std::string(kFileName) + ".tmp") {
+                ::unlink(it->path().c_str());
+            }
+        }
+    }
+
     // Main thread: hands a snapshot of the state to the writer. Only a copy in memory; the
     // snapshot it replaces (not yet taken by the writer) is dropped, which is the coalescing.
     void Changed() {
@@ -370,7 +432,7 @@ class FilePreferenceStore final : public IPreferenceStore {
             failed_.reset();
             writing_ = true;
             lock.unlock();
-            const bool ok = WriteAtomically(dir_, path_, tmpPath_, Encode(*snapshot));
+            const bool ok = WriteAtomically(dir_, path_, salt_, sequence_, Encode(*snapshot));
             lock.lock();
             writing_ = false;
             if (!ok && !pending_) {
@@ -384,7 +446,8 @@ class FilePreferenceStore final : public IPreferenceStore {
 
     const fs::path dir_;
     const fs::path path_;
-    const fs::path tmpPath_;
+    const std::uint64_t salt_;    // makes the temporary names of this store hard to guess
+    std::uint64_t sequence_ = 0;  // writer thread only
     const std::function<void()> onFlushed_;
 
     PreferenceState state_;  // main thread only

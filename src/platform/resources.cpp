@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 
 namespace bh {
@@ -16,20 +17,6 @@ bool Refused(const std::string& name) {
     return name.find("..") != std::string::npos || name.find('\\') != std::string::npos ||
            name.find('\0') != std::string::npos || (!name.empty() && name.front() == '/') ||
            fs::path(name).is_absolute();
-}
-
-// Line and column (both from 1) of the byte at offset in text.
-std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return {line, offset - lineStart + 1};
 }
 
 }  // namespace
@@ -116,20 +103,12 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& name) const
     if (!text) {
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte counts the bytes read, the offending one included.
-        const auto [line, column] = LineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0);
-        std::string detail = e.what();
-        if (auto colon = detail.find(": ", detail.find("parse error"));
-            colon != std::string::npos) {
-            detail.erase(0, colon + 2);
-        }
-        Log::Error("resources: '{}' is not valid JSON: line {}, column {}: {}", *path, line, column,
-                   detail);
-        return std::nullopt;
+    std::string error;
+    auto json = ParseJsonText(*text, error);
+    if (!json) {
+        Log::Error("resources: '{}' is not valid JSON: {}", *path, error);
     }
+    return json;
 }
 
 bool Resources::Exists(const std::string& name) const {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/engine.h"
+#include "platform/json_text.h"
 #include "platform/ui_canvas_group.h"
 #include "platform/ui_graphic.h"
 
@@ -31,7 +32,7 @@ constexpr std::array<EaseName, 16> kEases{{{"Linear", Ease::Linear},
                                            {"InOutBounce", Ease::InOutBounce}}};
 
 bool ReadVector(const nlohmann::json& j, Vector3& out) {
-    if (j.is_number()) {
+    if (IsFloatNumber(j)) {
         float v = j.get<float>();
         out = {v, v, v};
         return true;
@@ -41,7 +42,7 @@ bool ReadVector(const nlohmann::json& j, Vector3& out) {
     }
     float v[3] = {0, 0, 0};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
+        if (!IsFloatNumber(j[i])) {
             return false;
         }
         v[i] = j[i].get<float>();
@@ -71,6 +72,10 @@ bool TweenComponentDef::FromJson(const nlohmann::json& j, TweenComponentDef& out
         error = "tween: must be an object";
         return false;
     }
+    if (j.contains("type") && !j["type"].is_string()) {
+        error = "tween: field 'type' must be move, localMove, anchorPos, scale, rotate or fade";
+        return false;
+    }
     std::string type = j.value("type", std::string("scale"));
     static const std::pair<const char*, TweenComponentType> kTypes[] = {
         {"move", TweenComponentType::Move},           {"localMove", TweenComponentType::LocalMove},
@@ -98,6 +103,26 @@ bool TweenComponentDef::FromJson(const nlohmann::json& j, TweenComponentDef& out
             return false;
         }
         d.from = f;
+    }
+    for (const char* key : {"duration", "delay"}) {
+        if (j.contains(key) && !IsFloatNumber(j[key])) {
+            error = "tween: fields 'duration' and 'delay' must be zero or more seconds";
+            return false;
+        }
+    }
+    if (j.contains("loopType") && !j["loopType"].is_string()) {
+        error = "tween: field 'loopType' must be Restart, Yoyo or Incremental";
+        return false;
+    }
+    for (const char* key : {"autoPlay", "unscaled"}) {
+        if (j.contains(key) && !j[key].is_boolean()) {
+            error = std::string("tween: field '") + key + "' must be true or false";
+            return false;
+        }
+    }
+    if (j.contains("loops") && !IsIntNumber(j["loops"])) {
+        error = "tween: field 'loops' must be a whole number";
+        return false;
     }
     d.duration = j.value("duration", 1.0f);
     d.delay = j.value("delay", 0.0f);

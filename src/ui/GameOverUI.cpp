@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/bottles_settings.h"
+#include "data/facet.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "gameplay/BottleControl.h"
@@ -93,7 +94,9 @@ bool GameOverUI::IsRewardActive() const {
 }
 
 int GameOverUI::LevelAfterAttempt() const {
-    return gameDataService_ ? gameDataService_->PlayerProgressService().TotalProgress() + 1 : 1;
+    return gameDataService_
+               ? AddSaturated(gameDataService_->PlayerProgressService().TotalProgress(), 1)
+               : 1;
 }
 
 std::string GameOverUI::Placement() const {
@@ -490,7 +493,8 @@ void GameOverUI::OnSkipBtnClicked() {
             gameManager_->ResetTries();
         }
         if (world_) {
-            world_->SetCurrentWorldProgressLevel(world_->CurrentWorldProgressLevel() + 1);
+            world_->SetCurrentWorldProgressLevel(
+                AddSaturated(world_->CurrentWorldProgressLevel(), 1));
         }
     }
     const int level = LevelAfterAttempt();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/facet.h"
 #include "data/game_data_service.h"
 #include "gameplay/BottleControl.h"
 #include "gameplay/GameManager.h"
@@ -93,7 +94,7 @@ void GamePlayUI::Update() {
 void GamePlayUI::LevelStart() {
     const int total =
         gameDataService_ ? gameDataService_->PlayerProgressService().TotalProgress() : 0;
-    std::string a = std::to_string(total + 1);
+    std::string a = std::to_string(AddSaturated(total, 1));
     if (GameManager::ChallengeType != ChallengeType::None) {
         a = std::to_string(GameManager::ChallengeIndex);
     } else if (GameManager::CurrentGameMode() == GameMode::TowerJump) {
@@ -103,10 +104,10 @@ void GamePlayUI::LevelStart() {
         labelA->SetText(a);
     }
     if (labelB) {
-        labelB->SetText(std::to_string(total + 2));
+        labelB->SetText(std::to_string(AddSaturated(total, 2)));
     }
     if (levelNumberText) {
-        levelNumberText->SetText("LEVEL " + std::to_string(total + 1));
+        levelNumberText->SetText("LEVEL " + std::to_string(AddSaturated(total, 1)));
     }
     uikit::SetActive(towerJumpIcon, GameManager::CurrentGameMode() == GameMode::TowerJump);
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "data/bottles_settings.h"
+#include "data/facet.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "data/shop_data.h"
@@ -111,9 +112,9 @@ void MainMenuUI::OnShowBegin() {
                 std::to_string(gameDataService_->PlayerProgressService().Gems()));
         }
         if (levelText) {
-            levelText->SetText(
-                "LEVEL " +
-                std::to_string(gameDataService_->PlayerProgressService().TotalProgress() + 1));
+            levelText->SetText("LEVEL " +
+                               std::to_string(AddSaturated(
+                                   gameDataService_->PlayerProgressService().TotalProgress(), 1)));
         }
         IBottleService& bottles = gameDataService_->BottleService();
         uikit::SetActive(progressBottleHint,
@@ -386,7 +387,7 @@ bool MainMenuUI::IsGameModeUnlocked() const {
     if (!gameDataService_ || !prefs_) {
         return false;
     }
-    const int n = gameDataService_->PlayerProgressService().TotalProgress() + 1;
+    const int n = AddSaturated(gameDataService_->PlayerProgressService().TotalProgress(), 1);
     IGameModesService& modes = gameDataService_->GameModesService();
     auto due = [&](const char* key, GameMode mode) {
         return n >= prefs_->GetInt(key, 0) && modes.IsModeUnlockShown(mode) &&

@@ -282,22 +282,22 @@ void UIManager::LevelFinishShow() {
             return;
         }
     }
+    if (won && gameManager_ && gameDataService_) {
+        // Paid at the finish, in the frame that saves the level's progress: a quit or a focus
+        // loss before the game-over window opens must not keep the level and lose its gems.
+        const int gems = gameManager_->GemsReward();
+        if (events_) {
+            events_->Write("reward", {{"kind", "level"}, {"gems", gems}});
+        }
+        gameDataService_->PlayerProgressService().AddGems(gems);
+    }
     ShowLevelEnd(EScreenType::GameOverScreen);
 }
 
 void UIManager::ShowLevelEnd(EScreenType type) {
     levelEndTimer_.Stop();
-    levelEndTimer_ = GetEngine().Async().Timer(*this, kLevelEndDelay, [this, type] {
-        if (type == EScreenType::GameOverScreen && gamePlay_ && gamePlay_->IsWon() &&
-            gameManager_ && gameDataService_) {
-            const int gems = gameManager_->GemsReward();
-            if (events_) {
-                events_->Write("reward", {{"kind", "level"}, {"gems", gems}});
-            }
-            gameDataService_->PlayerProgressService().AddGems(gems);
-        }
-        ShowScreen(type);
-    });
+    levelEndTimer_ =
+        GetEngine().Async().Timer(*this, kLevelEndDelay, [this, type] { ShowScreen(type); });
 }
 
 void UIManager::HideReviveScreen() {

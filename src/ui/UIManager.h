@@ -16,9 +16,9 @@
 //    entry together lead to one second-chance or game-over screen. Entering GamePlay or
 //    MainMenu (every preparation and revive) and HideReviveScreen re-arm it and drop a level-end
 //    screen still waiting for its delay.
-//  - A won level adds GemsReward to the gems 0.5 s after the level end, right before the
-//    game-over window opens ("reward" in the event log); every change of the gem total is
-//    written as "gems" {old, new}.
+//  - A won level adds GemsReward to the gems at the level end, in the frame its progress is
+//    counted ("reward" in the event log), and the game-over window opens 0.5 s later; every
+//    change of the gem total is written as "gems" {old, new}.
 //  - It is the gameplay's screens and HUD seam. Instance is the live manager. Main thread only.
 #pragma once
 

@@ -70,6 +70,13 @@ std::vector<RandomLevel> RandomLevelsData::ParseLines(const std::vector<std::str
                 worldLabel, lineNo);
             continue;
         }
+        if (it->size() > size_t(kMaxRoomsPerLevel)) {
+            Log::Error(
+                "random levels '{}': line {}: field 'roomsIndexes' holds {} rooms, more than the "
+                "{} a level may have; skipped",
+                worldLabel, lineNo, it->size(), kMaxRoomsPerLevel);
+            continue;
+        }
         std::vector<int> indexes;
         bool ok = true;
         for (const auto& v : *it) {

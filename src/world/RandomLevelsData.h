@@ -4,10 +4,11 @@
 // generator seeded with the level number.
 //
 // Rules: a missing resource is an empty catalogue and logs nothing. A line that does not parse,
-// or has no non-empty integer array "roomsIndexes", is skipped with an error naming the world and
-// the line (1-based); the rest of the catalogue still loads. Each entry keeps its source line so
-// later checks (room indexes against the world's rooms) can name it. Blank lines are ignored.
-// The seeded pick uses its own generator and never touches the game's shared Random.
+// or has no non-empty integer array "roomsIndexes" of at most kMaxRoomsPerLevel rooms, is skipped
+// with an error naming the world and the line (1-based); the rest of the catalogue still loads.
+// Each entry keeps its source line so later checks (room indexes against the world's rooms) can
+// name it. Blank lines are ignored. The seeded pick uses its own generator and never touches the
+// game's shared Random.
 #pragma once
 
 #include <map>
@@ -46,6 +47,9 @@ class RandomLevelsData {
   public:
     static constexpr const char* dataName = "RandomLevels";
     static constexpr const char* dataExtension = ".json";
+    // A catalogue line with more rooms is refused: shipped levels have a handful, and building a
+    // level of thousands of rooms would stall the game.
+    static constexpr int kMaxRoomsPerLevel = 50;
 
     explicit RandomLevelsData(const Resources& resources);
 

@@ -26,30 +26,24 @@ struct RoomErrors {
     }
 };
 
-bool IsFiniteNumber(const json& v) {
-    return v.is_number() && std::isfinite(v.get<double>());
-}
-
 std::optional<Vector3> ReadVec3(const json& v, const std::string& path, bool positive,
                                 RoomErrors& err) {
-    bool ok = v.is_array() && v.size() == 3;
-    for (size_t i = 0; ok && i < 3; ++i) {
-        ok = IsFiniteNumber(v[i]) && (!positive || v[i].get<double>() > 0);
+    std::vector<std::string> errors;
+    auto out = ReadRoomVec3(v, path, positive, errors);
+    for (auto& e : errors) {
+        err.out.push_back(err.prefix + e);
     }
-    if (!ok) {
-        err.Field(path, positive ? "must be three positive numbers" : "must be three numbers");
-        return std::nullopt;
-    }
-    return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return out;
 }
 
 std::optional<float> ReadNumber(const json& v, const std::string& path, bool positive,
                                 RoomErrors& err) {
-    if (!IsFiniteNumber(v) || (positive && v.get<double>() <= 0)) {
-        err.Field(path, positive ? "must be a positive number" : "must be a number");
-        return std::nullopt;
+    std::vector<std::string> errors;
+    auto out = ReadRoomNumber(v, path, positive, errors);
+    for (auto& e : errors) {
+        err.out.push_back(err.prefix + e);
     }
-    return v.get<float>();
+    return out;
 }
 
 void ReadFlag(const json& j, const char* name, bool& out, RoomErrors& err) {
@@ -103,6 +97,40 @@ GameObject& MakeTriggerBox(Scene& scene, GameObject& root, const char* name, con
 }
 
 }  // namespace
+
+bool IsRoomNumber(const json& v, bool positive) {
+    if (!v.is_number()) {
+        return false;
+    }
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= kMaxRoomValue && (!positive || d > 0);
+}
+
+std::optional<Vector3> ReadRoomVec3(const json& v, const std::string& path, bool positive,
+                                    std::vector<std::string>& errors) {
+    bool ok = v.is_array() && v.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) {
+        ok = IsRoomNumber(v[i], positive);
+    }
+    if (!ok) {
+        errors.push_back("field '" + path + "' " +
+                         (positive ? "must be three positive numbers" : "must be three numbers") +
+                         " within " + kMaxRoomValueText);
+        return std::nullopt;
+    }
+    return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+std::optional<float> ReadRoomNumber(const json& v, const std::string& path, bool positive,
+                                    std::vector<std::string>& errors) {
+    if (!IsRoomNumber(v, positive)) {
+        errors.push_back("field '" + path + "' " +
+                         (positive ? "must be a positive number" : "must be a number") +
+                         " within " + kMaxRoomValueText);
+        return std::nullopt;
+    }
+    return v.get<float>();
+}
 
 RoomObjectRegistry::RoomObjectRegistry() {
     Register(

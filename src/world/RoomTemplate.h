@@ -18,7 +18,8 @@
 // "Default"; the floor is on "Ground". Each collider is a child object of the room root.
 //
 // Rules: ParseRoom never throws; a bad file gives nullopt and errors that name the file and the
-// field ("room 'house_03.json': field 'colliders[2].size' must be three positive numbers").
+// field ("room 'house_03.json': field 'colliders[2].size' must be three positive numbers within
+// +-1000"). Every number goes through the shared readers below.
 // Object kinds the registry does not know are skipped with a warning. BuildRoom only creates
 // objects and components; it must run under the inactive parent a container template receives,
 // so every component is injected before any creation callback.
@@ -71,6 +72,18 @@ struct RoomTemplate {
     std::vector<RoomColliderDef> colliders;
     std::vector<RoomObjectDef> objects;
 };
+
+// The shared readers of room values, for the room reader and every room object kind's checker:
+// a number must be finite and within +-kMaxRoomValue (room units or degrees; rooms are a few tens
+// of units wide), so it is finite as a float too; a positive one must be above 0. A value outside
+// is an error "field '<path>' must be ... within +-1000" (the caller adds the room's file).
+inline constexpr double kMaxRoomValue = 1000;
+inline constexpr const char* kMaxRoomValueText = "+-1000";
+bool IsRoomNumber(const nlohmann::json& v, bool positive = false);
+std::optional<Vector3> ReadRoomVec3(const nlohmann::json& v, const std::string& path, bool positive,
+                                    std::vector<std::string>& errors);
+std::optional<float> ReadRoomNumber(const nlohmann::json& v, const std::string& path, bool positive,
+                                    std::vector<std::string>& errors);
 
 // Builders of room objects by kind. The world registers "checkpointTrigger",
 // "endlessModeTrigger" and "checkpointMarker"; later room objects register their own kinds.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/data_seams.h"
+#include "data/facet.h"
 #include "data/game_data_service.h"
 #include "platform/container.h"
 #include "platform/event_log.h"
@@ -179,7 +180,7 @@ void WorldControl::SetCurrentProgressCheats(int newProgress) {
     // one (an index without a run is credited to Undefined, which the total counts as well).
     while (TotalProgress() < newProgress) {
         currentWorld_ = GetWorldTypeByLevelIndex(TotalProgress());
-        SetCurrentWorldProgressLevel(CurrentWorldProgressLevel() + 1);
+        SetCurrentWorldProgressLevel(AddSaturated(CurrentWorldProgressLevel(), 1));
     }
     if (onWorldChanged_.HasListeners()) {
         onWorldChanged_.Invoke();

@@ -78,6 +78,28 @@ TEST_F(DataPersistenceServiceTest, WithBothKeysOnlyTheRecordKeyIsRead) {
     EXPECT_EQ(service.Load().Gems, 2);
 }
 
+// The record's key holding no text (a number, or an empty text) never hides a record stored as
+// text under the older key, and a key that is not a text is reported.
+TEST_F(DataPersistenceServiceTest, ARecordKeyWithoutTextFallsBackToTheOlderKeysText) {
+    prefs.strings[kOldKey] = R"({"gems":55})";
+    prefs.ints[kKey] = 7;
+    EXPECT_EQ(service.Load().Gems, 55);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is not a text"), std::string::npos) << errors[0];
+
+    prefs.ints.clear();
+    prefs.strings[kKey] = "";
+    errors.clear();
+    EXPECT_EQ(service.Load().Gems, 55);
+    EXPECT_TRUE(errors.empty());
+
+    // Nothing readable anywhere: a fresh record.
+    prefs.strings.clear();
+    prefs.floats[kKey] = 1.5f;
+    EXPECT_EQ(service.Load(), NewGameData(clock));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(DataPersistenceServiceTest, UnreadableTextIsLoggedAndKeptBesideTheFreshRecord) {
     prefs.strings[kKey] = "{not json";
     GameDataDto loaded = service.Load();

@@ -49,6 +49,11 @@ TEST(HeadlessRunTest, ScriptedQuitEndsTheRunAtItsTime) {
 TEST(HeadlessRunTest, BadInvocationsFailWithAMessage) {
     std::string dir = TempDir();
     std::ofstream(dir + "/bad.txt") << "0 tap 1 2\n1 fly away\n";
+    // Times that are no number of seconds a run can reach (undefined as a frame number).
+    std::ofstream(dir + "/nan.txt") << "0 tap 1 2\nnan quit\n";
+    std::ofstream(dir + "/inf.txt") << "# comment\n0 tap 1 2\n\ninf quit\n";
+    std::ofstream(dir + "/huge.txt") << "1e300 quit\n";
+    std::ofstream(dir + "/tap.txt") << "0 tap nan 2\n";
     struct Case {
         std::string args;
         std::string expected;
@@ -60,6 +65,14 @@ TEST(HeadlessRunTest, BadInvocationsFailWithAMessage) {
         {"--frames 3", "need --headless"},
         {"--autoplay", "--autoplay need --headless"},
         {"--headless --clock yesterday", "--clock needs"},
+        {"--headless --script " + dir + "/nan.txt", "nan.txt:2: the line must start with a time"},
+        {"--headless --script " + dir + "/inf.txt", "inf.txt:4: the line must start with a time"},
+        {"--headless --script " + dir + "/huge.txt", "huge.txt:1: the line must start with a time"},
+        {"--headless --script " + dir + "/tap.txt", "tap.txt:1: 'tap' needs two numbers"},
+        {"--headless --seconds nan", "--seconds needs a number of seconds"},
+        {"--headless --seconds inf", "--seconds needs a number of seconds"},
+        {"--headless --seconds 1e300", "--seconds needs a number of seconds"},
+        {"--headless --seconds -1", "--seconds needs a number of seconds"},
     };
     for (const Case& c : cases) {
         auto r = RunBottlehop(c.args);

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "e2e/run_binary.h"
+#include "platform/data_folder_lock.h"
 
 namespace bh::test {
 namespace {
@@ -57,6 +62,79 @@ TEST(SaveRunTest, TheOlderRecordIsReadAndTheNewKeyHoldsItsProgressAfterTheFirstS
     r = RunBottlehop("--headless --frames 30 --data-dir " + dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(ReadRecord(dir, kKey)["Gems"], 55);
+}
+
+// The record's key also stored as a number (a hand edit): the record is read, the conflict is
+// reported, and the progress survives the run.
+TEST(SaveRunTest, ARecordKeyAlsoStoredAsANumberKeepsTheRecord) {
+    std::string dir = TempDir();
+    nlohmann::json record = {{"Gems", 321}, {"CurrentProgress", {{"House", 4}}}};
+    nlohmann::json prefs = {{"strings", {{kKey, record.dump()}}},
+                            {"ints", {{kKey, 5}}},
+                            {"floats", nlohmann::json::object()}};
+    std::ofstream(dir + "/prefs.json") << prefs.dump();
+    auto r = RunBottlehop("--headless --frames 30 --events - --data-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(R"(is stored under "strings" and "ints")"), std::string::npos)
+        << r.output;
+    auto saved = ReadRecord(dir, kKey);
+    EXPECT_EQ(saved["Gems"], 321);
+    EXPECT_EQ(saved["CurrentProgress"]["House"], 4);
+}
+
+// Stored counters at the edge of the int range: the game starts, shows its menu and plays with
+// them brought into range (and reported), and nothing overflows on the way.
+TEST(SaveRunTest, CountersAtTheIntLimitAreBroughtIntoRange) {
+    std::string dir = TempDir();
+    nlohmann::json record = {{"Gems", 2147483647},
+                             {"GamesPlayed", 2147483647},
+                             {"CurrentProgress", {{"House", 2147483647}, {"Park", 2147483647}}}};
+    nlohmann::json prefs = {{"strings", {{kKey, record.dump()}}},
+                            {"ints", nlohmann::json::object()},
+                            {"floats", nlohmann::json::object()}};
+    std::ofstream(dir + "/prefs.json") << prefs.dump();
+    auto r = RunBottlehop("--headless --autoplay --seconds 20 --seed 3 --data-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Saved progress 2147483647 of world House is outside 0..100000000"),
+              std::string::npos)
+        << r.output;
+    auto saved = ReadRecord(dir, kKey);
+    EXPECT_EQ(saved["Gems"], 2147483647);  // a full balance stays full
+    EXPECT_EQ(saved["GamesPlayed"], 2147483647);
+    EXPECT_LE(saved["CurrentProgress"]["House"].get<int>(), 100000001);
+    EXPECT_EQ(saved["CurrentProgress"]["Park"], 100000000);
+}
+
+// One game per data folder: while one process holds the folder, a second one started on it is
+// refused with a message and touches none of its files.
+TEST(SaveRunTest, ASecondGameOnTheSameDataFolderIsRefusedAndLeavesTheSaveAlone) {
+    std::string dir = TempDir();
+    auto r = RunBottlehop("--headless --frames 30 --data-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string saved = ReadFile(dir + "/prefs.json");
+    ASSERT_NE(saved.find(kKey), std::string::npos);
+
+    std::string error;
+    auto first = DataFolderLock::Acquire(dir, error);  // this test process is the first game
+    ASSERT_TRUE(first) << error;
+    r = RunBottlehop("--headless --frames 30 --data-dir " + dir + " --events " + dir + "/b.log");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(
+        r.output.find("the data folder '" + dir + "' is in use by another running game (process " +
+                      std::to_string(::getpid()) + ")"),
+        std::string::npos)
+        << r.output;
+    EXPECT_EQ(ReadFile(dir + "/prefs.json"), saved);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/b.log"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "prefs.json" || name == DataFolderLock::kFileName) << name;
+    }
+
+    // Once the first game is gone the folder is free again, whatever its lock file says.
+    first.reset();
+    r = RunBottlehop("--headless --frames 30 --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 }  // namespace

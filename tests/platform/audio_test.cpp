@@ -53,6 +53,27 @@ TEST_F(AudioFixture, VoicesPlayForTheirLengthAndStopByName) {
     EXPECT_EQ(audio.PlayingCount(), 0u);
 }
 
+// A long run plays sounds for hours: the silent backend forgets the voices that ended instead of
+// keeping one entry per sound ever played.
+TEST(SilentAudioBackendTest, EndedVoicesAreForgottenSoItsMemoryStaysFlat) {
+    double now = 0;
+    SilentAudioBackend backend([&now] { return now; });
+    backend.Load(Clip("kick", 0.5));
+    backend.Load(Clip("fan", 10));
+    const uint64_t fan = backend.Play("fan", 1, 0);
+    for (int i = 0; i < 1000; ++i) {
+        now = i * 0.003;
+        const uint64_t kick = backend.Play("kick", 1, 0);
+        EXPECT_TRUE(backend.IsPlaying(kick));
+    }
+    EXPECT_TRUE(backend.IsPlaying(fan));
+    EXPECT_EQ(backend.TrackedVoices(), 168u);  // the fan and the kicks of the last half second
+    now += 20;
+    EXPECT_FALSE(backend.IsPlaying(fan));
+    backend.Play("kick", 1, 0);
+    EXPECT_EQ(backend.TrackedVoices(), 1u);
+}
+
 TEST_F(AudioFixture, StopAtStopsOnlyTheSoundsOfThatObject) {
     GameObject& fanA = h.scene.CreateGameObject("FanA");
     GameObject& fanB = h.scene.CreateGameObject("FanB");
@@ -135,6 +156,7 @@ TEST(SoundSynthTest, RecipesGiveTheirLengthAndBadOnesNameTheField) {
         {R"({"layers": [{"wave": "organ"}]})", "layers[0]: 'wave' must be"},
         {R"({"layers": [{"seconds": -1}]})", "'seconds' and 'start'"},
         {R"({"layers": [{}, {"vibrato": [1]}]})", "layers[1]: 'vibrato'"},
+        {R"({"layers": [{"volume": 1e300}]})", "layers[0]: 'volume' must be within"},
     };
     for (const Bad& b : bad) {
         SynthesizeSound("x", nlohmann::json::parse(b.json), 1000, error);

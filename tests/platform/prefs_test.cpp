@@ -277,26 +277,78 @@ TEST_F(FilePrefsTest, CreatesAMissingDataFolder) {
 TEST_F(FilePrefsTest, AFailedWriteIsReportedAndRetriedByTheNextFlush) {
     test::LogCapture log;
     auto store = Open();
-    // A folder where the temporary file goes makes every write fail, whoever runs the test.
-    fs::create_directory(dir_.Path() / "prefs.json.tmp");
+    // A folder where the store's file goes makes every rename fail, whoever runs the test.
+    fs::create_directory(File());
     store->SetInt("n", 1);
     EXPECT_FALSE(store->Flush());
     EXPECT_FALSE(store->Flush());  // still not on disk
     EXPECT_TRUE(log.Has(LogLevel::Error, {"cannot save", "prefs.json"}));
-    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_TRUE(FilesStartingWith(dir_.Path(), "prefs.json.tmp").empty());  // cleaned up
 
-    fs::remove(dir_.Path() / "prefs.json.tmp");
+    fs::remove(File());
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(Stored()["ints"]["n"], 1);
 }
 
-TEST_F(FilePrefsTest, LeftoverTemporaryFileIsNeverTakenForTheStore) {
+TEST_F(FilePrefsTest, LeftoverTemporaryFilesAreNeverTakenForTheStoreAndAreRemoved) {
     WriteFile(dir_.Path() / "prefs.json.tmp", R"({"strings": {}, "ints": {"n": 99}, "floats": {})");
     EXPECT_FALSE(Open()->HasKey("n"));  // no store yet: the temporary file is not one
     WriteFile(File(), R"({"ints": {"n": 1}})");
     WriteFile(dir_.Path() / "prefs.json.tmp", "{torn");
+    WriteFile(dir_.Path() / "prefs.json.tmp-4242-7-0badf00d", "{torn");
+    WriteFile(dir_.Path() / "notes.txt", "mine");
     auto store = Open();
     EXPECT_EQ(store->GetInt("n"), 1);
+    EXPECT_TRUE(FilesStartingWith(dir_.Path(), "prefs.json.corrupt").empty());
+    EXPECT_TRUE(FilesStartingWith(dir_.Path(), "prefs.json.tmp").empty());
+    EXPECT_EQ(ReadFile(dir_.Path() / "notes.txt"), "mine");
+}
+
+// Every write goes through a temporary file of its own, created exclusively: a symlink planted
+// where the temporary file used to go is neither followed nor written through, and a symlink at
+// the store's own name is replaced, never its target written.
+TEST_F(FilePrefsTest, WritesNeverFollowASymlinkPlantedInTheDataFolder) {
+    test::ScopedTempDir elsewhere;
+    const fs::path victim = elsewhere.Path() / "victim.txt";
+    WriteFile(victim, "precious");
+    auto store = Open();
+    fs::create_symlink(victim, dir_.Path() / "prefs.json.tmp");
+    for (int i = 0; i < 20; ++i) {
+        store->SetInt("n", i);
+        ASSERT_TRUE(store->Flush());
+    }
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(Stored()["ints"]["n"], 19);
+
+    fs::remove(File());
+    fs::create_symlink(victim, File());
+    store->SetInt("n", 20);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(File()));
+    EXPECT_EQ(Stored()["ints"]["n"], 20);
+    // Nothing is left behind but the planted link (not ours to remove while the store is open).
+    EXPECT_EQ(FilesStartingWith(dir_.Path(), "prefs.json.tmp").size(), 1u);
+}
+
+// A key under two kinds, as a hand edit or an older build can leave it: the text is kept (it may
+// be the save record), never silently dropped.
+TEST_F(FilePrefsTest, AKeyUnderTwoKindsKeepsItsTextAndIsReported) {
+    WriteFile(File(), R"({
+        "strings": {"record": "{\"Gems\":5}", "both": "text"},
+        "ints": {"record": 7, "n": 1, "both": 2},
+        "floats": {"n": 1.5, "both": 3.5}
+    })");
+    test::LogCapture log;
+    auto store = Open();
+    EXPECT_EQ(store->GetString("record"), "{\"Gems\":5}");
+    EXPECT_EQ(store->GetString("both"), "text");
+    EXPECT_EQ(store->GetInt("record", -1), -1);
+    EXPECT_EQ(store->GetFloat("n"), 1.5f);
+    EXPECT_EQ(store->GetInt("n", -1), -1);
+    EXPECT_TRUE(log.Has(LogLevel::Error, {"'record'", "\"strings\"", "\"ints\""}));
+    EXPECT_TRUE(log.Has(LogLevel::Error, {"'both'", "\"strings\"", "\"floats\""}));
+    EXPECT_TRUE(log.Has(LogLevel::Error, {"'n'", "\"floats\"", "\"ints\""}));
     EXPECT_TRUE(FilesStartingWith(dir_.Path(), "prefs.json.corrupt").empty());
 }
 
@@ -308,6 +360,10 @@ TEST_F(FilePrefsTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
         {"[1, 2]", "is not a JSON object"},
         {R"({"strings": ["a"]})", "'strings' that is not an object"},
         {R"({"ints": {}, "settings": {}})", "unknown member 'settings'"},
+        // Numbers too large for a double are a reading error like any other, with the field.
+        {R"({"floats": {"f": 1e999}})", "line 1, column 22, at 'floats.f'"},
+        {"{\"strings\": {},\n \"ints\": {\"Gems\": -1e400}}", "line 2, column 24, at 'ints.Gems'"},
+        {"{\"strings\": {\"a\": \"\xff\"}}", "at 'strings.a'"},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);

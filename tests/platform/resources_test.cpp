@@ -86,6 +86,31 @@ TEST_F(ResourcesTest, BadJsonNamesTheFileLineAndColumn) {
     EXPECT_NE(errors[0].find("line 3, column"), std::string::npos) << errors[0];
 }
 
+// Every error the JSON reader can raise is a bad file, never an abort: syntax, a number too
+// large for a double, a string that is not UTF-8.
+TEST_F(ResourcesTest, AnyReadingErrorNamesTheFileLineAndField) {
+    const struct {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"{\n  \"a\": 1,\n  \"b\": tru\n}\n", "line 3, column"},
+        {"{\"speed\": 1e999}", "line 1, column 15, at 'speed': number overflow"},
+        {"{\"list\": [1, 2, -1e400]}", "at 'list[2]': number overflow"},
+        {"{\"name\": \"\xc3\"}", "at 'name'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fs::path file = root_ / "settings" / "Broken.json";
+        Write(file, c.text);
+        test::LogCapture log;
+        EXPECT_FALSE(resources_.LoadJson("settings/Broken"));
+        const auto errors = log.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.where), std::string::npos) << errors[0];
+    }
+}
+
 TEST_F(ResourcesTest, LinesDropCarriageReturnsAndTheFinalBreak) {
     const struct {
         const char* text;

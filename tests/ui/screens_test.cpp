@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/bottles_settings.h"
+#include "data/data_persistence_service.h"
 #include "ui/GameOverUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/SecondChanceScreen.h"
@@ -117,10 +118,17 @@ TEST_F(ScreenStack, LaterScreensOpenAsPlaceholdersAndCloseWithBack) {
 
 // --- the level end ----------------------------------------------------------------------------
 
-TEST_F(ScreensHarness, AWonLevelPaysItsGemsRightBeforeTheGameOverOpens) {
+// The gems are paid in the finish frame, with the level's progress: a run that ends before the
+// game-over window opens (a quit, a focus loss) keeps both in the saved record.
+TEST_F(ScreensHarness, AWonLevelPaysItsGemsAtTheFinishAndTheGameOverOpensLater) {
     PlayAndWin();
+    ASSERT_EQ(Events("gems").size(), 1u);
+    const std::string saved =
+        prefs->GetString(DataPersistenceService::kRecordTypeName + std::string("_save_v001"));
+    const auto record = nlohmann::json::parse(saved);
+    EXPECT_EQ(record["Gems"], 75);
+    EXPECT_EQ(record["CurrentProgress"]["House"], 1);
     Frames(29);
-    EXPECT_TRUE(Events("gems").empty());
     EXPECT_EQ(TopName(), "none");
     Frames(1);
     ASSERT_EQ(TopName(), "GameOverScreen");

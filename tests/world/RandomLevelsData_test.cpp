@@ -21,18 +21,23 @@ TEST(RandomLevelsDataTest, BadLinesAreSkippedWithTheWorldAndLine) {
         R"({"roomsIndexes":[1,2.5]})",
         R"({"other":[1]})",
         R"({"roomsIndexes":[4]})",
+        R"({"roomsIndexes":[1e999]})",
+        RandomLevelsData::ToLine(RandomLevel(std::vector<int>(51, 1))),
+        RandomLevelsData::ToLine(RandomLevel(std::vector<int>(50, 2))),
     };
     auto levels = RandomLevelsData::ParseLines(lines, "ParkRandomLevels");
-    ASSERT_EQ(levels.size(), 2u);
+    ASSERT_EQ(levels.size(), 3u);
     EXPECT_EQ(levels[0].roomsIndexes, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(levels[0].sourceLine, 1);
     EXPECT_EQ(levels[1].roomsIndexes, (std::vector<int>{4}));
     EXPECT_EQ(levels[1].sourceLine, 9);
-    for (int bad : {2, 3, 5, 6, 7, 8}) {
+    EXPECT_EQ(levels[2].roomsIndexes.size(), 50u);
+    for (int bad : {2, 3, 5, 6, 7, 8, 10, 11}) {
         EXPECT_TRUE(logs.Has(LogLevel::Error, {"ParkRandomLevels", "line " + std::to_string(bad)}))
             << "line " << bad;
     }
-    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 6u);
+    EXPECT_TRUE(logs.Has(LogLevel::Error, {"line 11", "51 rooms", "more than the 50"}));
+    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 8u);
 }
 
 TEST(RandomLevelsDataTest, LineFormatRoundTrips) {

@@ -94,6 +94,17 @@ TEST(RoomTemplateTest, BadFieldsAreRejectedWithTheFileAndTheField) {
          "room 'house_03.json': field 'objects[1].position' is missing"},
         {"/objects/1/kind", "5", "room 'house_03.json': field 'objects[1].kind' must name"},
         {"", "[]", "room 'house_03.json': must be a JSON object"},
+        // Numbers that are finite doubles but no float, or far outside any room.
+        {"/colliders/0/position", "[1e308, 0, 0]",
+         "room 'house_03.json': field 'colliders[0].position' must be three numbers within"},
+        {"/colliders/2/radius", "1e39",
+         "room 'house_03.json': field 'colliders[2].radius' must be a positive number within"},
+        {"/anchors/endPoint", "[2000, 0.5, 0]",
+         "room 'house_03.json': field 'anchors.endPoint' must be three numbers within"},
+        {"/colliders/3/rotationZ", "-1e20",
+         "room 'house_03.json': field 'colliders[3].rotationZ' must be a number within"},
+        {"/objects/0/position", "[3, 1e300, 0]",
+         "room 'house_03.json': field 'objects[0].position' must be three numbers within"},
     };
     RoomObjectRegistry registry;
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -48,8 +49,8 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
         words >> timeText >> verb;
         ScriptAction a;
         a.line = lineNo;
-        if (!ParseDouble(timeText, a.at) || a.at < 0) {
-            return fail("the line must start with a time in seconds, at least 0");
+        if (!ParseDouble(timeText, a.at) || !IsScriptTime(a.at)) {
+            return fail("the line must start with a time in seconds, from 0 to 100000000");
         }
         std::string rest;
         std::getline(words, rest);
@@ -60,7 +61,10 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
             std::string xs, ys, extra;
             xy >> xs >> ys >> extra;
             double x = 0, y = 0;
-            if (!ParseDouble(xs, x) || !ParseDouble(ys, y) || !extra.empty()) {
+            // Pixels: anything beyond a million is no screen position (and no float).
+            auto pixel = [](double v) { return std::fabs(v) <= 1e6; };  // false for NaN
+            if (!ParseDouble(xs, x) || !ParseDouble(ys, y) || !extra.empty() || !pixel(x) ||
+                !pixel(y)) {
                 return fail("'tap' needs two numbers: tap <x> <y>");
             }
             a.position = {float(x), float(y)};

@@ -1,9 +1,15 @@
 #include "platform/sim/sim_config.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json_text.h"
 
 namespace bh {
 
@@ -11,7 +17,8 @@ namespace {
 
 using nlohmann::json;
 
-// nullopt-free reader: false with a message when the file exists but does not parse.
+// False with a message when the file exists but cannot be read as one JSON object; false with
+// no message when it is missing.
 bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -19,29 +26,90 @@ bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        error = "'" + path + "' does not parse: " + e.what();
+    std::string why;
+    std::optional<json> parsed = ParseJsonText(text.str(), why);
+    if (!parsed) {
+        error = "'" + path + "' does not parse: " + why;
         return false;
     }
-    if (!out.is_object()) {
+    if (!parsed->is_object()) {
         error = "'" + path + "' must hold one JSON object";
         return false;
     }
+    out = std::move(*parsed);
     return true;
+}
+
+// Whole numbers in [min, max]; the frame counts and the like are never negative.
+struct IntRange {
+    int min = 0;
+    int max = std::numeric_limits<int>::max();
+};
+
+bool ReadValue(const json& v, bool& out, IntRange) {
+    if (!v.is_boolean()) {
+        return false;
+    }
+    out = v.get<bool>();
+    return true;
+}
+bool ReadValue(const json& v, std::string& out, IntRange) {
+    if (!v.is_string()) {
+        return false;
+    }
+    out = v.get<std::string>();
+    return true;
+}
+bool ReadValue(const json& v, int& out, IntRange range) {
+    if (!v.is_number_integer()) {
+        return false;
+    }
+    if (v.is_number_unsigned()
+            ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(range.max)
+            : (v.get<std::int64_t>() < range.min || v.get<std::int64_t>() > range.max)) {
+        return false;
+    }
+    out = static_cast<int>(v.get<std::int64_t>());
+    return true;
+}
+bool ReadValue(const json& v, std::map<std::string, int>& out, IntRange range) {
+    if (!v.is_object()) {
+        return false;
+    }
+    std::map<std::string, int> read;
+    for (const auto& [key, value] : v.items()) {
+        if (!ReadValue(value, read[key], range)) {
+            return false;
+        }
+    }
+    out = std::move(read);
+    return true;
+}
+
+const char* Expected(bool) {
+    return "must be true or false";
+}
+const char* Expected(const std::string&) {
+    return "must be a text";
+}
+const char* Expected(const std::map<std::string, int>&) {
+    return "must be an object of whole numbers";
 }
 
 template <class T>
 void Read(const json& section, const char* key, T& target, const std::string& where,
-          std::string& error) {
+          std::string& error, IntRange range = {}) {
     if (!error.empty() || !section.contains(key)) {
         return;
     }
-    try {
-        target = section.at(key).get<T>();
-    } catch (const json::exception&) {
-        error = where + ": field '" + key + "' has the wrong type";
+    if (ReadValue(section.at(key), target, range)) {
+        return;
+    }
+    if constexpr (std::is_same_v<T, int>) {
+        error = where + ": field '" + key + "' must be a whole number from " +
+                std::to_string(range.min) + " to " + std::to_string(range.max);
+    } else {
+        error = where + ": field '" + key + "' " + Expected(target);
     }
 }
 
@@ -66,7 +134,8 @@ std::string LoadSimConfig(const std::string& dataDir, SimConfig& c) {
         json cmp = section("consent");
         Read(cmp, "scenario", c.consentScenario, w + " consent", error);
         Read(cmp, "readyFrames", c.consentReadyFrames, w + " consent", error);
-        Read(cmp, "consentCount", c.consentCount, w + " consent", error);
+        Read(cmp, "consentCount", c.consentCount, w + " consent", error,
+             {0, SimConfig::kMaxConsentCount});
         Read(cmp, "countryCode", c.countryCode, w + " consent", error);
         Read(cmp, "regionCode", c.regionCode, w + " consent", error);
         json id = section("identity");

@@ -21,7 +21,8 @@ struct SimConfig {
     // "layer-error" (ready, but the first layer cannot be shown).
     std::string consentScenario = "must-collect";
     int consentReadyFrames = 30;
-    int consentCount = 3;
+    int consentCount = 3;  // services the platform lists, 0 to kMaxConsentCount
+    static constexpr int kMaxConsentCount = 1000;
     std::string countryCode = "DE";
     std::string regionCode = "BY";
 
@@ -56,7 +57,10 @@ struct SimConfig {
 };
 
 // Reads the two files of dataDir (missing files keep the defaults). Returns an error message that
-// names the file and field, or empty on success.
+// names the file and field, or empty on success; the caller then uses the defaults. Whole numbers
+// must be from 0 up (consentCount up to kMaxConsentCount); a file the JSON reader rejects in any
+// way (a number too large for a double included) is an error like any other. The files are only
+// read, never moved or changed.
 std::string LoadSimConfig(const std::string& dataDir, SimConfig& out);
 
 }  // namespace bh
