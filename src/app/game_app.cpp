@@ -162,13 +162,6 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     return "";
 }
 
-void GameApp::Frame(double realDeltaSeconds) {
-    engine_->Tick(realDeltaSeconds);
-    if (data_) {
-        data_->SavePending();
-    }
-}
-
 bool GameApp::ClickByPath(const std::string& path, int line) {
     GameObject* target = engine_->GetScene().Find(path);
     if (!target) {

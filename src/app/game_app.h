@@ -52,8 +52,8 @@ class GameApp {
     // on success).
     std::string Init(std::unique_ptr<IAudioBackend> audio = nullptr);
 
-    // One engine frame; then the save record is written if the frame changed it.
-    void Frame(double realDeltaSeconds);
+    // One engine frame.
+    void Frame(double realDeltaSeconds) { engine_->Tick(realDeltaSeconds); }
 
     // The end of a run: the application loses focus (the game saves), the store is flushed
     // (logged as "save") and the quit is logged with its reason.
@@ -102,7 +102,7 @@ class GameApp {
     // Destroyed after the engine: the scene's components read its settings.
     std::unique_ptr<GameScene> game_;
     AutoplayBot* autoplay_ = nullptr;
-    IGameDataService* data_ = nullptr;  // resolved once the game scene is built
+    IGameDataService* data_ = nullptr;  // resolved once the game scene is built (for the quit)
     // Destroyed after the engine too: the stand-ins and libraries the scene's components use.
     std::unique_ptr<StartupFlows> startup_;
     bool shutDown_ = false;

@@ -69,14 +69,17 @@ void GameScene::Build() {
     installerDeps.prefs = deps_.prefs;
     installerDeps.clock = deps_.clock;
     installerDeps.worldFlags = worldFlags_.get();
-    // GameApp::Frame writes the record once at the end of each frame in which it changed.
-    installerDeps.coalesceSaves = true;
+    // Saves asked for inside a frame are written once, at the end of that frame (below).
+    installerDeps.deferSaves = [&engine] { return engine.InFrame(); };
     if (deps_.events) {
         analytics_ = std::make_unique<EventLogDataAnalytics>(*deps_.events);
         installerDeps.analytics = analytics_.get();
     }
     installer_ = std::make_unique<DefaultServicesInstaller>(installerDeps);
     installer_->InstallBindings(container);
+    if (IGameDataService* data = container.TryResolve<IGameDataService>()) {
+        frameEndSave_ = engine.OnFrameEnd().Add([data] { data->SavePending(); });
+    }
     container.Bind<LevelProgressControl>(std::make_shared<LevelProgressControl>());
     container.Bind<IWorldGameState>(std::make_shared<GameplayWorldState>());
     RegisterFinishTemplate(container);

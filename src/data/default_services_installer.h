@@ -8,6 +8,7 @@
 // it creates through the container's bindings; the statics are plain pointers into them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,7 @@ struct DefaultServicesInstallerDeps {
     IDataAnalytics* analytics = nullptr;
     IChallengeNotificationScheduler* notifications = nullptr;
     IWorldBuilderFlags* worldFlags = nullptr;
-    bool coalesceSaves = false;  // GameDataServiceDeps::coalesceSaves
+    std::function<bool()> deferSaves = nullptr;  // GameDataServiceDeps::deferSaves
 };
 
 class DefaultServicesInstaller final : public IInitializable {

@@ -101,7 +101,7 @@ GameDataService::GameDataService(IDataPersistenceService<GameDataDto>& persisten
                                  GameDataServiceDeps deps)
     : persistence_(persistence),
       data_(std::make_unique<GameDataDto>(persistence.Load())),
-      coalesceSaves_(deps.coalesceSaves) {
+      deferSaves_(std::move(deps.deferSaves)) {
     BH_ASSERT(deps.clock && deps.prefs, "GameDataService needs a clock and a preference store");
     IDataAnalytics& analytics = deps.analytics ? *deps.analytics : NullDataAnalytics::Get();
     IChallengeNotificationScheduler& notifications =
@@ -140,7 +140,7 @@ void GameDataService::SaveAll() {
 }
 
 void GameDataService::RequestSave() {
-    if (coalesceSaves_) {
+    if (deferSaves_ && deferSaves_()) {
         pendingSave_ = true;
     } else {
         SaveAll();

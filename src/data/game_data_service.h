@@ -1,10 +1,11 @@
 // The data-service facade: loads the save record once, repairs it, and hands out one facet
 // service per concern over that same record. SaveAll writes the whole record.
 //
-// Coalescing (deps.coalesceSaves, the game's setting): a facet's save only marks the record as
-// changed, and SavePending() (called once at the end of every frame) writes it once; many saves
-// in a frame make one write, a frame without any makes none. SaveAll still writes at once (the
-// game calls it on focus loss and before it quits). Without coalescing every save writes.
+// Coalescing (deps.deferSaves, the game's setting: "inside a frame"): while it says so, a facet's
+// save only marks the record as changed, and SavePending() (called once at the end of every
+// frame) writes it once; many saves in a frame make one write, a frame without any makes none.
+// A save asked for outside a frame, and SaveAll (focus loss, quit), write at once. Without
+// deferSaves every save writes.
 //
 // Rules: the constructor loads, applies the load-time fixes (version stamp and the 1.8.0 patch
 // flag, one progress entry per world, one skin state per skin type) and creates the facets in a
@@ -12,6 +13,7 @@
 // only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,7 +74,7 @@ struct GameDataServiceDeps {
     IDataAnalytics* analytics = nullptr;
     IChallengeNotificationScheduler* notifications = nullptr;
     IWorldBuilderFlags* worldFlags = nullptr;
-    bool coalesceSaves = false;  // see Coalescing above
+    std::function<bool()> deferSaves = nullptr;  // see Coalescing above
 };
 
 class GameDataService final : public IGameDataService {
@@ -115,7 +117,7 @@ class GameDataService final : public IGameDataService {
 
     IDataPersistenceService<GameDataDto>& persistence_;
     std::unique_ptr<GameDataDto> data_;
-    bool coalesceSaves_ = false;
+    std::function<bool()> deferSaves_;
     bool pendingSave_ = false;
     std::unique_ptr<bh::TaskProgressService> tasks_;
     std::unique_ptr<bh::PlayerProgressService> playerProgress_;
