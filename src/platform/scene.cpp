@@ -349,6 +349,11 @@ void GameObject::SetLayer(int layer) {
     }
 }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    scene_.StructureChanged();
+}
+
 void GameObject::SetTag(std::string tag) {
     tag_ = std::move(tag);
     scene_.StructureChanged();

@@ -28,8 +28,8 @@
 //    compares a small id per concrete component class: whether a class is a T is found out once
 //    per class and kept, so no lookup walks the class hierarchy.
 //  - StructureVersion() changes whenever objects or components are added, re-parented,
-//    (de)activated, enabled or disabled, re-tagged, queued for destruction or freed: lookups
-//    that depend only on these (the main camera, ...) are kept until it changes.
+//    (de)activated, enabled or disabled, renamed, re-tagged, queued for destruction or freed:
+//    lookups that depend only on these (the main camera, a path, ...) are kept until it changes.
 //  - Transform change tracking (for the physics world, switched on by it): a transform whose
 //    pose or parent changed, whose object changed layer or which was queued for destruction is
 //    listed once until TakeChangedTransforms hands the list over; freed ones leave the list.
@@ -297,10 +297,10 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool startQueued_ = false;    // waiting in the scene's start list
     uint32_t typeId_ = 0;         // of the concrete class (see detail::ComponentTypeId)
-    uint8_t frameCallbacks_ = detail::kCallsUpdate | detail::kCallsFixedUpdate |
-                              detail::kCallsLateUpdate;
-    bool finalized_ = false;      // OnDisable/OnDestroy of the destruction have run
-    uint64_t startFrame_ = 0;     // the frame in which Start may run at the earliest (0: unset)
+    uint8_t frameCallbacks_ =
+        detail::kCallsUpdate | detail::kCallsFixedUpdate | detail::kCallsLateUpdate;
+    bool finalized_ = false;   // OnDisable/OnDestroy of the destruction have run
+    uint64_t startFrame_ = 0;  // the frame in which Start may run at the earliest (0: unset)
 };
 
 namespace detail {
@@ -343,7 +343,7 @@ class GameObject : public Object {
     ~GameObject() override;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -532,7 +532,7 @@ class Scene {
     std::vector<std::shared_ptr<detail::ObjectControl>> destroyQueue_;
     std::vector<Handle<Component>> startQueue_;
     mutable std::shared_ptr<const Orders> order_;  // null when the hierarchy changed
-    mutable int passDepth_ = 0;  // inside a frame pass: freeing is not allowed
+    mutable int passDepth_ = 0;                    // inside a frame pass: freeing is not allowed
     uint64_t structureVersion_ = 0;
     mutable KeptLookup mainCamera_;
     bool trackChanges_ = false;

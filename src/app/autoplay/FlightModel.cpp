@@ -111,10 +111,9 @@ void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
     for (const FlatBox& box : boxes_) {
         const auto first = size_t(std::max(
             0.0f, std::floor((box.centre.x - Reach(box) - columnsOrigin_) / kColumn) - 1.0f));
-        const auto last =
-            std::min(columns_.size() - 1,
-                     size_t(std::floor((box.centre.x + Reach(box) - columnsOrigin_) / kColumn) +
-                            1.0f));
+        const auto last = std::min(
+            columns_.size() - 1,
+            size_t(std::floor((box.centre.x + Reach(box) - columnsOrigin_) / kColumn) + 1.0f));
         for (size_t c = first; c <= last; ++c) {
             columns_[c].push_back(box.id);
         }
@@ -369,9 +368,8 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
                 s.pendingAngle = s.startAngle + s.finishAngle * (*flip)[size_t(flipStep)];
                 ++flipStep;
             } else {
-                s.pendingAngle = BottleControl::FlipAngle(s.startAngle, s.finishAngle,
-                                                          s.jumpTimer, s.jumpHalfTime,
-                                                          params.speedKoeff);
+                s.pendingAngle = BottleControl::FlipAngle(s.startAngle, s.finishAngle, s.jumpTimer,
+                                                          s.jumpHalfTime, params.speedKoeff);
             }
             s.jumpTimer = std::min(s.jumpTimer + kDt, s.jumpHalfTime);
         } else {
