@@ -100,6 +100,7 @@ void Canvas::UpdateLayout(const ScreenInfo& screen) {
         }
     }
     laidOut_ = true;
+    ++layoutPasses_;
     laidOutStructure_ = GetScene().StructureVersion();
     laidOutUi_ = UiVersion();
 }

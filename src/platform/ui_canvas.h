@@ -12,9 +12,10 @@
 // top); canvases draw by sortingOrder, then hierarchy order. Hit testing uses the same order: the
 // last raycast target hit is the topmost.
 // Layout: UpdateLayout runs in LateUpdate when the screen, the scene's structure or UiVersion()
-// changed since the last pass (and before hits and draws when asked); it walks the active tree, sizes each RectTransform inside its parent, lets layout groups place
-// their children, and fixes each element's mapping to screen pixels. Text layout and rasters are
-// cached by the Text components and redone only when their inputs change.
+// changed since the last pass (and before hits and draws when asked); it walks the active tree,
+// sizes each RectTransform inside its parent, lets layout groups place their children, and fixes
+// each element's mapping to screen pixels. Text layout and rasters are cached by the Text
+// components and redone only when their inputs change.
 #pragma once
 
 #include <memory>
@@ -65,6 +66,8 @@ class Canvas : public Component, public IUiDrawSource {
     // The layout pass when something it reads changed since the last one: the screen, the
     // scene's structure or UiVersion().
     void UpdateLayoutIfChanged(const ScreenInfo& screen);
+    // Layout passes run so far.
+    uint64_t LayoutPasses() const { return layoutPasses_; }
 
     // IUiDrawSource: lays out for that screen size and returns this canvas's triangles.
     const UiDrawList& BuildDrawList(int screenWidth, int screenHeight) override;
@@ -93,6 +96,7 @@ class Canvas : public Component, public IUiDrawSource {
     ScreenInfo screen_;
     uint64_t lastLayoutFrame_ = ~uint64_t(0);
     bool laidOut_ = false;
+    uint64_t layoutPasses_ = 0;
     uint64_t laidOutStructure_ = 0;  // the scene's structure version of the last pass
     uint64_t laidOutUi_ = 0;         // UiVersion() after the last pass
     IFontEngine* font_ = nullptr;

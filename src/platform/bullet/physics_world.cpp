@@ -622,8 +622,7 @@ void PhysicsWorld::Impl::ReaddAll() {
     }
 }
 
-void PhysicsWorld::Impl::CollectColliderIds(const Transform& t,
-                                            std::vector<uint64_t>& out) const {
+void PhysicsWorld::Impl::CollectColliderIds(const Transform& t, std::vector<uint64_t>& out) const {
     for (const auto& c : t.gameObject().Components()) {
         if (auto* col = bh::detail::ComponentCast<Collider>(c.get());
             col && col->record_ && col->world_ == &owner) {
