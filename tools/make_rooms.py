@@ -41,6 +41,12 @@ def C(x, w, top, name="stool"):
     return ("cyl", x, w, top, name)
 
 
+def P(x, w, top, kind, **fields):
+    """A reactive prop standing on the floor in place of a piece: its body is w wide and top
+    high (the prop's own collider), its other fields go to the room file as they stand."""
+    return ("prop", x, w, top, kind, fields)
+
+
 # Hand-made rooms: name -> (length, pieces, finish, flags)
 HOUSE = {
     "house_01": (12, [B(2.0, 2.4, 0.9, "sofa"), B(5.8, 2.4, 0.9, "coffee_table"),
@@ -161,17 +167,97 @@ CHALLENGES = {
                              B(27.6, 2.4, 0.9)], True),
 }
 
+
+# --- reactive props ------------------------------------------------------------------------
+# Pieces of the hand-made rooms that are props: (room, piece index) -> (kind, fields). The prop
+# keeps the piece's place, width and height. Relaunching props (mushroom, trampoline, hydrant,
+# toaster) throw the bottle one kick further, so a piece stands one kick beyond each of them.
+PROP_PIECES = {
+    # House: lamps, kitchen things, a loudspeaker, sweets and surprises.
+    "house_01": {2: ("roomLamp", {})},
+    "house_02": {1: ("candyMachine", {}), 2: ("colliderAnimator", {})},
+    "house_03": {2: ("roomMicrowave", {}), 3: ("surprizeBox", {})},
+    "house_04": {1: ("roomLamp", {}), 3: ("kitchenStove", {"duration": 1.2})},
+    "house_05": {1: ("waterCooler", {}), 3: ("roomLoudspeaker", {})},
+    "house_06": {1: ("roomToaster", {}), 3: ("roomObject", {})},
+    "house_07": {3: ("roomMicrowave", {}), 4: ("roomLamp", {})},
+    "house_08": {4: ("roomLoudspeaker", {})},
+    # Park: bouncing mushrooms and trampolines, the barbecue, birds, mail and wood.
+    "park_01": {1: ("parkMushroom", {}), 2: ("parkGrill", {})},
+    "park_02": {2: ("parkBirdhouse", {}), 3: ("woodAxe", {})},
+    "park_03": {1: ("parkTrampoline", {}), 3: ("parkGrill", {})},
+    "park_04": {3: ("parkMailbox", {})},
+    "park_05": {0: ("parkGrill", {}), 3: ("parkLamp", {})},
+    "park_06": {1: ("parkMushroom", {}), 3: ("woodAxe", {})},
+    "park_07": {4: ("parkTrampoline", {})},
+    "park_08": {1: ("parkMailbox", {}), 4: ("parkBirdhouse", {})},
+    # NYC: hydrants that throw the bottle up, fire barrels and teleports.
+    "nyc_01": {1: ("fireHydrant", {})},
+    "nyc_04": {1: ("fireHydrant", {})},
+    "nyc_06": {1: ("fireHydrant", {})},
+    "nyc_08": {1: ("fireHydrant", {})},
+}
+
+# Props beside the path: (room, [(kind, x, y, z, fields)]) with x in layout units like the
+# pieces. Those at z 1.1 stand against the back wall, out of the bottle's plane (decoration that
+# never meets the bottle); zones in the plane hang where flights pass.
+PROP_EXTRAS = {
+    "house_01": [("paintingInteractive", 5.8, 2.4, 1.1, {})],
+    "house_03": [("deskFan", 4.3, 1.0, 1.1, {"maxDistance": 1.2, "blowPower": 6})],
+    "house_05": [("paintingInteractive", 9.6, 4.2, 1.1, {})],
+    "house_06": [("triggerAnimator", 7.9, 2.0, 0, {})],
+    "house_07": [("candyMachine", 7.7, 0, 1.1, {}), ("paintingInteractive", 13.2, 3.0, 1.1, {})],
+    "park_02": [("parkParasol", 9.2, 0, 1.2, {}), ("triggerSound", 7.4, 2.0, 0,
+                                                    {"sound": "birdhouse_bird"})],
+    "park_04": [("woodStack", 7.6, 0, 1.1, {"logs": 6}), ("wheelBarrow", 11.2, 0, 1.1, {})],
+    "park_05": [("parkParasol", 13.6, 0, 1.2, {})],
+    "park_06": [("garbageCan", 4.0, 0, 1.1, {}), ("woodStack", 11.7, 0, 1.1, {"logs": 3})],
+    "park_07": [("wheelBarrow", 7.6, 0, 1.1, {})],
+    "nyc_02": [("fireGrill", 7.6, 0, 1.1, {"size": [0.8, 0.9, 0.8]}),
+               ("garbageCan", 11.0, 0, 1.1, {})],
+    "nyc_03": [("teleport", 3.9, 1.6, 0, {"name": "in", "anotherTeleport": "out",
+                                          "size": [0.6, 0.8, 1.2]}),
+               ("teleport", 9.6, 1.2, 0, {"name": "out", "arrival": [5.76, 2.6, 0]})],
+    "nyc_05": [("fireGrill", 4.08, 0, 0, {"startDelay": 1.0, "size": [0.5, 0.5, 0.5]})],
+    "nyc_07": [("fireGrill", 11.4, 0, 1.1, {"startDelay": 0.5}),
+               ("teleport", 7.7, 3.4, 0, {"name": "up", "anotherTeleport": "down",
+                                          "size": [0.6, 0.8, 1.2]}),
+               ("teleport", 13.2, 1.7, 0, {"name": "down", "arrival": [7.92, 3.0, 0]})],
+}
+
+
+def with_props(rooms):
+    out = {}
+    for name, (length, pieces, finish, flags) in rooms.items():
+        changes = PROP_PIECES.get(name, {})
+        pieces = list(pieces)
+        for i, (kind, fields) in changes.items():
+            _, x, w, top, _ = pieces[i]
+            pieces[i] = P(x, w, top, kind, **fields)
+        out[name] = (length, pieces, finish, flags)
+    return out
+
+
+def prop_extras(name):
+    out = []
+    for kind, x, y, z, fields in PROP_EXTRAS.get(name, []):
+        o = {"kind": kind, "position": [round(x * X_SCALE, 3), y, z]}
+        o.update(fields)
+        out.append(o)
+    return out
+
+
 WORLDS = [
-    ("House", "house", HOUSE, "HOUSE"),
-    ("Park", "park", PARK, "PARK"),
-    ("NYC", "nyc", NYC, "NEW YORK"),
+    ("House", "house", with_props(HOUSE), "HOUSE"),
+    ("Park", "park", with_props(PARK), "PARK"),
+    ("NYC", "nyc", with_props(NYC), "NEW YORK"),
 ]
 
 # --- room files ----------------------------------------------------------------------------
 
 def scaled(p):
-    kind, x, w, top, name = p
-    return (kind, round(x * X_SCALE, 3), round(max(w * W_SCALE, MIN_W), 3), top, name)
+    kind, x, w, top, name = p[:5]
+    return (kind, round(x * X_SCALE, 3), round(max(w * W_SCALE, MIN_W), 3), top, name) + p[5:]
 
 
 def piece_collider(p):
@@ -183,6 +269,13 @@ def piece_collider(p):
                 "size": [w, 0.15, 1.2]}
     return {"name": name, "shape": "cylinder", "position": [x, top / 2, 0], "radius": w / 2,
             "height": top}
+
+
+def prop_object(p):
+    _, x, w, top, kind, fields = p
+    o = {"kind": kind, "position": [x, 0, 0], "size": [w, top, DEPTH]}
+    o.update(fields)
+    return o
 
 
 def floor(length):
@@ -215,8 +308,8 @@ def room_json(length, pieces, finish, flags, endless=False, marker=True):
         objects.append({"kind": "checkpointMarker"})
     out = dict(flags)
     out["anchors"] = anchors
-    out["colliders"] = [floor(length)] + [piece_collider(p) for p in pieces]
-    out["objects"] = objects
+    out["colliders"] = [floor(length)] + [piece_collider(p) for p in pieces if p[0] != "prop"]
+    out["objects"] = objects + [prop_object(p) for p in pieces if p[0] == "prop"]
     return out
 
 
@@ -249,7 +342,8 @@ def tower_room(level):
     top = pieces[-1][3]
     anchors = {"startPoint": [0, 0, 0], "endPoint": [0, 0, 0], "spawnPoint": [-1.0, 0.6, 0],
                "cameraPoint": [0, 3.5, -12], "towerJumpFinish": [0, round(top + 0.5, 3), 0],
-               "towerJumpGameTitleTr": [0, 2.6, 0]}
+               # The title sign stands high, between the menu's top bar and its level number.
+               "towerJumpGameTitleTr": [0, 5.5, 0]}
     return {"anchors": anchors,
             "colliders": [floor(8) | {"position": [0, -0.5, 0]}] +
                          [piece_collider(p) for p in pieces],
@@ -285,7 +379,9 @@ def settings():
 def write_all():
     for world, folder, rooms, label in WORLDS:
         for name, (length, pieces, finish, flags) in rooms.items():
-            write(folder + "/" + name, room_json(length, pieces, finish, flags))
+            room = room_json(length, pieces, finish, flags)
+            room["objects"] += prop_extras(name)
+            write(folder + "/" + name, room)
         for name, (length, pieces, flags) in RANDOM[folder].items():
             write(folder + "/" + name, room_json(length, pieces, False, flags, endless=True))
         write(folder + "/" + folder + "_empty", empty_room())

@@ -4,7 +4,10 @@
 #include "consent/application_identity.h"
 #include "consent/user_consent_manager.h"
 #include "data/game_data_service.h"
+#include "gameplay/MuteController.h"
+#include "platform/analytics_sdk.h"
 #include "platform/attribution_sdk.h"
+#include "platform/audio.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
@@ -31,9 +34,12 @@ void AdNetworkController::Construct(Container& container) {
     loading_ = container.TryResolve<ILoadingScreen>();
     network_ = &container.Resolve<INetworkReachability>();
     web_ = &container.Resolve<IWebRequestClient>();
+    analytics_ = container.TryResolve<IAnalyticsSdk>();
+    audio_ = container.TryResolve<AudioManager>();
 }
 
 void AdNetworkController::Awake() {
+    mainThread_ = &GetEngine().MainThread();
     state_->sdk->SetRaiseAdEventsOnMainThread(false);
 }
 
@@ -198,6 +204,209 @@ void AdNetworkController::ExecuteOnTheMainThread(std::function<void()> action) {
             action();
         }
     });
+}
+
+// --- rewarded ads -----------------------------------------------------------------------------
+
+bool AdNetworkController::ShowRewarded(std::function<void()> onSuccessful,
+                                       const std::string& placement,
+                                       const std::string& adRewardPlacement) {
+    placement_ = placement;
+    adRewardPlacement_ = adRewardPlacement;
+    // The ad is taken before anything is promised: when the buffer emptied between the screen's
+    // test and this show, the request counts as not available and nothing is muted or logged
+    // as started.
+    if (!IsRewardedLoaded()) {
+        SendAdAvailableEvent("rewarded", placement, false);
+        return false;
+    }
+    std::shared_ptr<IRewardedAd> ad = state_->sdk->PollRewardedAd(state_->config.rewardId);
+    if (!ad) {
+        Log::Warning("{}'s preloaded app open ad is unavailable.", state_->config.rewardId);
+        SendAdAvailableEvent("rewarded", placement, false);
+        return false;
+    }
+    adClicked_ = false;
+    onRewardedSuccessful_ = std::move(onSuccessful);
+    rewardShowId_ = ++showId_;
+    state_->isRewardedPlaying = true;
+    shownAd_ = ad;
+    if (onRewardedLoaded_) {
+        onRewardedLoaded_();
+    }
+    if (audio_) {
+        audio_->MuteAll(true);
+    }
+    SendAdAvailableEvent("rewarded", placement, true);
+    if (analytics_) {
+        analytics_->LogEvent("video_ads_started",
+                             {{"ab_group", gameData_->ABTesting().CombinedAB().value_or("")},
+                              {"ad_type", std::string("rewarded")},
+                              {"placement", placement},
+                              {"result", std::string("start")},
+                              {"connection", int64_t(network_->IsReachable() ? 1 : 0)}});
+    }
+    const uint64_t showId = showId_;
+    Handle<AdNetworkController> self(this);
+    MainThreadQueue* queue = mainThread_;
+    ad->Show(RewardedHandlers(ad), [queue, self, showId](const AdReward&) {
+        // The SDK's thread: the reward step runs on the main thread.
+        PostToMain(*queue, self, [showId](AdNetworkController& c) { c.RewardStep(showId); });
+    });
+    return true;
+}
+
+FullScreenAdHandlers AdNetworkController::RewardedHandlers(const std::shared_ptr<IRewardedAd>& ad) {
+    // Every handler runs on the SDK's thread; it holds the shared state, never the controller.
+    std::shared_ptr<AdsSdkState> state = state_;
+    std::weak_ptr<IRewardedAd> weakAd = ad;
+    Handle<AdNetworkController> self(this);
+    MainThreadQueue* queue = mainThread_;
+    FullScreenAdHandlers h;
+    h.onPaid = [state, weakAd](const AdValue& value) {
+        Log::Info("Rewarded ad paid {} {}.", value.valueMicros, value.currencyCode);
+        if (state->onAdPaid->HasHandlers()) {
+            state->onAdPaid->Invoke(value, "reward", RewardAdElement(weakAd.lock()));
+        }
+    };
+    h.onImpression = [] { Log::Info("Rewarded ad recorded an impression."); };
+    h.onClicked = [queue, self] {
+        Log::Info("Rewarded ad was clicked.");
+        PostToMain(*queue, self, [](AdNetworkController& c) {
+            c.SendAdWatchEvent(c.placement_, "rewarded", "clicked");
+        });
+    };
+    h.onOpened = [] { Log::Info("Rewarded ad full screen content opened."); };
+    h.onClosed = [state, queue, self] {
+        Log::Info("Rewarded ad full screen content closed.");
+        state->isRewardedPlaying = false;
+        PostToMain(*queue, self, [](AdNetworkController& c) { c.RestoreSound(); });
+    };
+    h.onFailedToOpen = [state, queue, self](const std::string& error) {
+        Log::Warning("Rewarded ad failed to open full screen content with error : {}", error);
+        state->isRewardedPlaying = false;
+        PostToMain(*queue, self, [](AdNetworkController& c) { c.RestoreSound(); });
+    };
+    return h;
+}
+
+void AdNetworkController::PostToMain(MainThreadQueue& queue, Handle<AdNetworkController> self,
+                                     std::function<void(AdNetworkController&)> fn) {
+    queue.Post([self, fn = std::move(fn)] {
+        if (AdNetworkController* c = self.Get()) {
+            fn(*c);
+        }
+    });
+}
+
+void AdNetworkController::RewardStep(uint64_t showId) {
+    // Taken and cleared first: a second report of the same reward, or a late report of an
+    // older ad, finds nothing to pay.
+    if (showId != showId_) {
+        return;  // an older ad; the one on screen now keeps its own reward and sound
+    }
+    std::function<void()> callback;
+    if (showId == rewardShowId_) {
+        callback = std::move(onRewardedSuccessful_);
+        onRewardedSuccessful_ = nullptr;
+        rewardShowId_ = 0;
+    }
+    if (callback) {
+        gameData_->TaskProgressService().UpdateDailyTaskProgression("watchRewarded");
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            Log::Error("the reward of a rewarded ad failed: {}", e.what());
+            PostToMain(*mainThread_, Handle<AdNetworkController>(this),
+                       [](AdNetworkController& c) { c.RestoreSound(); });
+            return;
+        }
+        PostToMain(*mainThread_, Handle<AdNetworkController>(this), [](AdNetworkController& c) {
+            c.SendAdWatchEvent(c.placement_, "rewarded", "watched");
+        });
+        if (analytics_) {
+            analytics_->LogEvent("ad_rewarded",
+                                 {{"ab_group", gameData_->ABTesting().CombinedAB().value_or("")},
+                                  {"placement", adRewardPlacement_}});
+        }
+    }
+    PostToMain(*mainThread_, Handle<AdNetworkController>(this),
+               [](AdNetworkController& c) { c.RestoreSound(); });
+}
+
+void AdNetworkController::RestoreSound() {
+    const bool on = gameData_->GameSettingsService().SoundIsOn();
+    if (MuteController* mute = MuteController::Instance()) {
+        mute->UpdateMute(on);
+    } else if (audio_) {
+        audio_->MuteAll(!on);
+    }
+}
+
+void AdNetworkController::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        RestoreSound();
+    }
+}
+
+bool AdNetworkController::CanSendNotAvailable(bool& canSend, double& blockedAt) {
+    const double now = GetTime().time;
+    if (!canSend && now - blockedAt > NotAvailableResendSeconds) {
+        canSend = true;
+    }
+    if (!canSend) {
+        return false;
+    }
+    canSend = false;
+    blockedAt = now;
+    return true;
+}
+
+void AdNetworkController::SendAdAvailableEvent(const std::string& adType,
+                                               const std::string& placement, bool success) {
+    if (success) {
+        if (adType == "rewarded") {
+            canSendRewarded_ = true;
+        } else {
+            canSendInter_ = true;
+        }
+    } else if (adType == "rewarded") {
+        if (!CanSendNotAvailable(canSendRewarded_, rewardedBlockedAt_)) {
+            return;
+        }
+    } else if (adType == "interstitial") {
+        if (!CanSendNotAvailable(canSendInter_, interBlockedAt_)) {
+            return;
+        }
+    } else {
+        return;
+    }
+    if (analytics_) {
+        analytics_->LogEvent("video_ads_available",
+                             {{"ab_group", gameData_->ABTesting().CombinedAB().value_or("")},
+                              {"ad_type", adType},
+                              {"placement", placement},
+                              {"result", std::string(success ? "success" : "not_available")},
+                              {"connection", int64_t(network_->IsReachable() ? 1 : 0)}});
+    }
+}
+
+void AdNetworkController::SendAdWatchEvent(const std::string& placement, const std::string& adType,
+                                           const std::string& result) {
+    if (adClicked_) {
+        return;
+    }
+    if (result == "clicked") {
+        adClicked_ = true;
+    }
+    if (analytics_) {
+        analytics_->LogEvent("video_ads_watch",
+                             {{"ab_group", gameData_->ABTesting().CombinedAB().value_or("")},
+                              {"ad_type", adType},
+                              {"placement", placement},
+                              {"result", result},
+                              {"connection", int64_t(network_->IsReachable() ? 1 : 0)}});
+    }
 }
 
 void AdNetworkController::ShowInterstitialIfAvailable(const std::string& placement) {

@@ -1,7 +1,9 @@
 // The one component through which the game talks to the ad network SDK: its start-up (the
 // loading overlay, the consent flow, the application identity, the SDK's initialisation and the
 // preloading of ads), the connectivity poll that preloads again when the device comes back
-// online, the "cmpwas" marker, and the hand-off of SDK callbacks to the main thread.
+// online, the "cmpwas" marker, the hand-off of SDK callbacks to the main thread, and rewarded
+// ads: the show for a placement, the reward granted on the main thread, the ad events and their
+// analytics, the revenue event and the sound muted while an ad is on screen.
 //
 // Owns: the start-up chain and the poll (routines of this component) and the state shared with
 // the SDK's thread (AdsSdkState, kept alive by the callbacks that use it).
@@ -11,6 +13,13 @@
 // applied newest-first: a check that answers after a newer one (or after a newer "unreachable")
 // is dropped. With AdsEnabled off nothing starts but the poll, and the consent gate on taps is
 // open for the run.
+// Rewarded ads: the shown ad's reports arrive on the SDK's thread; there only the log, the
+// playing flag (atomic) and the revenue event (guarded handler list) are touched, everything
+// else is posted to the main thread and dropped when the controller is gone. The reward
+// callback belongs to the show that stored it: it is taken and cleared before it runs, so a
+// second reward report pays nothing and a report of an older ad never pays for a newer one.
+// The sound comes back on every end of an ad (reward, close, failure), also when the reward
+// callback throws.
 #pragma once
 
 #include <atomic>
@@ -27,6 +36,9 @@
 namespace bh {
 
 class ApplicationIdentity;
+class AudioManager;
+class IAnalyticsSdk;
+class MainThreadQueue;
 class AttributionService;
 class IAttributionSdk;
 class IGameDataService;
@@ -49,6 +61,8 @@ struct AdsSdkState {
     AdsConfig config;
     std::atomic<bool> sdkInitialized{false};
     std::atomic<int> preloadRuns{0};
+    std::atomic<bool> isRewardedPlaying{false};
+    std::shared_ptr<AdPaidEvent> onAdPaid = std::make_shared<AdPaidEvent>();
 };
 
 class AdNetworkController final : public Component, public IAdsController, public ITapConsentGate {
@@ -68,13 +82,16 @@ class AdNetworkController final : public Component, public IAdsController, publi
     bool BannerEnabled() const override { return false; }
     bool EnableDoubleBanner() const override { return false; }
     bool IsRewardedLoaded() const override;
-    bool IsRewardedPlaying() const override { return isRewardedPlaying_; }
-    void SetIsRewardedPlaying(bool playing) override { isRewardedPlaying_ = playing; }
+    bool IsRewardedPlaying() const override { return state_->isRewardedPlaying; }
+    void SetIsRewardedPlaying(bool playing) override { state_->isRewardedPlaying = playing; }
     const std::function<void()>& OnRewardedLoaded() const override { return onRewardedLoaded_; }
     void SetOnRewardedLoaded(std::function<void()> cb) override {
         onRewardedLoaded_ = std::move(cb);
     }
     void RemoveBanner() override {}
+    bool ShowRewarded(std::function<void()> onSuccessful, const std::string& placement,
+                      const std::string& adRewardPlacement) override;
+    std::shared_ptr<AdPaidEvent> OnAdPaid() override { return state_->onAdPaid; }
     void ShowInterstitialIfAvailable(const std::string& placement) override;
     void SetInterstitialContinuation(std::function<void(const std::string&)> next) override {
         interstitialContinuation_ = std::move(next);
@@ -90,6 +107,21 @@ class AdNetworkController final : public Component, public IAdsController, publi
     bool SdkInitialized() const { return state_->sdkInitialized; }
     int PreloadRuns() const { return state_->preloadRuns; }
     bool StartupDone() const { return startupDone_; }
+    const std::string& Placement() const { return placement_; }
+    const std::string& AdRewardPlacement() const { return adRewardPlacement_; }
+
+    // Restores the sound when the application regains focus (after a full-screen ad).
+    void OnApplicationFocus(bool hasFocus) override;
+
+    // The ad events' analytics (main thread).
+    void SendAdAvailableEvent(const std::string& adType, const std::string& placement,
+                              bool success);
+    void SendAdWatchEvent(const std::string& placement, const std::string& adType,
+                          const std::string& result);
+
+    // "not_available" is sent at most once per ad type until this much frame time has passed
+    // or a "success" of that type was sent.
+    static constexpr double NotAvailableResendSeconds = 60;
 
   private:
     static Task<> ConnectivityPoll(AdNetworkController* self);
@@ -103,6 +135,14 @@ class AdNetworkController final : public Component, public IAdsController, publi
     // The SDK-ready step; runs on whichever thread calls it.
     static void SdkInitializationCompletedEvent(AdsSdkState& state);
     static void PreloadAds(AdsSdkState& state);
+    // Rewarded ads.
+    FullScreenAdHandlers RewardedHandlers(const std::shared_ptr<IRewardedAd>& ad);
+    void RewardStep(uint64_t showId);
+    void RestoreSound();
+    // Posts to the main thread from any thread; dropped when the controller is gone by then.
+    static void PostToMain(MainThreadQueue& queue, Handle<AdNetworkController> self,
+                           std::function<void(AdNetworkController&)> fn);
+    bool CanSendNotAvailable(bool& canSend, double& blockedAt);
 
     std::shared_ptr<AdsSdkState> state_;
     IGameDataService* gameData_ = nullptr;
@@ -119,12 +159,26 @@ class AdNetworkController final : public Component, public IAdsController, publi
     uint64_t checkSequence_ = 0;    // the last check started (or unreachable poll)
     uint64_t appliedSequence_ = 0;  // the newest report applied
     int adDelay_ = 15;
-    bool isRewardedPlaying_ = false;
     std::function<void()> onRewardedLoaded_;
     std::function<void(const std::string&)> interstitialContinuation_;
     bool adsDisabledAtStart_ = false;
     bool startupDone_ = false;
     std::string placement_;
+    std::string adRewardPlacement_;
+
+    // Rewarded ads (main thread).
+    IAnalyticsSdk* analytics_ = nullptr;
+    AudioManager* audio_ = nullptr;
+    MainThreadQueue* mainThread_ = nullptr;
+    std::shared_ptr<IRewardedAd> shownAd_;  // kept until the next show
+    uint64_t showId_ = 0;
+    uint64_t rewardShowId_ = 0;  // the show the stored callback belongs to
+    std::function<void()> onRewardedSuccessful_;
+    bool adClicked_ = false;
+    bool canSendInter_ = true;
+    bool canSendRewarded_ = true;
+    double interBlockedAt_ = 0;  // frame time at which canSendInter_ was cleared
+    double rewardedBlockedAt_ = 0;
 };
 
 }  // namespace bh

@@ -7,11 +7,15 @@
 #include "ads/ads_controller.h"
 #include "data/game_data_service.h"
 #include "data/reward_service.h"
+#include "gameplay/BottleControl.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelProgressControl.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "world/WorldControl.h"
 
 namespace bh {
 
@@ -32,6 +36,20 @@ void AnalyticsConfigController::Construct(Container& container) {
     prefs_ = &container.Resolve<IPreferenceStore>();
     ads_ = container.TryResolve<IAdsController>();
     events_ = container.TryResolve<EventLog>();
+    gameManager_ = container.TryResolve<GameManager>();
+    world_ = container.TryResolve<WorldControl>();
+    levelProgress_ = container.TryResolve<LevelProgressControl>();
+    bottle_ = container.TryResolve<BottleControl>();
+}
+
+void AnalyticsConfigController::Awake() {
+    instance_ = this;
+}
+
+void AnalyticsConfigController::OnDestroy() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
 }
 
 void AnalyticsConfigController::MarkFetched(const char* reason) {
@@ -79,6 +97,9 @@ void AnalyticsConfigController::OnDependencies(DependencyStatus status) {
     }
     GetEngine().Async().Start(Owner(*this), InitializeRemoteConfig(this));
     InitializeAnalytics();
+    if (inGame_) {
+        OnGameClosed(world_ ? world_->CurrentWorld() : WorldType::House);
+    }
 }
 
 void AnalyticsConfigController::InitializeAnalytics() {
@@ -325,6 +346,197 @@ void AnalyticsConfigController::UpdateABCombined() {
 void AnalyticsConfigController::TrackABChange(const std::string& action, const std::string& label) {
     sdk_->LogEvent("ab_group", {{"action", action}, {"ab_group_name", label}});
     Log::Warning("ab_group {} {}", action, label);
+}
+
+// --- level and game events ------------------------------------------------------------------
+
+void AnalyticsConfigController::ToggleLevelTimer(bool enabled) {
+    if (enabled && !timerEnabled_) {
+        timerStartedAt_ = GetTime().time;
+    } else if (!enabled && timerEnabled_) {
+        levelTimer_ = LevelTimer();
+    }
+    timerEnabled_ = enabled;
+    inGame_ = enabled;
+}
+
+float AnalyticsConfigController::LevelTimer() const {
+    return timerEnabled_ ? levelTimer_ + float(GetTime().time - timerStartedAt_) : levelTimer_;
+}
+
+std::string AnalyticsConfigController::AbGroup() const {
+    return gameData_->ABTesting().CombinedAB().value_or("");
+}
+
+std::string AnalyticsConfigController::LevelName(WorldType world) const {
+    // The padding follows the total progress, not the number shown: a quirk the reports keep.
+    const std::string worldName(WorldTypeName(world));
+    if (GameManager::CurrentGameMode() == GameMode::TowerJump) {
+        const int index = GameManager::TowerJumpLevelIndex;
+        return (index <= 9 ? "0" : "") + std::to_string(index) + "_" + worldName;
+    }
+    IPlayerProgressService& progress = gameData_->PlayerProgressService();
+    const WorldType current = world_ ? world_->CurrentWorld() : world;
+    const int shown = progress.GetWorldProgress(current) + 1;
+    return (progress.TotalProgress() + 1 <= 9 ? "0" : "") + std::to_string(shown) + "_" + worldName;
+}
+
+int64_t AnalyticsConfigController::LevelNumber() const {
+    if (GameManager::CurrentGameMode() == GameMode::TowerJump) {
+        return GameManager::TowerJumpLevelIndex;
+    }
+    return int64_t(gameData_->PlayerProgressService().TotalProgress()) + 1;
+}
+
+int64_t AnalyticsConfigController::ProgressPercent() const {
+    return levelProgress_ ? int64_t(levelProgress_->CurrentProgressNormalized * 100.0f) : 0;
+}
+
+void AnalyticsConfigController::OnLevelStartedEvent(WorldType world) {
+    if (!isAnalyticsInitialized_) {
+        return;
+    }
+    ToggleLevelTimer(true);
+    IPlayerProgressService& progress = gameData_->PlayerProgressService();
+    progress.SetLevelCount(progress.LevelCount() + 1);
+    const int64_t count = progress.LevelCount();
+    const GameMode mode = GameManager::CurrentGameMode();
+    const std::string modeName = Lower(std::string(NameOf(kGameModeNames, int32_t(mode))));
+    const std::string levelType =
+        Lower(std::string(WorldTypeName(world_ ? world_->CurrentWorld() : world)));
+    if (mode == GameMode::Endless) {
+        sdk_->LogEvent("level_start",
+                       {{"ab_group", AbGroup()}, {"level_count", count}, {"game_mode", modeName}});
+        sdk_->LogEvent("end_mode_level_start", {{"ab_group", AbGroup()}, {"game_mode", modeName}});
+        return;
+    }
+    std::vector<AnalyticsParam> params = {
+        {"ab_group", AbGroup()}, {"level_name", LevelName(world)}, {"level_number", LevelNumber()},
+        {"level_count", count},  {"level_type", levelType},        {"game_mode", modeName}};
+    if (mode == GameMode::Normal) {
+        const bool vip = gameManager_ && gameManager_->VipModeEnabled();
+        params.push_back({"vip_camera_enabled", std::string(vip ? "true" : "false")});
+    }
+    sdk_->LogEvent("level_start", params);
+    if (mode == GameMode::TowerJump && canSendTowerJumpStartEvent_) {
+        canSendTowerJumpStartEvent_ = false;
+        sdk_->LogEvent("tower_mode_level_start",
+                       {{"ab_group", AbGroup()},
+                        {"tower_number", int64_t(GameManager::TowerJumpLevelId)},
+                        {"game_mode", modeName}});
+        GetEngine().Async().Start(Owner(*this), AllowTowerJumpStartNextFrame(this));
+    }
+}
+
+Task<> AnalyticsConfigController::AllowTowerJumpStartNextFrame(AnalyticsConfigController* self) {
+    co_await NextFrame();
+    self->canSendTowerJumpStartEvent_ = true;
+}
+
+void AnalyticsConfigController::SendLevelFinish(WorldType world, const char* result, bool withVip) {
+    const GameMode mode = GameManager::CurrentGameMode();
+    const std::string modeName = Lower(std::string(NameOf(kGameModeNames, int32_t(mode))));
+    std::vector<AnalyticsParam> params = {
+        {"ab_group", AbGroup()},
+        {"level_name", LevelName(world)},
+        {"level_number", LevelNumber()},
+        {"level_count", int64_t(gameData_->PlayerProgressService().LevelCount())},
+        {"result", std::string(result)},
+        {"time", int64_t(LevelTimer())},
+        {"progress", ProgressPercent()},
+        {"continue", int64_t(gameManager_ ? gameManager_->ReviveCount : 0)},
+        {"level_type", Lower(std::string(WorldTypeName(world_ ? world_->CurrentWorld() : world)))},
+        {"game_mode", modeName}};
+    if (withVip) {
+        const bool vip = gameManager_ && gameManager_->VipModeEnabled();
+        params.push_back({"vip_camera_enabled", std::string(vip ? "true" : "false")});
+    }
+    sdk_->LogEvent("level_finish", params);
+}
+
+void AnalyticsConfigController::OnLevelCompletedEvent(WorldType world) {
+    if (!isAnalyticsInitialized_) {
+        return;
+    }
+    ToggleLevelTimer(false);
+    const GameMode mode = GameManager::CurrentGameMode();
+    if (mode == GameMode::Normal) {
+        SendLevelFinish(world, "win", true);
+    } else if (mode == GameMode::TowerJump) {
+        SendLevelFinish(world, "win", false);
+        sdk_->LogEvent("tower_mode_level_win",
+                       {{"ab_group", AbGroup()},
+                        {"tower_number", int64_t(GameManager::TowerJumpLevelId)},
+                        {"game_mode", std::string("towerjump")}});
+    }
+    levelTimer_ = 0;
+}
+
+void AnalyticsConfigController::OnLevelFailEvent(WorldType world) {
+    if (!isAnalyticsInitialized_) {
+        return;
+    }
+    // The timer is not reset: the next tracked level goes on from this attempt's time.
+    ToggleLevelTimer(false);
+    const GameMode mode = GameManager::CurrentGameMode();
+    if (mode == GameMode::Normal) {
+        SendLevelFinish(world, "lose", true);
+    } else if (mode == GameMode::TowerJump) {
+        sdk_->LogEvent(
+            "tower_mode_level_lose",
+            {{"ab_group", AbGroup()}, {"tower_number", int64_t(GameManager::TowerJumpLevelId)}});
+    } else {
+        sdk_->LogEvent("level_finish",
+                       {{"ab_group", AbGroup()},
+                        {"level_count", int64_t(gameData_->PlayerProgressService().LevelCount())},
+                        {"time", int64_t(LevelTimer())},
+                        {"progress", double(bottle_ ? bottle_->TraveledDistance() : 0.0f)},
+                        {"continue", int64_t(gameManager_ ? gameManager_->ReviveCount : 0)},
+                        {"game_mode", std::string("endless")}});
+        sdk_->LogEvent("end_mode_level_finish",
+                       {{"ab_group", AbGroup()}, {"game_mode", std::string("endless")}});
+    }
+}
+
+void AnalyticsConfigController::OnGameClosed(WorldType world) {
+    inGame_ = false;
+    if (!isAnalyticsInitialized_) {
+        return;
+    }
+    ToggleLevelTimer(false);
+    SendLevelFinish(world, "game_closed", GameManager::CurrentGameMode() == GameMode::Normal);
+}
+
+void AnalyticsConfigController::LevelTry(bool finished) {
+    sdk_->LogEvent(
+        "level_try",
+        {{"ab_group", AbGroup()},
+         {"level_number", int64_t(world_ ? world_->CurrentWorldProgressLevel() : 0)},
+         {"try_number", int64_t(gameManager_ ? gameManager_->TryCount + 1 : 1)},
+         {"skip_try_again", int64_t(gameManager_ ? gameManager_->TryAgainClickedCount : 0)},
+         {"level_finished", int64_t(finished ? 1 : 0)},
+         {"level_skipped", int64_t(finished ? 0 : 1)}});
+}
+
+void AnalyticsConfigController::SkinUnlockEvent(const BottleStateData& state,
+                                                std::string_view skinRarity,
+                                                std::string_view unlockType) {
+    const std::string name(BottleTypeName(state.bottleType));
+    std::vector<OptionalText>& reported = gameData_->BottleService().UnlockedBottles();
+    if (std::find(reported.begin(), reported.end(), OptionalText(name)) != reported.end()) {
+        return;
+    }
+    reported.push_back(name);
+    // Sent only once analytics is initialised, like the level events; a skin unlocked before
+    // that is remembered and never reported.
+    if (!isAnalyticsInitialized_) {
+        return;
+    }
+    sdk_->LogEvent("skin_unlock", {{"ab_group", AbGroup()},
+                                   {"skin_type", std::string("bottle")},
+                                   {"skin_name", name},
+                                   {"skin_rarity", std::string(skinRarity)},
+                                   {"unlock_type", std::string(unlockType)}});
 }
 
 }  // namespace bh

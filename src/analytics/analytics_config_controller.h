@@ -8,10 +8,20 @@
 // dependencies unavailable, ads off) and never cleared. A remote value replaces a stored or
 // default one only when the server sent its key; an integer outside the 32-bit range is ignored
 // with a logged error.
+// Level events: a tracked level runs from its start event (the level timer on, InGame set) to
+// its win or loss event (timer off). Before analytics is initialised the level and skin events
+// are dropped (the skin is still remembered); "level_try" is always sent. The level timer counts
+// game time while it runs and is reset only by a win, so a lost attempt's time carries over
+// into the next tracked level. Instance: the last one created.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/game_types.h"
 
 #include "platform/analytics_sdk.h"
 #include "platform/async.h"
@@ -19,7 +29,12 @@
 
 namespace bh {
 
+class BottleControl;
 class EventLog;
+class GameManager;
+class LevelProgressControl;
+class WorldControl;
+struct BottleStateData;
 class IAdsController;
 class IGameDataService;
 class IPreferenceStore;
@@ -31,18 +46,30 @@ class AnalyticsConfigController final : public Component {
     static constexpr double FetchDelaySeconds = 0.5;
     static constexpr double CacheExpirationSeconds = 30;
 
+    static AnalyticsConfigController* Instance() { return instance_; }
+
     void Construct(Container& container) override;
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
+
+    // The level and game events.
+    void OnLevelStartedEvent(WorldType world);
+    void OnLevelCompletedEvent(WorldType world);
+    void OnLevelFailEvent(WorldType world);
+    void OnGameClosed(WorldType world);
+    void LevelTry(bool finished);
+    void SkinUnlockEvent(const BottleStateData& state, std::string_view skinRarity,
+                         std::string_view unlockType);
+    // Whole seconds of the level timer.
+    float LevelTimer() const;
 
     bool RemoteConfigFetched() const { return remoteConfigFetched_; }
     bool DependenciesChecked() const { return dependenciesChecked_; }
     DependencyStatus GetDependencyStatus() const { return dependencyStatus_; }
     bool IsAnalyticsInitialized() const { return isAnalyticsInitialized_; }
     bool InGame() const { return inGame_; }
-    void ToggleLevelTimer(bool enabled) {
-        timerEnabled_ = enabled;
-        inGame_ = enabled;
-    }
+    void ToggleLevelTimer(bool enabled);
 
     // The steps, public for tests and the debug console.
     void FetchComplete(FetchOutcome outcome);
@@ -66,6 +93,13 @@ class AnalyticsConfigController final : public Component {
     // The value of a key the server sent, as a 32-bit integer; nullopt when absent or unusable.
     std::optional<int> RemoteInt(const std::string& key) const;
     std::optional<float> RemoteFloat(const std::string& key) const;
+    // The values the level events carry.
+    std::string LevelName(WorldType world) const;
+    int64_t LevelNumber() const;
+    int64_t ProgressPercent() const;
+    std::string AbGroup() const;
+    void SendLevelFinish(WorldType world, const char* result, bool withVip);
+    static Task<> AllowTowerJumpStartNextFrame(AnalyticsConfigController* self);
 
     IAnalyticsSdk* sdk_ = nullptr;
     IGameDataService* gameData_ = nullptr;
@@ -74,7 +108,13 @@ class AnalyticsConfigController final : public Component {
     IAdsController* ads_ = nullptr;
     EventLog* events_ = nullptr;
 
-    float levelTimer_ = 0;
+    GameManager* gameManager_ = nullptr;
+    WorldControl* world_ = nullptr;
+    LevelProgressControl* levelProgress_ = nullptr;
+    BottleControl* bottle_ = nullptr;
+
+    float levelTimer_ = 0;       // the time counted up to timerStartedAt_
+    double timerStartedAt_ = 0;  // game time at which the running timer last started
     bool timerEnabled_ = false;
     bool dependenciesChecked_ = false;
     bool inGame_ = false;
@@ -83,6 +123,7 @@ class AnalyticsConfigController final : public Component {
     bool remoteConfigFetched_ = false;
     bool canSendTowerJumpStartEvent_ = true;
     std::vector<std::string> applied_;
+    static inline AnalyticsConfigController* instance_ = nullptr;
 };
 
 }  // namespace bh

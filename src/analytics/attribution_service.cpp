@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "ads/ads_controller.h"
 #include "platform/container.h"
 #include "platform/log.h"
 #include "ui/LoadingScreen.h"
@@ -13,6 +14,31 @@ namespace bh {
 void AttributionService::Construct(Container& container) {
     sdk_ = &container.Resolve<IAttributionSdk>();
     loading_ = container.TryResolve<ILoadingScreen>();
+    ads_ = container.TryResolve<IAdsController>();
+}
+
+void AttributionService::OnEnable() {
+    if (!ads_ || paidHandler_ != 0) {
+        return;
+    }
+    std::shared_ptr<AdPaidEvent> event = ads_->OnAdPaid();
+    paidEvent_ = event;
+    IAttributionSdk* sdk = sdk_;
+    paidHandler_ =
+        event->Add([sdk](const AdValue& value, const std::string& label, const AdElement& ad) {
+            AdPaidInfo info;
+            info.valueMicros = value.valueMicros;
+            info.currencyCode = value.currencyCode;
+            info.adSourceName = ad.GetResponseInfo().loadedAdSourceName;
+            OnAdPaid(*sdk, info, label);
+        });
+}
+
+void AttributionService::OnDisable() {
+    if (auto event = paidEvent_.lock(); event && paidHandler_ != 0) {
+        event->Remove(paidHandler_);
+    }
+    paidHandler_ = 0;
 }
 
 Task<> AttributionService::Initialize() {

@@ -1,12 +1,13 @@
 // Starts the attribution SDK once the consent flow and the identity request are done (two
 // seconds later, closing the start-up loading overlay first) and reports the revenue of every
-// paid ad to it.
+// paid ad to it: its handler is on the ads controller's revenue event while it is enabled.
 //
 // Rules: Initialize runs on the main thread as a routine of this component. The revenue report
 // runs on the ad network's thread, touches no game state and only calls the attribution SDK.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@
 
 namespace bh {
 
+class AdPaidEvent;
+class IAdsController;
 class ILoadingScreen;
 
 // What the ad network says about a paid ad.
@@ -39,6 +42,8 @@ class AttributionService final : public Component {
     explicit AttributionService(AttributionSettings settings = {})
         : settings_(std::move(settings)) {}
     void Construct(Container& container) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Waits two seconds of game time, closes the loading overlay and starts the attribution SDK.
     Task<> Initialize();
@@ -53,6 +58,9 @@ class AttributionService final : public Component {
     AttributionSettings settings_;
     IAttributionSdk* sdk_ = nullptr;
     ILoadingScreen* loading_ = nullptr;
+    IAdsController* ads_ = nullptr;
+    std::weak_ptr<AdPaidEvent> paidEvent_;  // the controller may go first at the scene's end
+    uint64_t paidHandler_ = 0;
     bool started_ = false;
 };
 

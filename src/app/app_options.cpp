@@ -25,7 +25,42 @@ const char* AppUsage() {
            "                 [--script FILE] [--events FILE|-] [--clock YYYY-MM-DDTHH:MM:SS]\n"
            "                 [--autoplay]\n"
            "  outside services: [--offline] [--locale LL-CC] [--consent-scenario S]\n"
-           "                    [--identity ANSWER] [--fetch-result RESULT]\n";
+           "                    [--identity ANSWER] [--fetch-result RESULT]\n"
+           "  bottlehop --help describes every option\n";
+}
+
+const char* AppHelp() {
+    return "Bottle Hop: tap to kick the bottle, tap again in the air for a second kick; land it "
+           "on\n"
+           "the furniture, room after room. Without --headless it opens a portrait window.\n"
+           "\n"
+           "  --data-dir DIR          where the save lives (default $XDG_DATA_HOME/bottlehop)\n"
+           "  --verbose               the engine's log lines (always on in debug builds)\n"
+           "  --frame-times           window: print the frame times (min, median, max) at the end\n"
+           "  --desktop-script FILE   window: timed input and screenshots (the actions of "
+           "--script\n"
+           "                          and 'shot FILE.png')\n"
+           "  --headless              no window: fixed 1/60 s frames, one physics step each\n"
+           "  --frames N              headless: stop after N frames\n"
+           "  --seconds S             headless: stop after S seconds of game time\n"
+           "  --seed N                headless: the seed of the run's randomness\n"
+           "  --script FILE           headless: timed input, one action a line: tap X Y, click "
+           "PATH,\n"
+           "                          key NAME, clock TIME, wait CONDITION, quit\n"
+           "  --events FILE|-         headless: one JSON line per observable event (- is stdout)\n"
+           "  --clock TIME            headless: the device's local start time, "
+           "YYYY-MM-DDTHH:MM:SS\n"
+           "  --autoplay              headless: the bot plays, level after level\n"
+           "  --offline               the outside services find no network\n"
+           "  --locale LL-CC          the device's locale (ar-EG, th-TH, iw-IL, ...)\n"
+           "  --consent-scenario S    consent platform: must-collect, need-not-collect, error,\n"
+           "                          never-ready or layer-error\n"
+           "  --identity ANSWER       identity provider: success, error, error-null, empty, never\n"
+           "  --fetch-result RESULT   remote configuration: success, error, cancelled or stale\n"
+           "  --help, -h              this text\n"
+           "\n"
+           "Exit status: 0 done, 1 the window or a script step failed, 2 a bad option or script,\n"
+           "3 the data folder could not be written (the run's progress was not kept).\n";
 }
 
 std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {

@@ -32,6 +32,8 @@ struct AppOptions {
 // Returns an empty string on success, else a message for the user.
 std::string ParseAppOptions(int argc, char** argv, AppOptions& out);
 const char* AppUsage();
+// Every option, one line each, with the exit statuses (--help).
+const char* AppHelp();
 
 // $XDG_DATA_HOME/bottlehop, else ~/.local/share/bottlehop.
 std::string DefaultDataDir();

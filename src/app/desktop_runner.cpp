@@ -1,6 +1,7 @@
 #include "app/desktop_runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 
@@ -87,12 +88,18 @@ int RunDesktop(const AppOptions& options) {
         return 1;
     }
     Engine& engine = app.GetEngine();
+    // The game's portrait area of the window, in drawable pixels (high-density displays have
+    // more pixels than window units).
     auto applyScreen = [&] {
         ScreenInfo screen = window.Screen();
         int dw = 0, dh = 0;
         window.DrawableSize(dw, dh);
+        const float scale = screen.height > 0 ? float(dh) / float(screen.height) : 1.0f;
+        const int areaW = std::max(1, int(std::lround(float(screen.width) * scale)));
+        const int areaX = int(std::lround(float(window.AreaOffsetX()) * scale));
         engine.GetInput().SetScreen(screen);
-        renderer.SetViewport(dw, dh, screen.width, screen.height);
+        renderer.SetWindow(dw, dh, areaX, 0);
+        renderer.SetViewport(areaW, dh, screen.width, screen.height);
     };
     applyScreen();
     engine.SetRenderer(&renderer);
@@ -108,7 +115,10 @@ int RunDesktop(const AppOptions& options) {
 
     std::vector<double> frameTimes;
     int exitCode = 0;
-    size_t next = 0;
+    // Script time in microseconds of real time since the loop started.
+    ScriptCursor cursor(std::move(script),
+                        [](const ScriptAction& a) { return uint64_t(std::llround(a.at * 1e6)); });
+    const auto waitLimit = uint64_t(kScriptWaitLimitSeconds * 1e6);
     std::string quitReason = "window-closed";
     const double frequency = double(SDL_GetPerformanceFrequency());
     const uint64_t started = SDL_GetPerformanceCounter();
@@ -122,23 +132,44 @@ int RunDesktop(const AppOptions& options) {
             engine.SetApplicationFocus(pumped.hasFocus);
         }
         // Scripted input at real time since the loop started.
-        const double elapsed = double(SDL_GetPerformanceCounter() - started) / frequency;
+        const auto elapsed =
+            uint64_t(double(SDL_GetPerformanceCounter() - started) / frequency * 1e6);
         std::vector<std::string> shots;
         bool scriptQuit = false;
-        while (next < script.size() && script[next].at <= elapsed && !scriptQuit) {
-            const ScriptAction& a = script[next++];
-            switch (a.kind) {
+        if (const ScriptAction* w = cursor.Waiting()) {
+            if (app.ScriptWaitMet(*w)) {
+                cursor.Resume(elapsed);
+            } else if (cursor.WaitedFor(elapsed) >= waitLimit) {
+                std::fprintf(stderr,
+                             "bottlehop: script line %d: still waiting for '%s' after %g s\n",
+                             w->line, w->text.c_str(), kScriptWaitLimitSeconds);
+                exitCode = 1;
+                scriptQuit = true;
+            }
+        }
+        while (!scriptQuit) {
+            const ScriptAction* a = cursor.Next(elapsed);
+            if (!a) {
+                break;
+            }
+            switch (a->kind) {
                 case ScriptAction::Kind::Clock:
-                    Log::Warning("script line {}: the desktop runs on the system clock", a.line);
+                    Log::Warning("script line {}: the desktop runs on the system clock", a->line);
                     break;
                 case ScriptAction::Kind::Shot:
-                    shots.push_back(a.text);
+                    shots.push_back(a->text);
                     break;
                 case ScriptAction::Kind::Quit:
                     scriptQuit = true;
                     break;
+                case ScriptAction::Kind::Wait:
+                    app.BeginScriptWait(*a);
+                    if (app.ScriptWaitMet(*a)) {
+                        cursor.Resume(elapsed);
+                    }
+                    break;
                 default:
-                    app.RunInputAction(a);
+                    app.RunInputAction(*a);
                     break;
             }
         }
@@ -180,7 +211,7 @@ int RunDesktop(const AppOptions& options) {
     }
     renderer.SetUiSource(nullptr);
     engine.SetRenderer(nullptr);
-    return exitCode;
+    return exitCode != 0 ? exitCode : app.ExitStatus();
 }
 
 }  // namespace bh

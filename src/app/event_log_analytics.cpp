@@ -1,5 +1,7 @@
 #include "app/event_log_analytics.h"
 
+#include "analytics/AppAnalytics.h"
+#include "analytics/analytics_config_controller.h"
 #include "data/bottle_types.h"
 #include "data/game_data_dto.h"
 
@@ -13,10 +15,14 @@ void EventLogDataAnalytics::LogEvent(std::string_view name,
 void EventLogDataAnalytics::SkinUnlockEvent(const BottleStateData& state,
                                             std::string_view skinRarity,
                                             std::string_view unlockType) {
-    LogEvent("skin_unlock", {{"skin_type", std::string("bottle")},
-                             {"skin_name", std::string(BottleTypeName(state.bottleType))},
-                             {"skin_rarity", std::string(skinRarity)},
-                             {"unlock_type", std::string(unlockType)}});
+    // The analytics controller reports each skin once, after analytics has started.
+    if (AnalyticsConfigController* c = AnalyticsConfigController::Instance()) {
+        c->SkinUnlockEvent(state, skinRarity, unlockType);
+    }
+}
+
+void EventLogDataAnalytics::LogBottleUnlock(EBottleType type) {
+    AppAnalytics::LogBottleUnlock(type);
 }
 
 }  // namespace bh

@@ -1,5 +1,6 @@
 // The data services' analytics calls, recorded in the event log as "analytics" events (name and
-// ordered, typed parameters) until the analytics service is started by the game.
+// ordered, typed parameters); a skin unlock goes to the analytics controller, which reports
+// each skin once.
 #pragma once
 
 #include "data/data_seams.h"
@@ -14,7 +15,7 @@ class EventLogDataAnalytics final : public IDataAnalytics {
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& params) override;
     void SkinUnlockEvent(const BottleStateData& state, std::string_view skinRarity,
                          std::string_view unlockType) override;
-    void LogBottleUnlock(EBottleType type) override {}
+    void LogBottleUnlock(EBottleType type) override;
 
   private:
     EventLog& log_;

@@ -1,11 +1,23 @@
 #include "app/game_app.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "app/app_screens_services.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/startup_flows.h"
 #include "data/game_data_service.h"
+#include "gameplay/tap_consent_gate.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
 #include "platform/sdl/ttf_font_engine.h"
+#include "ui/UIManager.h"
+#include "ui/WindowUI.h"
 
 namespace bh {
 
@@ -45,6 +57,26 @@ class LoggedPreferenceStore final : public IPreferenceStore {
     EventLog& log_;
 };
 
+// Why the folder cannot hold the store (empty when it can): it is created when missing, and a
+// file of a unique name is created in it exclusively, written and removed.
+std::string DataDirUnwritable(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        return ec.message();
+    }
+    std::string probe = (std::filesystem::path(dir) / ".write-test-XXXXXX").string();
+    int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    const bool written = write(fd, "0", 1) == 1;
+    const int writeErrno = errno;
+    close(fd);
+    unlink(probe.c_str());
+    return written ? "" : std::strerror(writeErrno);
+}
+
 EngineOptions EngineOptionsFor(const AppOptions& o) {
     EngineOptions e;
     e.fixedFrameTime = o.headless;
@@ -74,6 +106,9 @@ GameApp::~GameApp() {
     engine_.reset();
     container_.reset();
     game_.reset();
+    if (screensServices_) {
+        screensServices_->Attach(nullptr);
+    }
     startup_.reset();
     fonts_.reset();
     audio_.reset();
@@ -92,7 +127,20 @@ std::unique_ptr<DataFolderLock> ClaimDataFolder(const AppOptions& options, std::
 std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     // Before anything is opened: a second game on the folder must not touch its files (the event
     // log may live there too).
-    if (!folderClaimed_) {
+    // A folder that cannot be written is said once, here; the run plays on with a store that
+    // keeps nothing (so there is nothing to lock), and its exit status says so.
+    const bool memoryOnly = options_.dataDir.empty() && options_.headless;
+    const std::string dir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    if (!memoryOnly && progressKept_) {
+        if (std::string why = DataDirUnwritable(dir); !why.empty()) {
+            std::fprintf(stderr,
+                         "bottlehop: the data folder '%s' cannot be written (%s); the game runs, "
+                         "but this run's progress is not kept\n",
+                         dir.c_str(), why.c_str());
+            progressKept_ = false;
+        }
+    }
+    if (!folderClaimed_ && progressKept_) {
         std::string error;
         folderLock_ = ClaimDataFolder(options_, error);
         if (!error.empty()) {
@@ -110,11 +158,10 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     });
 
     std::unique_ptr<IPreferenceStore> store;
-    if (options_.dataDir.empty() && options_.headless) {
+    if (memoryOnly || !progressKept_) {
         store = CreateMemoryPreferenceStore();
     } else {
-        store = CreateFilePreferenceStore(options_.dataDir.empty() ? DefaultDataDir()
-                                                                   : options_.dataDir);
+        store = CreateFilePreferenceStore(dir);
     }
     prefs_ = std::make_unique<LoggedPreferenceStore>(std::move(store), events_);
 
@@ -142,6 +189,9 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
         container_->BindInstance<IFontEngine>(*fonts_);
     }
 
+    screensServices_ = std::make_unique<AppScreensServices>();
+    container_->BindInstance<IScreensServices>(*screensServices_);
+
     GameSceneDeps deps;
     deps.engine = engine_.get();
     deps.container = container_.get();
@@ -159,6 +209,7 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
         autoplay_ = &InstallAutoplay(*engine_, *container_, std::move(bot));
     }
     startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
+    screensServices_->Attach(startup_.get());
     return "";
 }
 
@@ -196,6 +247,34 @@ bool GameApp::RunInputAction(const ScriptAction& action) {
         default:
             return false;
     }
+}
+
+void GameApp::BeginScriptWait(const ScriptAction& wait) {
+    waitEventsBefore_ = wait.waitFor == ScriptAction::WaitFor::Event ? events_.Count(wait.text) : 0;
+}
+
+bool GameApp::ScriptWaitMet(const ScriptAction& wait) const {
+    switch (wait.waitFor) {
+        case ScriptAction::WaitFor::Screen:
+            if (UIManager* ui = UIManager::Instance()) {
+                for (WindowUI* w : ui->Stack()) {
+                    if (w->IsShown() && ScreenTypeName(w->ScreenType()) == wait.text) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        case ScriptAction::WaitFor::Object:
+            return engine_->GetScene().Find(wait.text) != nullptr;
+        case ScriptAction::WaitFor::Event:
+            return events_.Count(wait.text) > waitEventsBefore_;
+        case ScriptAction::WaitFor::TapGate:
+            if (auto* gate = container_->TryResolve<ITapConsentGate>()) {
+                return gate->TapsAllowed();
+            }
+            return false;
+    }
+    return false;
 }
 
 void GameApp::Shutdown(const std::string& reason) {

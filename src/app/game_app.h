@@ -24,6 +24,7 @@
 
 namespace bh {
 
+class AppScreensServices;
 class AutoplayBot;
 class StartupFlows;
 class IGameDataService;
@@ -81,7 +82,16 @@ class GameApp {
     // Feeds a scripted tap, click or key press to the game, as both runners do. Returns false
     // for the actions each runner handles itself (clock, screenshot, quit).
     bool RunInputAction(const ScriptAction& action);
+    // A scripted wait starts now (an event wait counts the events logged from here on).
+    void BeginScriptWait(const ScriptAction& wait);
+    // Whether a scripted wait's condition holds.
+    bool ScriptWaitMet(const ScriptAction& wait) const;
     const AppOptions& Options() const { return options_; }
+    // False when the data folder could not be written: nothing of the run is kept.
+    bool ProgressKept() const { return progressKept_; }
+    // The exit status of a run that ended normally: kExitProgressNotKept when nothing was kept.
+    static constexpr int kExitProgressNotKept = 3;
+    int ExitStatus() const { return progressKept_ ? 0 : kExitProgressNotKept; }
 
   private:
     AppOptions options_;
@@ -105,7 +115,11 @@ class GameApp {
     IGameDataService* data_ = nullptr;  // resolved once the game scene is built (for the quit)
     // Destroyed after the engine too: the stand-ins and libraries the scene's components use.
     std::unique_ptr<StartupFlows> startup_;
+    // The screens' seam into the start-up flows; bound before the scene is built.
+    std::unique_ptr<AppScreensServices> screensServices_;
     bool shutDown_ = false;
+    bool progressKept_ = true;
+    uint64_t waitEventsBefore_ = 0;
 };
 
 }  // namespace bh

@@ -2,6 +2,7 @@
 
 #include "app/event_log_analytics.h"
 #include "app/scene_ads.h"
+#include "app/scene_analytics.h"
 #include "app/scene_visuals.h"
 
 #include "data/config_assets.h"
@@ -25,6 +26,8 @@
 #include "ui/screen_layouts.h"
 #include "world/RoomLibrary.h"
 #include "world/WorldControl.h"
+#include "world/objects/PropKinds.h"
+#include "world/objects/ToasterKick.h"
 
 namespace bh {
 
@@ -83,6 +86,12 @@ void GameScene::Build() {
     container.Bind<LevelProgressControl>(std::make_shared<LevelProgressControl>());
     container.Bind<IWorldGameState>(std::make_shared<GameplayWorldState>());
     RegisterFinishTemplate(container);
+    // The room library knows the room-object kinds of the props.
+    if (!container.TryResolve<RoomLibrary>() && deps_.resources) {
+        auto library = std::make_shared<RoomLibrary>(*deps_.resources);
+        RegisterPropKinds(library->Objects());
+        container.Bind<RoomLibrary>(library);
+    }
 
     settings_ = GameSettings::Load(*deps_.resources);
     GameSettings::SetInstance(&settings_);
@@ -123,8 +132,13 @@ void GameScene::Build() {
             if (!c.TryResolve<IGameplayAds>()) {
                 c.BindInstance<IGameplayAds>(ads);
             }
+            SceneAnalytics& analytics = adsObject.AddComponent<SceneAnalytics>();
+            analytics.SetPlayTimer(&ads);
             if (!c.TryResolve<IGameplayAnalytics>()) {
-                c.BindInstance<IGameplayAnalytics>(ads);
+                c.BindInstance<IGameplayAnalytics>(analytics);
+            }
+            if (!c.TryResolve<IScreensAnalytics>()) {
+                c.BindInstance<IScreensAnalytics>(analytics);
             }
 
             GameObject& worldObject = scene.CreateGameObject("World", &root.transform());
@@ -142,6 +156,12 @@ void GameScene::Build() {
             bottleObject.AddComponent<CylinderCollider>(0.17f, 0.8f);
             GameObject& model = scene.CreateGameObject("Model", &bottleObject.transform());
             bottle_ = &bottleObject.AddComponent<BottleControl>();
+            // The toast catcher: a trigger that is part of the bottle's body (triggers never
+            // meet triggers, so the room's triggers see the bottle once).
+            GameObject& toastCatcher =
+                scene.CreateGameObject("ToasterKick", &bottleObject.transform());
+            toastCatcher.AddComponent<CylinderCollider>(0.2f, 0.9f).SetIsTrigger(true);
+            toastCatcher.AddComponent<ToasterKick>().bottle = bottle_;
             bottle_->configs = configs;
             bottle_->bottlesSettings = &bottles_;
             bottle_->modelRoot = &model;

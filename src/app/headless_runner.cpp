@@ -52,28 +52,46 @@ int RunHeadless(const AppOptions& options) {
         frameLimit = frameLimit ? std::min(*frameLimit, bySeconds) : bySeconds;
     }
 
-    size_t next = 0;
+    ScriptCursor cursor(std::move(script), [frameTime](const ScriptAction& a) {
+        return FrameForTime(a.at, frameTime);
+    });
+    const auto waitLimit = FrameForTime(kScriptWaitLimitSeconds, frameTime);
     for (uint64_t frame = 0;; ++frame) {
         if (frameLimit && frame >= *frameLimit) {
             app.Events().Write("frame-limit", {{"frames", frame}});
             app.Shutdown("frame-limit");
-            return 0;
+            return app.ExitStatus();
+        }
+        if (const ScriptAction* w = cursor.Waiting()) {
+            if (app.ScriptWaitMet(*w)) {
+                cursor.Resume(frame);
+            } else if (cursor.WaitedFor(frame) >= waitLimit) {
+                Log::Error("script line {}: still waiting for '{}' after {} s", w->line, w->text,
+                           kScriptWaitLimitSeconds);
+                app.Shutdown("script-wait");
+                return 1;
+            }
         }
         bool quit = false;
-        while (next < script.size() && FrameForTime(script[next].at, frameTime) <= frame) {
-            const ScriptAction& a = script[next++];
-            switch (a.kind) {
+        while (const ScriptAction* a = cursor.Next(frame)) {
+            switch (a->kind) {
                 case ScriptAction::Kind::Clock:
-                    deviceClock.SetLocal(a.clock);
+                    deviceClock.SetLocal(a->clock);
                     break;
                 case ScriptAction::Kind::Shot:
-                    Log::Warning("script line {}: no screenshot without a window", a.line);
+                    Log::Warning("script line {}: no screenshot without a window", a->line);
                     break;
                 case ScriptAction::Kind::Quit:
                     quit = true;
                     break;
+                case ScriptAction::Kind::Wait:
+                    app.BeginScriptWait(*a);
+                    if (app.ScriptWaitMet(*a)) {
+                        cursor.Resume(frame);
+                    }
+                    break;
                 default:
-                    app.RunInputAction(a);
+                    app.RunInputAction(*a);
                     break;
             }
             if (quit) {
@@ -82,7 +100,7 @@ int RunHeadless(const AppOptions& options) {
         }
         if (quit || engine.QuitRequested()) {
             app.Shutdown(quit ? "script" : "game");
-            return 0;
+            return app.ExitStatus();
         }
         app.Frame(frameTime);
         deviceClock.Advance(frameMicros);

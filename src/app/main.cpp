@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     bh::AppOptions options;
     std::string error = bh::ParseAppOptions(argc, argv, options);
     if (error == "help") {
-        std::fputs(bh::AppUsage(), stdout);
+        std::fputs(bh::AppHelp(), stdout);
         return 0;
     }
     if (!error.empty()) {

@@ -8,6 +8,7 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
+#include "platform/network.h"
 #include "world/WorldControl.h"
 
 namespace bh {
@@ -23,29 +24,66 @@ void SceneAds::Update() {
     }
 }
 
+IAdsController* SceneAds::Controller() const {
+    if (!controller_ && container_) {
+        controller_ = container_->TryResolve<IAdsController>();
+    }
+    return controller_;
+}
+
+bool SceneAds::IsRewardedLoaded() const {
+    IAdsController* c = Controller();
+    return c && c->IsRewardedLoaded();
+}
+
+bool SceneAds::IsRewardedPlaying() const {
+    IAdsController* c = Controller();
+    return c && c->IsRewardedPlaying();
+}
+
 bool SceneAds::ShowRewarded(std::function<void()> onReward, const std::string& placement,
                             const std::string& rewardPlacement) {
-    if (events_) {
+    IAdsController* c = Controller();
+    Handle<SceneAds> self(this);
+    const bool shown = c && c->ShowRewarded(
+                                [self, onReward = std::move(onReward)] {
+                                    if (SceneAds* s = self.Get()) {
+                                        s->timeElapsed_ = 0;
+                                        if (onReward) {
+                                            onReward();
+                                        }
+                                    }
+                                },
+                                placement, rewardPlacement);
+    if (shown) {
+        timeElapsed_ = 0;
+    } else if (events_) {
         events_->Write("ads", {{"event", "rewarded-unavailable"}, {"placement", placement}});
     }
-    return false;
+    return shown;
+}
+
+bool SceneAds::IsInternetReachable() const {
+    // Looked up when asked: the start-up flows bind the service after the scene is built.
+    INetworkReachability* network =
+        container_ ? container_->TryResolve<INetworkReachability>() : nullptr;
+    return !network || network->IsReachable();
 }
 
 void SceneAds::ShowInterstitialIfAvailable(const std::string& placement) {
     placement_ = placement;
-    if (!controller_ && container_) {
-        controller_ = container_->TryResolve<IAdsController>();
-        if (controller_) {
-            Handle<SceneAds> self(this);
-            controller_->SetInterstitialContinuation([self](const std::string&) {
-                if (SceneAds* s = self.Get()) {
-                    s->AfterInterstitial();
-                }
-            });
-        }
+    IAdsController* c = Controller();
+    if (c && !continuationBound_) {
+        continuationBound_ = true;
+        Handle<SceneAds> self(this);
+        c->SetInterstitialContinuation([self](const std::string&) {
+            if (SceneAds* s = self.Get()) {
+                s->AfterInterstitial();
+            }
+        });
     }
-    if (controller_) {
-        controller_->ShowInterstitialIfAvailable(placement);
+    if (c) {
+        c->ShowInterstitialIfAvailable(placement);
         return;
     }
     if (events_) {

@@ -1,13 +1,16 @@
-// The ads controller as the game scene's level flow and screens reach it (IGameplayAds): no
-// rewarded ad is ever loaded yet, the network counts as reachable, and the end-of-level
-// interstitial request shows nothing and continues the game one frame later (next level or
-// restart). It also keeps the play-time timer the game manager starts and stops.
+// The ads controller as the game scene's level flow and screens reach it (IGameplayAds): the
+// rewarded ads of the start-up flows' controller (loaded, playing, shown with a reward
+// callback), the network as the platform's reachability reports it (reachable while no
+// reachability service is bound), and the end-of-level interstitial request, which shows
+// nothing and continues the game one frame later (next level or restart). It also keeps the
+// play-time timer the game manager starts and stops; a rewarded show and its reward reset it.
 //
 // Rules: main thread. When the container has the ads controller of the start-up flows, the
-// request goes through it (it waits the frame and calls back); otherwise this component waits
-// the frame itself. The continuation belongs to this component and dies with it. Every request
-// is written to the event log as "ads" {event, placement}; a refused rewarded ad as
-// "ads" {event: "rewarded-unavailable", placement}.
+// requests go through it (the interstitial request waits the frame and calls back); otherwise
+// no rewarded ad is loaded and this component waits the frame itself. The continuation belongs
+// to this component and dies with it, and so does a reward that arrives after it. Every
+// interstitial request is written to the event log as "ads" {event, placement}; a refused
+// rewarded ad as "ads" {event: "rewarded-unavailable", placement}.
 #pragma once
 
 #include <string>
@@ -25,31 +28,34 @@ class IAdsController;
 class IGameDataService;
 class WorldControl;
 
-class SceneAds final : public Component, public IGameplayAds, public IGameplayAnalytics {
+class SceneAds final : public Component, public IGameplayAds {
   public:
     void Construct(Container& container) override;
     void Update() override;
 
     // IGameplayAds
-    bool IsRewardedLoaded() const override { return false; }
-    bool IsRewardedPlaying() const override { return false; }
+    bool IsRewardedLoaded() const override;
+    bool IsRewardedPlaying() const override;
     bool ShowRewarded(std::function<void()> onReward, const std::string& placement,
                       const std::string& rewardPlacement) override;
-    bool IsInternetReachable() const override { return true; }
+    bool IsInternetReachable() const override;
     void ShowInterstitialIfAvailable(const std::string& placement) override;
 
-    // IGameplayAnalytics: only the play-time timer lives here.
-    void StartPlayTimer() override { timerEnabled_ = true; }
-    void StopPlayTimer() override { timerEnabled_ = false; }
+    // The play-time timer (started and stopped by the level flow through SceneAnalytics).
+    void StartPlayTimer() { timerEnabled_ = true; }
+    void StopPlayTimer() { timerEnabled_ = false; }
     bool TimerEnabled() const { return timerEnabled_; }
     float TimeElapsed() const { return timeElapsed_; }
     const std::string& Placement() const { return placement_; }
 
   private:
     void AfterInterstitial();
+    // The start-up flows' controller, once the container has it (null before).
+    IAdsController* Controller() const;
 
     Container* container_ = nullptr;
-    IAdsController* controller_ = nullptr;  // the start-up flows' one, once seen
+    mutable IAdsController* controller_ = nullptr;  // the start-up flows' one, once seen
+    bool continuationBound_ = false;
     EventLog* events_ = nullptr;
     std::string placement_;
     bool timerEnabled_ = false;

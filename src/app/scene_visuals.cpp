@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/BlobShadow.h"
 #include "gameplay/BottleSkins.h"
 #include "gameplay/CameraFollow.h"
 #include "gameplay/CameraFovAdjuster.h"
@@ -150,7 +151,7 @@ void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottl
         scene.CreateGameObject("Ambient", &parent).AddComponent<Light>(LightType::Ambient);
     ambient.color = Color(0.5f, 0.5f, 0.55f);
 
-    auto sky = Material::Create("sky", Color::White(), Texture::Named("clouds"));
+    auto sky = Material::Create("sky", Color::White(), Texture::Named("sky"));
     sky->SetShader(ShaderKind::Unlit);
     scene.CreateGameObject("Background", &parent).AddComponent<BackgroundLayer>(sky);
 
@@ -194,12 +195,18 @@ void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottl
         };
         // The VIP camera sits closer and lower, looking up a little more at the bottle.
         *slots[i][1] = &camera(worlds[i].standard, {0, -1.6f, -8}, 0);
-        *slots[i][2] = &camera(worlds[i].vip, {0, -2.4f, -6.5f}, -3);
+        // It still keeps the room's title sign below the menu's top bar.
+        *slots[i][2] = &camera(worlds[i].vip, {0, -2.0f, -6.5f}, -7);
     }
     // The house's standard camera until the rig makes its choice when it starts.
     slots[0][1]->Get()->SetActive(true);
 
-    scene.CreateGameObject("RoomVisuals", &parent).AddComponent<RoomVisuals>();
+    auto& visuals = scene.CreateGameObject("RoomVisuals", &parent).AddComponent<RoomVisuals>();
+    visuals.sun = sun.GetComponent<Light>();
+    visuals.ambient = &ambient;
+    visuals.background = sky;
+    scene.CreateGameObject("BottleShadow", &parent).AddComponent<BlobShadow>().target =
+        &bottle.gameObject();
     scene.CreateGameObject("MuteController", &parent).AddComponent<MuteController>();
 }
 
@@ -222,18 +229,45 @@ LevelColorData LoadLevelColors(const Resources& resources) {
         return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                      v.size() > 3 ? v[3].get<float>() : 1.0f);
     };
+    auto sets = [&](const nlohmann::json& list) {
+        std::vector<LevelColor> out;
+        for (const auto& entry : list) {
+            LevelColor c;
+            if (entry.is_object()) {
+                c.wallColor = color(entry.value("wallColor", nlohmann::json()), c.wallColor);
+                c.floorColor = color(entry.value("floorColor", nlohmann::json()), c.floorColor);
+            }
+            out.push_back(c);
+        }
+        return out;
+    };
+    if (!j->is_object()) {
+        Log::Warning("settings/LevelColors: must be an object with the field 'configColors'");
+        return data;
+    }
     const auto list = j->find("configColors");
     if (list == j->end() || !list->is_array()) {
         Log::Warning("settings/LevelColors: field 'configColors' must be a list of colour sets");
-        return data;
+    } else {
+        data.configColors = sets(*list);
     }
-    for (const auto& entry : *list) {
-        LevelColor c;
-        if (entry.is_object()) {
-            c.wallColor = color(entry.value("wallColor", nlohmann::json()), c.wallColor);
-            c.floorColor = color(entry.value("floorColor", nlohmann::json()), c.floorColor);
+    if (const auto worlds = j->find("worldColors"); worlds != j->end()) {
+        if (!worlds->is_object()) {
+            Log::Warning(
+                "settings/LevelColors: field 'worldColors' must map world names to "
+                "lists of colour sets");
+        } else {
+            for (auto it = worlds->begin(); it != worlds->end(); ++it) {
+                if (!it->is_array()) {
+                    Log::Warning(
+                        "settings/LevelColors: field 'worldColors.{}' must be a list of "
+                        "colour sets",
+                        it.key());
+                    continue;
+                }
+                data.worldColors[it.key()] = sets(*it);
+            }
         }
-        data.configColors.push_back(c);
     }
     return data;
 }

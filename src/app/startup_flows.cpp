@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ads/ad_network_controller.h"
+#include "analytics/AppAnalytics.h"
 #include "analytics/analytics_config_controller.h"
 #include "analytics/attribution_service.h"
 #include "analytics/sdk_reporter.h"
@@ -15,6 +16,7 @@
 #include "consent/privacy_window_screen.h"
 #include "consent/text_shaping.h"
 #include "consent/user_consent_manager.h"
+#include "data/game_data_service.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
@@ -29,7 +31,9 @@
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sim_hub.h"
 #include "platform/sim/sim_reporting.h"
+#include "platform/sim/sim_rewarded_ad_screen.h"
 #include "ui/LoadingScreen.h"
+#include "world/WorldControl.h"
 
 namespace bh {
 
@@ -44,7 +48,13 @@ StartupFlowsOptions StartupFlowsOptions::FromApp(const AppOptions& app) {
     return o;
 }
 
-StartupFlows::~StartupFlows() = default;
+StartupFlows::~StartupFlows() {
+    AppAnalytics::Install(nullptr, nullptr, nullptr);
+}
+
+IAnalyticsSdk& StartupFlows::AnalyticsSdk() {
+    return *analyticsSdk_;
+}
 
 namespace {
 
@@ -102,7 +112,11 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     f->attributionSdk_ = std::make_unique<SimAttributionSdk>(*f->hub_);
     f->social_ = std::make_unique<SimSocialSdk>(*f->hub_);
     f->online_ = std::make_unique<SimOnlineServices>(c);
-    f->adNetwork_ = std::make_unique<SimAdNetwork>(c, *f->hub_);
+    std::unique_ptr<IRewardedAdPresenter> adPresenter = std::move(options.adPresenter);
+    if (!adPresenter) {
+        adPresenter = std::make_unique<RewardedAdScreen>(scene, f->defaultFont_.get());
+    }
+    f->adNetwork_ = std::make_unique<SimAdNetwork>(c, *f->hub_, std::move(adPresenter));
 
     container.BindInstance<IOperatingSystemBridge>(*f->os_);
     container.BindInstance<IAppIdProvider>(*f->appId_);
@@ -152,6 +166,8 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     // What the game's own analytics start does once per run: the SDK report and the social SDK.
     SdkReporter::ReportSdksToAnalytics(prefs, resources, f->os_->ApplicationVersion());
     f->social_->Init();
+    AppAnalytics::Install(f->social_.get(), &container.Resolve<IGameDataService>(),
+                          container.TryResolve<WorldControl>());
 
     // Built inactive so every component is injected (and bound) before any of them awakes.
     Container* ctr = &container;

@@ -10,11 +10,14 @@
 // and the consent platform's first layer (IConsentLayerPresenter); by default both are drawn
 // with the UI toolkit, in the window and headless alike, and scripts and the bot click
 // "PrivacyWindow/AcceptButton" and "ConsentLayer/AcceptButton" (or "ConsentLayer/DenyButton").
+// A rewarded ad is a full-screen window ("RewardedAd", IRewardedAdPresenter) with its
+// "RewardedAd/CloseButton".
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/sim/sim_ad_network.h"
 #include "platform/sim/sim_config.h"
 #include "platform/sim/sim_consent_platform.h"
 
@@ -25,6 +28,7 @@ class AdNetworkController;
 class AnalyticsConfigController;
 class ApplicationIdentity;
 class AttributionService;
+class IAnalyticsSdk;
 class IFontEngine;
 class PrivacyWindowScreen;
 class Container;
@@ -54,6 +58,8 @@ struct StartupFlowsOptions {
     // The screens' windows; null: the clickable headless defaults.
     IPrivacyWindow* privacyWindow = nullptr;
     std::unique_ptr<IConsentLayerPresenter> consentLayer;
+    // The rewarded ad's window; null: the full-screen ad drawn with the UI toolkit.
+    std::unique_ptr<IRewardedAdPresenter> adPresenter;
 
     static StartupFlowsOptions FromApp(const AppOptions& app);
 };
@@ -72,6 +78,7 @@ class StartupFlows {
     ApplicationIdentity& Identity() { return *identity_; }
     AdNetworkController& Ads() { return *ads_; }
     AnalyticsConfigController& Analytics() { return *analytics_; }
+    IAnalyticsSdk& AnalyticsSdk();
     AttributionService& Attribution() { return *attribution_; }
     LoadingScreen& Loading() { return *loading_; }
 

@@ -98,13 +98,26 @@ void GDPRWindowController::Initialize(const PrivacyWindowContent& content,
     const int acceptMax = content.isThai ? 80 : 64;
     if (Text* t = headerText.Get()) {
         SetLabelText(*t, content.header, kInk, headerMax, true);
+        t->Settings().rightToLeft = content.overflow;
     }
     if (Text* t = gdprText.Get()) {
-        SetLabelText(*t, content.description, kInk, descriptionMax, false);
-        // Visual-order text must keep its lines; it may run wider than its box instead.
-        t->Settings().horizontalOverflow =
-            content.overflow ? HorizontalWrapMode::Overflow : HorizontalWrapMode::Wrap;
+        // Right-to-left text comes in visual-order lines; the label joins them and wraps them
+        // itself, from the right, at the size of the other languages.
+        SetLabelText(
+            *t, content.overflow ? JoinRightToLeftLines(content.description) : content.description,
+            kInk, descriptionMax, false);
+        t->Settings().horizontalOverflow = HorizontalWrapMode::Wrap;
+        t->Settings().rightToLeft = content.overflow;
         t->gameObject().SetActive(!content.isHindi);
+    }
+    // Right to left, the button row is mirrored: the terms stand on the right.
+    if (content.overflow) {
+        for (Button* b : {termsButton.Get(), privacyButton.Get()}) {
+            if (RectTransform* rt = b ? b->GetComponent<RectTransform>() : nullptr) {
+                Vector2 p = rt->AnchoredPosition();
+                rt->SetAnchoredPosition({-p.x, p.y});
+            }
+        }
     }
     if (Text* t = termsText.Get()) {
         SetLabelText(*t, content.termsText, kLink, linkMax, false);

@@ -47,8 +47,12 @@ void BackdropTapRouter::OnDisable() {
 
 void BackdropTapRouter::PointerDown(const PointerEvent& e) {
     // The level routes the tap in the state from before it; the game manager then starts play
-    // from the main menu with its own first kick.
-    if (gamePlay_) {
+    // from the main menu with its own first kick. Outside play the level takes no tap: after a
+    // limit failure it is still in Run while the game is back in the main menu, and the tap
+    // that starts the next attempt must kick once.
+    const bool inPlay =
+        !gameManager_ || gameManager_->CurrentState() == GameManager::State::GamePlay;
+    if (gamePlay_ && inPlay) {
         gamePlay_->Backdrop_PointerDown(e.position);
     }
     if (gameManager_) {

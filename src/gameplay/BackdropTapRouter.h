@@ -3,9 +3,10 @@
 //
 // Rules: with a UI backdrop (SetBackdrop) only the taps that hit no other UI element count;
 // without one every pointer-down of the input counts. The level state machine sees the tap first,
-// in the state from before the tap, so the tap that starts a level from the main menu gives exactly
-// one kick (the game manager's). The subscription to the input belongs to this component and ends
-// with it.
+// in the state from before the tap, and only while the game manager is in GamePlay, so the tap
+// that starts a level from the main menu gives exactly one kick (the game manager's), even when
+// the level was left in Run by a limit failure. The subscription to the input belongs to this
+// component and ends with it.
 #pragma once
 
 #include "platform/event.h"

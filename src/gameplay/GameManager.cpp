@@ -260,8 +260,16 @@ void GameManager::DetachBottle() {
 void GameManager::PrepareScene() {
     WorldControl* w = world.Get();
     if (w && gameDataService_) {
-        const bh::WorldType next =
-            w->GetWorldTypeByLevelIndex(gameDataService_->PlayerProgressService().TotalProgress());
+        PrepareSceneIn(
+            w->GetWorldTypeByLevelIndex(gameDataService_->PlayerProgressService().TotalProgress()));
+        return;
+    }
+    PrepareSceneIn(w ? w->CurrentWorld() : WorldType);
+}
+
+void GameManager::PrepareSceneIn(bh::WorldType next) {
+    WorldControl* w = world.Get();
+    if (w) {
         WorldType = next;
         w->SetCurrentWorld(next);
     }
@@ -712,7 +720,16 @@ void GameManager::RequestStoreReview() {
 
 // --- listeners and small operations -------------------------------------------------------------
 
+// A world switch (the menu's switcher, or the continuation after a level with the world of the
+// total progress) builds the regular level of the world switched to: the House side of the
+// switcher plays a House level even while the progress is in the park. Other world changes
+// (the progress cheat) prepare the level of the total progress.
 void GameManager::OnWorldChanged() {
+    WorldControl* w = world.Get();
+    if (w && w->SwitchedTo()) {
+        PrepareSceneIn(*w->SwitchedTo());
+        return;
+    }
     PrepareScene();
 }
 

@@ -114,6 +114,10 @@ class GameManager : public Component {
     static inline bool StartFromTowerJumpPopUp = false;
     static inline bool InfiniteChallengeHealth = false;
     static Event<>& EndlessReviveAction() { return endlessReviveAction_; }
+    // Prepares the shaders of lit lamps once per run (the room lamps call it when enabled); our
+    // renderers compile every shader at start-up, so only the first call is recorded.
+    static void WarmUpLightShaderVariants() { LightShaderVariantsWarmedUp = true; }
+    static inline bool LightShaderVariantsWarmedUp = false;
     static void ResetStatics();
 
     static GameManager* Instance() { return instance_; }
@@ -136,6 +140,9 @@ class GameManager : public Component {
     // Preparations.
     void StartLevel();
     void PrepareScene();
+    // The regular level of `world` (the world switcher's choice); PrepareScene takes the world
+    // from the total progress.
+    void PrepareSceneIn(bh::WorldType world);
     void PrepareSceneForChallenge(const ChallengeData& data, int challengeIndex);
     void PrepareSceneForBossLevel(bool timeLevel);
     void PrepareSceneForEndless();

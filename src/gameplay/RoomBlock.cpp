@@ -36,8 +36,9 @@ void RoomBlock::ApplyRoomColors() {
         Log::Warning("RoomColors not applied because manager is null");
         return;
     }
-    const auto& colors = manager->levelColors.configColors;
     const WorldControl* world = WorldControl::Instance();
+    const auto& colors = manager->levelColors.ColorsFor(
+        std::string(WorldTypeName(world ? world->CurrentWorld() : WorldType::House)));
     const int level = world ? world->CurrentWorldProgressLevel() : 0;
     const std::optional<size_t> index =
         ColorIndex(GameManager::CurrentGameMode(), level, colors.size());

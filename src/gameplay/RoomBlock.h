@@ -3,6 +3,7 @@
 // Rules:
 //  - Runs when the room starts and every time it is enabled.
 //  - Without a game manager it warns "RoomColors not applied because manager is null".
+//  - The sets are the current world's own list when it has one, else configColors.
 //  - The set: Normal mode configColors[n mod count] with n the current world's progress level;
 //    Endless configColors[0]; TowerJump configColors[2].
 //  - The renderers' shared materials are changed, so every room that uses them shows the colours.

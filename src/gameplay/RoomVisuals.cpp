@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "data/game_types.h"
 #include "gameplay/ColliderSound.h"
+#include "gameplay/ModelCatalogue.h"
 #include "gameplay/RoomBlock.h"
 #include "platform/container.h"
 #include "platform/physics.h"
+#include "platform/resources.h"
+#include "world/OwnLook.h"
 #include "world/RoomDef.h"
 #include "world/WorldControl.h"
 
@@ -14,34 +18,104 @@ namespace bh {
 
 namespace {
 
-// Furniture colours by the piece's name, so a sofa is the same sofa in every room.
-const Color kFurniture[] = {
-    Color::FromRgba8(0xB5835AFF), Color::FromRgba8(0x8E5B3EFF), Color::FromRgba8(0xD9B48FFF),
-    Color::FromRgba8(0x6F8FAFFF), Color::FromRgba8(0xC0504DFF), Color::FromRgba8(0x9BBB59FF),
-    Color::FromRgba8(0xE8C872FF), Color::FromRgba8(0x7E6B8FFF), Color::FromRgba8(0x4BACC6FF),
-    Color::FromRgba8(0xF79646FF),
+// Small deterministic numbers from a seed, for placing the dressing.
+struct Dice {
+    size_t state;
+    float Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return float((state >> 33) & 0xffffff) / float(0xffffff);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+    size_t Pick(size_t n) { return std::min(size_t(Next() * float(n)), n - 1); }
 };
+
+// The look of each world: light, sky and the camera's clear colour.
+struct WorldLook {
+    const char* folder;
+    Color sun;
+    float sunIntensity;
+    Color ambient;
+    const char* sky;
+    Color skyTint;
+};
+
+const WorldLook kLooks[] = {
+    {"house", Color(1.0f, 0.93f, 0.82f), 0.8f, Color(0.52f, 0.48f, 0.46f), "gradient",
+     Color(0.96f, 0.88f, 0.76f)},
+    {"park", Color(1.0f, 0.98f, 0.9f), 0.9f, Color(0.5f, 0.55f, 0.62f), "sky", Color::White()},
+    {"nyc", Color(1.0f, 0.78f, 0.6f), 0.7f, Color(0.42f, 0.42f, 0.55f), "dusk", Color::White()},
+};
+
+const WorldLook& LookOf(const std::string& folder) {
+    for (const WorldLook& look : kLooks) {
+        if (folder == look.folder) {
+            return look;
+        }
+    }
+    return kLooks[0];
+}
+
+std::shared_ptr<Material> Lit(const std::string& name, Color color, const char* texture = nullptr,
+                              Vector2 scale = {1, 1}) {
+    auto m = Material::Create(name, color, texture ? Texture::Named(texture) : nullptr);
+    if (texture) {
+        m->SetTextureScale("_MainTex", scale);
+    }
+    return m;
+}
 
 }  // namespace
 
+std::string RoomVisuals::WorldFolder(int worldType) {
+    switch (WorldType(worldType)) {
+        case WorldType::Park:
+            return "park";
+        case WorldType::NYC:
+            return "nyc";
+        default:
+            return "house";
+    }
+}
+
 void RoomVisuals::Construct(Container& container) {
     world_ = container.TryResolve<WorldControl>();
+    resources_ = container.TryResolve<Resources>();
 }
 
 void RoomVisuals::Awake() {
-    wall_ = Material::Create("room/wall", LevelColor{}.wallColor, Texture::Named("stripes"));
-    wall_->SetTextureScale("_MainTex", {2, 1});
-    floor_ = Material::Create("room/floor", LevelColor{}.floorColor, Texture::Named("wood"));
-    floor_->SetTextureScale("_MainTex", {4, 1});
+    // Wall and floor materials per world: RoomBlock paints them with the level's colour set.
+    worlds_["house"] = {Lit("room/wall", Color::White(), "wallpaper", {3, 6}),
+                        Lit("room/floor", Color::White(), "planks", {3, 1})};
+    worlds_["park"] = {Lit("room/park/foliage", Color::White()),
+                       Lit("room/park/grass", Color::White(), "grass", {6, 3})};
+    worlds_["nyc"] = {Lit("room/nyc/fronts", Color::White()),
+                      Lit("room/nyc/sidewalk", Color::White(), "paving", {12, 4})};
+    model_ = Material::Create("room/model", Color::White());
+    shadow_ =
+        Material::Create("room/shadow", Color(0.05f, 0.04f, 0.06f, 0.5f), Texture::Named("shadow"));
+    shadow_->SetShader(ShaderKind::Unlit);
+    skirting_ = Lit("room/skirting", Color(0.95f, 0.93f, 0.88f));
+    path_ = Lit("room/park/path", Color(0.86f, 0.76f, 0.58f), "paving", {8, 2});
+    kerb_ = Lit("room/nyc/kerb", Color(0.7f, 0.7f, 0.68f));
+    road_ = Lit("room/nyc/road", Color(0.3f, 0.3f, 0.33f), "asphalt", {10, 2});
+    grass_ = Lit("room/park/lawn", Color(0.55f, 0.78f, 0.4f), "grass", {20, 20});
+    if (resources_) {
+        catalogue_ = &ModelCatalogue::For(*resources_);
+    }
 }
 
-std::shared_ptr<Material> RoomVisuals::FurnitureMaterial(const std::string& name) {
-    const size_t h = std::hash<std::string>{}(name);
-    auto material = Material::Create("room/" + name, kFurniture[h % std::size(kFurniture)]);
-    if ((h / 16) % 3 == 0) {
-        material->SetTexture("_MainTex", Texture::Named("wood"));
-    }
-    return material;
+const std::shared_ptr<Material>& RoomVisuals::WallMaterial(const std::string& world) const {
+    auto it = worlds_.find(world);
+    return (it == worlds_.end() ? worlds_.at("house") : it->second).wall;
+}
+
+const std::shared_ptr<Material>& RoomVisuals::FloorMaterial(const std::string& world) const {
+    auto it = worlds_.find(world);
+    return (it == worlds_.end() ? worlds_.at("house") : it->second).floor;
+}
+
+std::shared_ptr<const Mesh> RoomVisuals::Model(const std::string& name) {
+    return catalogue_ ? catalogue_->Model(name) : nullptr;
 }
 
 void RoomVisuals::LateUpdate() {
@@ -49,11 +123,56 @@ void RoomVisuals::LateUpdate() {
     if (!world) {
         return;
     }
+    ApplyWorld(WorldFolder(int(world->CurrentWorld())));
     for (const Handle<RoomDef>& handle : world->Rooms()) {
         if (RoomDef* room = handle.Get(); room && handle.IsAlive()) {
             Dress(*room);
         }
     }
+}
+
+void RoomVisuals::ApplyWorld(const std::string& folder) {
+    if (folder == appliedWorld_) {
+        return;
+    }
+    appliedWorld_ = folder;
+    const WorldLook& look = LookOf(folder);
+    if (Light* l = sun.Get()) {
+        l->color = look.sun;
+        l->intensity = look.sunIntensity;
+    }
+    if (Light* l = ambient.Get()) {
+        l->color = look.ambient;
+    }
+    if (background) {
+        background->SetTexture("_MainTex", Texture::Named(look.sky));
+        background->SetMainColor(look.skyTint);
+    }
+}
+
+GameObject& RoomVisuals::Prop(Transform& parent, const std::string& name, const std::string& model,
+                              Vector3 bottomCentre, Vector3 size,
+                              const std::shared_ptr<Material>& material) {
+    GameObject& go = GetScene().CreateGameObject(name, &parent);
+    auto mesh = Model(model);
+    if (mesh) {
+        go.transform().SetLocalPosition(bottomCentre);
+    } else {
+        mesh = Mesh::Box();  // centred: lift it by half its height
+        go.transform().SetLocalPosition(bottomCentre + Vector3{0, size.y / 2, 0});
+    }
+    go.transform().SetLocalScale(size);
+    go.AddComponent<MeshRenderer>(mesh, material ? material : model_);
+    return go;
+}
+
+GameObject& RoomVisuals::Slab(Transform& parent, const std::string& name, Vector3 centre,
+                              Vector3 size, const std::shared_ptr<Material>& material) {
+    GameObject& go = GetScene().CreateGameObject(name, &parent);
+    go.transform().SetLocalPosition(centre);
+    go.transform().SetLocalScale(size);
+    go.AddComponent<MeshRenderer>(Mesh::Box(), material);
+    return go;
 }
 
 void RoomVisuals::Dress(RoomDef& room) {
@@ -63,10 +182,22 @@ void RoomVisuals::Dress(RoomDef& room) {
     }
     root.AddComponent<RoomDressed>();
     Scene& scene = GetScene();
+
+    // The room's world: its template's folder, else (challenge, boss and tower rooms) the
+    // current world.
+    const std::string& templateName = room.templateName;
+    std::string folder = templateName.substr(0, templateName.find('/'));
+    if (folder != "house" && folder != "park" && folder != "nyc") {
+        WorldControl* world = world_ ? world_ : WorldControl::Instance();
+        folder = WorldFolder(world ? int(world->CurrentWorld()) : 0);
+    }
+    const WorldMaterials& materials = worlds_.at(folder);
+    const size_t seed = std::hash<std::string>{}(templateName);
+
     MeshRenderer* floorRenderer = nullptr;
     float minX = 0, maxX = 0;
     bool any = false;
-
+    size_t index = 0;
     for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
         // The bottle may ride inside a room (carried by a moving object); it has its own model.
         const Rigidbody* body = collider->attachedRigidbody();
@@ -74,42 +205,71 @@ void RoomVisuals::Dress(RoomDef& room) {
             continue;
         }
         GameObject& owner = collider->gameObject();
+        if (owner.GetComponentInParent<OwnLook>()) {
+            // Props draw themselves; they still sound like furniture under the bottle.
+            if (!owner.GetComponent<ColliderSound>()) {
+                owner.AddComponent<ColliderSound>().soundOnCollide = furnitureSound;
+            }
+            continue;
+        }
         std::shared_ptr<const Mesh> mesh;
-        Vector3 scale, center;
+        Vector3 size, center;
+        bool cylinder = false;
         if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
-            mesh = Mesh::Box();
-            scale = box->Size();
+            size = box->Size();
             center = box->Center();
-        } else if (auto* cylinder = dynamic_cast<CylinderCollider*>(collider);
-                   cylinder && cylinder->Direction() == Axis::Y) {
-            mesh = Mesh::Cylinder();
-            // The unit cylinder is 1 across and 2 high.
-            scale = {cylinder->Radius() * 2, cylinder->Height() / 2, cylinder->Radius() * 2};
-            center = cylinder->Center();
+        } else if (auto* c = dynamic_cast<CylinderCollider*>(collider);
+                   c && c->Direction() == Axis::Y) {
+            size = {c->Radius() * 2, c->Height(), c->Radius() * 2};
+            center = c->Center();
+            cylinder = true;
         } else {
             continue;
         }
+        ++index;
         const bool floor = owner.Layer() == Layers::Ground;
         GameObject& visual = scene.CreateGameObject("Visual", &owner.transform());
         visual.SetLayer(owner.Layer());
-        visual.transform().SetLocalPosition(center);
-        visual.transform().SetLocalScale(scale);
-        auto& renderer = visual.AddComponent<MeshRenderer>(
-            mesh, floor ? floor_ : FurnitureMaterial(owner.Name()));
+        MeshRenderer* renderer = nullptr;
+        if (!floor && catalogue_) {
+            mesh = catalogue_->ModelFor(folder, owner.Name(), ModelCatalogue::ProportionOf(size),
+                                        seed ^ (index * 0x9E3779B97F4A7C15ull));
+        }
+        if (mesh) {
+            // The model's unit frame: y from 0 (the collider's bottom) to 1 (its top).
+            visual.transform().SetLocalPosition(center - Vector3{0, size.y / 2, 0});
+            visual.transform().SetLocalScale(size);
+            renderer = &visual.AddComponent<MeshRenderer>(mesh, model_);
+        } else {
+            visual.transform().SetLocalPosition(center);
+            // The unit cylinder is 1 across and 2 high.
+            visual.transform().SetLocalScale(cylinder ? Vector3{size.x, size.y / 2, size.z} : size);
+            renderer = &visual.AddComponent<MeshRenderer>(
+                cylinder ? Mesh::Cylinder() : Mesh::Box(),
+                floor ? materials.floor
+                      : Material::Create("room/" + owner.Name(), Color(0.8f, 0.62f, 0.45f)));
+        }
         if (floor && !floorRenderer) {
-            floorRenderer = &renderer;
+            floorRenderer = renderer;
         }
         owner.AddComponent<ColliderSound>().soundOnCollide = floor ? floorSound : furnitureSound;
 
         const Bounds b = collider->GetBounds();
         const Vector3 lo = root.transform().InverseTransformPoint(b.Min());
         const Vector3 hi = root.transform().InverseTransformPoint(b.Max());
+        if (!floor && lo.y < 0.05f && lo.y > -0.05f) {
+            // A soft shadow on the floor around the piece's foot.
+            GameObject& shade = scene.CreateGameObject("Shadow", &root.transform());
+            shade.transform().SetLocalPosition({(lo.x + hi.x) / 2, 0.004f, (lo.z + hi.z) / 2});
+            shade.transform().SetLocalScale({(hi.x - lo.x) * 1.25f, 0.002f, (hi.z - lo.z) * 1.2f});
+            shade.AddComponent<MeshRenderer>(Mesh::Box(), shadow_);
+        }
         minX = any ? std::min(minX, lo.x) : lo.x;
         maxX = any ? std::max(maxX, hi.x) : hi.x;
         any = true;
     }
 
-    // The wall spans the room from its start to its end point (or its furniture, without them).
+    // The dressing spans the room from its start to its end point (or its pieces, without them).
     float from = room.startPoint ? room.startPoint->transform().LocalPosition().x : minX;
     float to = room.endPoint ? room.endPoint->transform().LocalPosition().x : maxX;
     if (to - from < 0.5f) {
@@ -118,16 +278,123 @@ void RoomVisuals::Dress(RoomDef& room) {
     }
     MeshRenderer* wallRenderer = nullptr;
     if (to - from >= 0.5f) {
-        GameObject& wall = scene.CreateGameObject("Wall", &root.transform());
-        wall.transform().SetLocalPosition(
-            {(from + to) / 2, wallHeight / 2 - 1.0f, wallDepth + 0.1f});
-        wall.transform().SetLocalScale({to - from, wallHeight, 0.2f});
-        wallRenderer = &wall.AddComponent<MeshRenderer>(Mesh::Box(), wall_);
+        if (folder == "park") {
+            wallRenderer = DressPark(root, from, to, seed);
+        } else if (folder == "nyc") {
+            wallRenderer = DressNyc(root, from, to, seed);
+        } else {
+            wallRenderer = DressHouse(root, from, to, seed);
+        }
+        if (templateName.size() > 7 &&
+            templateName.compare(templateName.size() - 7, 7, "_finish") == 0) {
+            const float x =
+                room.finishPos ? room.finishPos->transform().LocalPosition().x : (from + to) / 2;
+            DressFinish(root, folder, x);
+        }
     }
     auto& block = root.AddComponent<RoomBlock>();
     block.wallRender = wallRenderer;
     block.floorRender = floorRenderer;
     block.ApplyRoomColors();
+}
+
+MeshRenderer* RoomVisuals::DressHouse(GameObject& root, float from, float to, size_t seed) {
+    Transform& t = root.transform();
+    const float width = to - from, mid = (from + to) / 2;
+    Dice dice{seed};
+    GameObject& wall = Slab(t, "Wall", {mid, wallHeight / 2 - 1.0f, wallDepth + 0.1f},
+                            {width, wallHeight, 0.2f}, worlds_.at("house").wall);
+    Slab(t, "Skirting", {mid, 0.1f, wallDepth - 0.03f}, {width, 0.2f, 0.06f}, skirting_);
+    // A window with daylight, pictures between, a rug on the floor and a lamp in a corner.
+    const float windowX = from + width * dice.Range(0.3f, 0.7f);
+    Prop(t, "Window", "window_house", {windowX, 1.5f, wallDepth - 0.13f}, {1.8f, 2.2f, 0.25f},
+         nullptr);
+    const char* pictures[] = {"picture_flowers", "picture_hills", "picture_sun"};
+    for (float x : {from + width * 0.12f, to - width * 0.12f}) {
+        if (std::abs(x - windowX) > 1.6f) {
+            Prop(t, "Picture", pictures[dice.Pick(std::size(pictures))],
+                 {x, 2.0f, wallDepth - 0.03f}, {0.8f, 0.65f, 0.06f}, nullptr);
+        }
+    }
+    const char* rugs[] = {"rug_red", "rug_blue", "rug_green"};
+    Prop(t, "Rug", rugs[dice.Pick(std::size(rugs))], {mid, 0.0f, 0.6f},
+         {std::min(width * 0.6f, 4.0f), 0.02f, 2.2f}, nullptr);
+    Prop(t, "Lamp", dice.Next() < 0.5f ? "floor_lamp" : "floor_lamp_arc",
+         {dice.Next() < 0.5f ? from + 0.6f : to - 0.6f, 0, wallDepth - 0.45f}, {0.6f, 2.3f, 0.6f},
+         nullptr);
+    return wall.GetComponent<MeshRenderer>();
+}
+
+MeshRenderer* RoomVisuals::DressPark(GameObject& root, float from, float to, size_t seed) {
+    Transform& t = root.transform();
+    const float width = to - from, mid = (from + to) / 2;
+    Dice dice{seed};
+    // The path the pieces stand on, the lawn behind, then bushes, lamps and trees in depth.
+    Slab(t, "Path", {mid, 0.003f, -0.2f}, {width, 0.006f, 2.0f}, path_);
+    Slab(t, "Lawn", {mid, -0.02f, 14.0f}, {width + 0.02f, 0.04f, 24.0f}, grass_);
+    GameObject* foliage = nullptr;
+    const char* bushes[] = {"bush_round", "bush_flowers"};
+    for (float x = from + dice.Range(0.3f, 1.2f); x < to; x += dice.Range(1.6f, 2.6f)) {
+        const float s = dice.Range(0.9f, 1.4f);
+        GameObject& bush = Prop(t, "Bush", bushes[dice.Pick(2)], {x, 0, 2.6f}, {s * 1.3f, s, s},
+                                worlds_.at("park").wall);
+        foliage = foliage ? foliage : &bush;
+    }
+    const char* trees[] = {"tree_round", "tree_pine", "tree_birch"};
+    for (float depth : {5.0f, 9.0f, 15.0f}) {
+        for (float x = from + dice.Range(0.0f, 2.0f); x < to; x += dice.Range(2.2f, 3.8f)) {
+            const float h = dice.Range(3.2f, 4.6f) * (depth > 10 ? 1.4f : 1.0f);
+            Prop(t, "Tree", trees[dice.Pick(std::size(trees))], {x, 0, depth + dice.Range(0, 1.5f)},
+                 {h * 0.6f, h, h * 0.6f}, worlds_.at("park").wall);
+        }
+    }
+    for (float x = from + 1.0f; x < to; x += 4.8f) {
+        Prop(t, "Lamp", "lamp_park", {x, 0, 3.4f}, {0.5f, 3.2f, 0.5f}, nullptr);
+    }
+    if (dice.Next() < 0.6f) {
+        Prop(t, "Bench", "park_bench_green", {mid + 1.3f, 0, 3.6f}, {1.6f, 0.5f, 0.6f}, nullptr);
+    }
+    return foliage ? foliage->GetComponent<MeshRenderer>() : nullptr;
+}
+
+MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size_t seed) {
+    Transform& t = root.transform();
+    const float width = to - from;
+    Dice dice{seed};
+    const float mid = (from + to) / 2;
+    // The kerb and the road in front, street lights, the fronts behind, towers far away.
+    Slab(t, "Kerb", {mid, -0.05f, -2.1f}, {width, 0.1f, 0.2f}, kerb_);
+    Slab(t, "Road", {mid, -0.2f, -6.0f}, {width + 0.02f, 0.2f, 7.6f}, road_);
+    GameObject* front = nullptr;
+    const char* fronts[] = {"building_brick", "building_tan", "building_dark", "building_shop"};
+    for (float x = from; x < to - 0.1f;) {
+        const float w = std::min(dice.Range(2.6f, 3.8f), to - x);
+        const float h = dice.Range(6.5f, 9.0f);
+        GameObject& b =
+            Prop(t, "Front", fronts[dice.Pick(std::size(fronts))], {x + w / 2, 0, wallDepth + 1.0f},
+                 {w, h, 1.0f}, worlds_.at("nyc").wall);
+        front = front ? front : &b;
+        x += w;
+    }
+    for (float x = from + dice.Range(0.5f, 1.5f); x < to; x += dice.Range(3.0f, 5.0f)) {
+        Prop(t, "Tower", "building_dark", {x, 0, 28.0f + dice.Range(0, 6)},
+             {dice.Range(5, 8), dice.Range(20, 34), 3}, nullptr);
+    }
+    for (float x = from + 1.2f; x < to; x += 4.2f) {
+        Prop(t, "StreetLight", "street_light", {x, 0, 1.95f}, {0.9f, 3.6f, 0.4f}, nullptr);
+    }
+    // The sidewalk runs on to the fronts.
+    Slab(t, "Sidewalk", {mid, -0.01f, wallDepth + 0.25f}, {width + 0.02f, 0.02f, 1.5f},
+         worlds_.at("nyc").floor);
+    for (float x = from + 0.5f; x < to; x += 3.0f) {
+        Slab(t, "LaneMark", {x, -0.095f, -5.0f}, {1.4f, 0.01f, 0.12f}, skirting_);
+    }
+    return front ? front->GetComponent<MeshRenderer>() : nullptr;
+}
+
+void RoomVisuals::DressFinish(GameObject& root, const std::string& folder, float x) {
+    Prop(root.transform(), "FinishBackdrop", "finish_" + folder, {x, 0, 1.5f}, {3.4f, 4.2f, 0.6f},
+         nullptr);
 }
 
 }  // namespace bh

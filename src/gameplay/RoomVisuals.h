@@ -1,14 +1,27 @@
-// RoomVisuals: dresses the rooms of the current scene for drawing. Every room the world builder
-// made gets, once: a lit mesh over each solid collider (the floor with the shared floor
-// material, furniture in its own colours), a wall behind the row with the shared wall material,
-// a RoomBlock that paints both with the room colours, and the contact sounds of the floor and
-// the furniture (ColliderSound).
+// RoomVisuals: dresses the rooms of the current scene for drawing, and gives each world its
+// look. Every room the world builder made gets, once:
+//  - a model over each solid collider, chosen from the model catalogue by the collider's name
+//    and the room's world and stretched onto the collider (a plain box or cylinder when no
+//    model is listed or loads); the floor is a box with the world's shared floor material;
+//  - a soft contact shadow under each piece that stands on the floor;
+//  - the world's dressing around the row of pieces: the House a wallpapered wall with skirting,
+//    a window, pictures, a rug and a lamp; the Park grass, a path, bushes, trees and lamps in
+//    depth layers behind; NYC a sidewalk with a kerb and the road, street lights, building
+//    fronts with lit windows and a far row of towers; the finish room its world's finish
+//    backdrop;
+//  - a RoomBlock that paints the world's shared wall and floor materials with the room colours
+//    (the House's wallpaper, the Park's foliage, NYC's building fronts), and the contact sounds
+//    of the floor and the furniture (ColliderSound).
+// Each frame it also applies the current world's light (sun, ambient), background sky and
+// camera background colour when the world changes.
 //
 // Rules: rooms are dressed in LateUpdate of the frame they appear in (before drawing); the
-// meshes are children of the collider objects, so moving furniture carries them. Triggers get
-// nothing. Dressing adds no colliders and changes nothing the physics sees.
+// meshes are children of the collider objects (or of the room), so moving furniture carries
+// them. Triggers get nothing. Dressing adds no colliders and changes nothing the physics sees.
+// The dressing of a room depends only on its template and world, never on a random source.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,8 +30,10 @@
 
 namespace bh {
 
+class ModelCatalogue;
 class RoomDef;
 class WorldControl;
+class Resources;
 
 class RoomVisuals : public Component {
   public:
@@ -28,6 +43,11 @@ class RoomVisuals : public Component {
     float wallDepth = 2.3f;  // z of the wall's front
     float wallHeight = 9.0f;
 
+    // The lights and background the world's look drives (set by the scene's builder).
+    Handle<Light> sun;
+    Handle<Light> ambient;
+    std::shared_ptr<Material> background;
+
     void Construct(Container& container) override;
     void Awake() override;
     void LateUpdate() override;
@@ -35,14 +55,37 @@ class RoomVisuals : public Component {
     // Dresses one room (does nothing when it is dressed already).
     void Dress(RoomDef& room);
 
-    const std::shared_ptr<Material>& WallMaterial() const { return wall_; }
-    const std::shared_ptr<Material>& FloorMaterial() const { return floor_; }
+    // The shared materials a world's RoomBlocks paint ("house", "park" or "nyc").
+    const std::shared_ptr<Material>& WallMaterial(const std::string& world = "house") const;
+    const std::shared_ptr<Material>& FloorMaterial(const std::string& world = "house") const;
+
+    // The folder of a world's rooms: "house", "park" or "nyc".
+    static std::string WorldFolder(int worldType);
 
   private:
-    std::shared_ptr<Material> FurnitureMaterial(const std::string& name);
+    struct WorldMaterials {
+        std::shared_ptr<Material> wall, floor;
+    };
+    std::shared_ptr<const Mesh> Model(const std::string& name);
+    GameObject& Prop(Transform& parent, const std::string& name, const std::string& model,
+                     Vector3 bottomCentre, Vector3 size, const std::shared_ptr<Material>& material);
+    GameObject& Slab(Transform& parent, const std::string& name, Vector3 centre, Vector3 size,
+                     const std::shared_ptr<Material>& material);
+    MeshRenderer* DressHouse(GameObject& root, float from, float to, size_t seed);
+    MeshRenderer* DressPark(GameObject& root, float from, float to, size_t seed);
+    MeshRenderer* DressNyc(GameObject& root, float from, float to, size_t seed);
+    void DressFinish(GameObject& root, const std::string& folder, float x);
+    void ApplyWorld(const std::string& folder);
+
     WorldControl* world_ = nullptr;
-    std::shared_ptr<Material> wall_;
-    std::shared_ptr<Material> floor_;
+    const Resources* resources_ = nullptr;
+    ModelCatalogue* catalogue_ = nullptr;
+    std::map<std::string, WorldMaterials> worlds_;
+    std::shared_ptr<Material> model_;   // white: the models' vertex colours show
+    std::shared_ptr<Material> shadow_;  // the soft contact shadow
+    std::shared_ptr<Material> skirting_;
+    std::shared_ptr<Material> path_, kerb_, road_, grass_;
+    std::string appliedWorld_;
 };
 
 // Marks a dressed room.

@@ -2,8 +2,8 @@
 // ad is loaded or playing, showing one with a reward callback, whether the internet is
 // reachable, and the end-of-level interstitial request that continues the game.
 //
-// Rules: main thread. The default reports no rewarded ad loaded (the rewarded-ads controller
-// comes later) and a reachable network; ShowRewarded then grants nothing and returns false. The
+// Rules: main thread. The default (a scene without the ads controller) reports no rewarded ad
+// loaded and a reachable network; ShowRewarded then grants nothing and returns false. The
 // interstitial request of the default does nothing: the scene binds the real continuation.
 #pragma once
 

@@ -4,8 +4,11 @@
 // (the stand-ins write what they are given to the event log).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace bh {
@@ -30,12 +33,20 @@ class IAttributionSdk {
     virtual void SendEvent(const std::string& name, const TextPairs& values) = 0;
 };
 
+// One named value of a social-network app event: a text or a whole number.
+struct SocialParam {
+    std::string name;
+    std::variant<std::string, int64_t> value;
+};
+
 class ISocialSdk {
   public:
     virtual ~ISocialSdk() = default;
     virtual void Init() = 0;
     virtual bool IsInitialized() const = 0;
-    virtual void LogAppEvent(const std::string& name, const TextPairs& parameters) = 0;
+    // An app event, with a value to sum when it has one, and its named values in order.
+    virtual void LogAppEvent(const std::string& name, std::optional<double> valueToSum,
+                             const std::vector<SocialParam>& parameters) = 0;
 };
 
 // The engine's online-services core.

@@ -95,6 +95,8 @@ class Engine {
 
     void SetPhysics(IPhysicsStepper* physics) { physics_ = physics; }
     void SetRenderer(IRenderer* renderer) { renderer_ = renderer; }
+    // Null in headless runs: what only matters on the screen may skip its work there.
+    IRenderer* Renderer() const { return renderer_; }
 
     // Focus and pause reach every active component, in hierarchy order.
     void SetApplicationFocus(bool hasFocus);

@@ -45,6 +45,11 @@ void EventLog::SetClock(std::function<double()> seconds, std::function<uint64_t(
 }
 
 void EventLog::Write(std::string_view type, const Fields& fields) {
+    if (auto it = counts_.find(type); it != counts_.end()) {
+        ++it->second;
+    } else {
+        counts_.emplace(std::string(type), 1);
+    }
     if (!out_ && !observer_) {
         return;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,6 +38,13 @@ class EventLog {
     // fields must be a JSON object (or null for none).
     void Write(std::string_view type, const Fields& fields = nullptr);
 
+    // How many events of that type were written in this run (counted whether or not the log is
+    // open; scripted waits read it).
+    uint64_t Count(std::string_view type) const {
+        auto it = counts_.find(type);
+        return it == counts_.end() ? 0 : it->second;
+    }
+
     // Every line written, for tests that read the log back without a file.
     void SetObserver(std::function<void(const std::string& line)> observer) {
         observer_ = std::move(observer);
@@ -48,6 +56,7 @@ class EventLog {
     std::function<double()> seconds_;
     std::function<uint64_t()> frame_;
     std::function<void(const std::string&)> observer_;
+    std::map<std::string, uint64_t, std::less<>> counts_;
 };
 
 // Analytics parameters as the log writes them: [{"name", "type", "value"}, ...] in their order,

@@ -63,10 +63,16 @@ struct Matrix4x4 {
 
 // --- Meshes ----------------------------------------------------------------------------------
 
+// The kinds of surface a model's faces are made of; the lit shader gives each its look (grain,
+// weave, shine, blades, glow). Values are stable: model files name them through their material.
+enum class SurfaceKind : uint8_t { Plain = 0, Wood, Fabric, Metal, Grass, Emissive, Glass };
+
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;
     Vector2 uv;
+    Color color{1, 1, 1, 1};  // multiplies the material's colour
+    float surface = 0;        // a SurfaceKind, as a float for the vertex stream
 };
 
 struct SubMesh {
@@ -120,8 +126,10 @@ class Texture {
             bool linearFilter = true);
 
     // Built-in procedural textures by name: "white", "checker", "stripes", "dots", "gradient",
-    // "noise", "wood", "tiles", "clouds", "particle" (a soft round spot). Built once and shared;
-    // an unknown name gives null.
+    // "noise", "wood", "tiles", "clouds", "particle" (a soft round spot), "shadow" (a soft
+    // rounded rectangle), "wallpaper", "planks", "grass", "asphalt", "paving", "bricks", and
+    // two tall skies for the background layer, "sky" (day) and "dusk" (an evening skyline). Built
+    // once and shared; an unknown name gives null.
     static std::shared_ptr<const Texture> Named(const std::string& name);
 
     uint64_t Id() const { return id_; }

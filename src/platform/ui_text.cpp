@@ -135,6 +135,47 @@ int Clamp(int size) {
     return std::clamp(size, 1, 512);
 }
 
+// The indexes [b, e) with the order of their words reversed (each word's own characters, and
+// the spaces between words, keep their order inside them). Right-to-left text arrives in visual
+// order: reversing its words gives the logical word order, in which lines are filled, and
+// reversing each line's words again draws it in visual order.
+std::vector<size_t> WordsReversed(const std::vector<StyledChar>& chars, size_t b, size_t e) {
+    std::vector<size_t> out;
+    out.reserve(e - b);
+    size_t end = e;
+    while (end > b) {
+        const bool space = IsBreakSpace(chars[end - 1].cp);
+        size_t start = end;
+        while (start > b && IsBreakSpace(chars[start - 1].cp) == space) {
+            --start;
+        }
+        for (size_t i = start; i < end; ++i) {
+            out.push_back(i);
+        }
+        end = start;
+    }
+    return out;
+}
+
+// Each paragraph (between line breaks) with its words in reversed order.
+std::vector<StyledChar> ParagraphWordsReversed(const std::vector<StyledChar>& chars) {
+    std::vector<StyledChar> out;
+    out.reserve(chars.size());
+    size_t b = 0;
+    for (size_t i = 0; i <= chars.size(); ++i) {
+        if (i == chars.size() || chars[i].cp == '\n') {
+            for (size_t k : WordsReversed(chars, b, i)) {
+                out.push_back(chars[k]);
+            }
+            if (i < chars.size()) {
+                out.push_back(chars[i]);
+            }
+            b = i + 1;
+        }
+    }
+    return out;
+}
+
 struct Line {
     size_t begin = 0, end = 0;  // characters [begin, end)
     float width = 0;
@@ -184,6 +225,7 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
     float x = 0;
     size_t lastBreak = 0;  // index after the last space of this line (0: none)
     bool haveBreak = false;
+    bool splitWord = false;  // a word was broken because it is wider than the line
     for (size_t i = 0; i <= chars.size(); ++i) {
         if (i == chars.size() || chars[i].cp == '\n') {
             finish(lineStart, i);
@@ -194,6 +236,7 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
         }
         if (wrap && !IsBreakSpace(chars[i].cp) && x + adv[i] > rect.x + 1e-3f && i > lineStart) {
             size_t cut = haveBreak ? lastBreak : i;
+            splitWord = splitWord || !haveBreak;
             finish(lineStart, cut);
             lineStart = cut;
             haveBreak = false;
@@ -219,7 +262,9 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
     bool heightFits = total <= rect.y + 1e-3f;
     // Lines kept whole (overflow) fit only when the widest is no wider than the rectangle, so
     // best fit shrinks them; at its smallest size they may still run over.
-    bool widthFits = wrap || out.width <= rect.x + 1e-3f;
+    // Wrapped lines fit only when no word had to be broken: best fit shrinks the text until
+    // every word is whole, and splits one only when it is too wide even at the smallest size.
+    bool widthFits = wrap ? !splitWord : out.width <= rect.x + 1e-3f;
     out.fits = heightFits && widthFits;
     // Truncate: keep the lines that fit completely.
     size_t keep = lines.size();
@@ -244,7 +289,23 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
         const Line& l = lines[li];
         float baseline = top - l.ascent;
         float pen = (rect.x - l.width) * alignX;
-        for (size_t i = l.begin; i < l.end; ++i) {
+        // Right to left: the line's words back in visual order, its trailing spaces last.
+        std::vector<size_t> order;
+        if (s.rightToLeft) {
+            size_t visibleEnd = l.end;
+            while (visibleEnd > l.begin && IsBreakSpace(chars[visibleEnd - 1].cp)) {
+                --visibleEnd;
+            }
+            order = WordsReversed(chars, l.begin, visibleEnd);
+            for (size_t i = visibleEnd; i < l.end; ++i) {
+                order.push_back(i);
+            }
+        } else {
+            for (size_t i = l.begin; i < l.end; ++i) {
+                order.push_back(i);
+            }
+        }
+        for (size_t i : order) {
             const StyledChar& c = chars[i];
             if (!IsBreakSpace(c.cp)) {
                 out.glyphs.push_back({c.cp, pen, baseline, sizeOf(c), c.bold, c.colored, c.color});
@@ -260,8 +321,34 @@ TextLayout LayoutAt(IFontEngine& font, const std::vector<StyledChar>& chars, con
 
 }  // namespace
 
+std::string JoinRightToLeftLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t p = text.find('\n');; p = text.find('\n', start)) {
+        lines.push_back(text.substr(start, p == std::string::npos ? p : p - start));
+        if (p == std::string::npos) {
+            break;
+        }
+        start = p + 1;
+    }
+    std::string out;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->empty()) {
+            continue;
+        }
+        if (!out.empty() && out.back() != ' ' && it->front() != ' ') {
+            out.push_back(' ');
+        }
+        out += *it;
+    }
+    return out;
+}
+
 TextLayout Text::LayoutText(IFontEngine& font, const TextSettings& s, Vector2 rectSize) {
     auto chars = ParseRich(s.text, s.richText, s.fontStyle == FontStyle::Bold);
+    if (s.rightToLeft) {
+        chars = ParagraphWordsReversed(chars);
+    }
     if (!s.bestFit) {
         return LayoutAt(font, chars, s, s.fontSize, rectSize);
     }

@@ -13,9 +13,10 @@
 //  - Wrap breaks lines at spaces and at U+200B (which has no width), and inside a word that is
 //    wider than the line. Overflow keeps lines as long as they are. Vertical truncate drops the
 //    lines that do not fit completely.
+//  - Right-to-left text (rightToLeft) is wrapped from the right end of each visual-order line.
 //  - Best fit picks the largest size from minSize to maxSize at which the text fits the
-//    rectangle (wrapped width and height; with overflow, the widest line must fit the width),
-//    minSize when none does.
+//    rectangle (height, and width: wrapped, no word may need breaking; with overflow, the widest
+//    line must fit), minSize when none does.
 #pragma once
 
 #include <memory>
@@ -44,9 +45,18 @@ struct TextSettings {
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     bool richText = true;
     float lineSpacing = 1;
+    // The text is right to left, each line already in visual order (shaped Arabic, reversed
+    // Hebrew): wrapping fills lines from the right end, so the words that are read first stand
+    // on the first line, and each line is drawn in visual order.
+    bool rightToLeft = false;
 
     bool operator==(const TextSettings&) const = default;
 };
+
+// Right-to-left text that arrives broken into lines (each line in visual order, the first line
+// read first) as one paragraph in visual order, for a label that wraps it itself: the lines
+// are joined from the last to the first, with a space where neither side has one.
+std::string JoinRightToLeftLines(const std::string& text);
 
 struct TextGlyph {
     char32_t cp = 0;

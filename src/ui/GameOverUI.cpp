@@ -20,7 +20,9 @@
 #include "platform/random.h"
 #include "platform/ui.h"
 #include "ui/MainMenuUI.h"
+#include "ui/NicknamePopUp.h"
 #include "ui/UIManager.h"
+#include "ui/screens_analytics.h"
 #include "ui/ui_kit.h"
 #include "ui/ui_seams.h"
 #include "world/WorldControl.h"
@@ -48,6 +50,10 @@ void GameOverUI::Construct(Container& container) {
     services_ = container.TryResolve<IScreensServices>();
     if (!services_) {
         services_ = &IScreensServices::Null();
+    }
+    analytics_ = container.TryResolve<IScreensAnalytics>();
+    if (!analytics_) {
+        analytics_ = &IScreensAnalytics::Null();
     }
 }
 
@@ -109,18 +115,13 @@ void GameOverUI::ToggleUI(bool on) {
     }
 }
 
-void GameOverUI::LogEvent(const std::string& name,
-                          std::vector<std::pair<std::string, std::string>> params) {
+void GameOverUI::LogEvent(const std::string& name, std::vector<AnalyticsParam> params) {
     Container* c = GetScene().GetContainer();
     IAnalyticsSdk* sdk = c ? c->TryResolve<IAnalyticsSdk>() : nullptr;
     if (!sdk) {
         return;
     }
-    std::vector<AnalyticsParam> list;
-    for (auto& [k, v] : params) {
-        list.push_back(AnalyticsParam{k, v});
-    }
-    sdk->LogEvent(name, list);
+    sdk->LogEvent(name, params);
 }
 
 // --- showing ----------------------------------------------------------------------------------
@@ -193,6 +194,7 @@ void GameOverUI::OnShowBegin() {
                     gameManager_->ResetFailCount();
                 }
                 CheckIsChallengeUnlocked();
+                analytics_->LevelTry(true);
                 if (gameManager_) {
                     gameManager_->ResetTries();
                 }
@@ -246,6 +248,7 @@ void GameOverUI::OnShowBegin() {
                 uikit::SetActive(&failReasonText->gameObject(), true);
             }
         }
+        analytics_->LevelFailed();
     }
 
     if (mode == GameMode::Endless) {
@@ -319,6 +322,9 @@ bool GameOverUI::PopupOpen() const {
 
 void GameOverUI::OnRewardCollect() {
     uikit::SetActive(btnReward, false);
+    if (wonAttempt_) {
+        analytics_->CompleteScreenRewardClick(kExtraRewardGems);
+    }
     Handle<GameOverUI> self(this);
     ads_->ShowRewarded(
         [self] {
@@ -486,9 +492,10 @@ void GameOverUI::OnSkipBtnClicked() {
         GameManager::GameOverScreenEnabled = false;
         const std::string ab =
             gameDataService_ ? gameDataService_->ABTesting().CombinedAB().value_or("") : "";
-        LogEvent("skip_used", {{"ab_group", ab},
-                               {"level_number",
-                                std::to_string(world_ ? world_->CurrentWorldProgressLevel() : 0)}});
+        LogEvent("skip_used",
+                 {{"ab_group", ab},
+                  {"level_number", int64_t(world_ ? world_->CurrentWorldProgressLevel() : 0)}});
+        analytics_->LevelTry(false);
         if (gameManager_) {
             gameManager_->ResetTries();
         }
@@ -636,8 +643,8 @@ void GameOverUI::OnPlayNowBtnClicked() {
     gameManager_->PrepareSceneForChallenge(data, data.challengeId);
     LogEvent("challenge_start",
              {{"ab_group", gameDataService_->ABTesting().CombinedAB().value_or("")},
-              {"challenge_number", std::to_string(data.challengeId)},
-              {"challenge_difficulty", data.hard ? "hard" : "normal"}});
+              {"challenge_number", int64_t(data.challengeId)},
+              {"challenge_difficulty", std::string(data.hard ? "hard" : "normal")}});
 }
 
 void GameOverUI::OnMaybeLaterBtnClicked() {
@@ -666,7 +673,12 @@ void GameOverUI::OnPlayGameModeBtnClicked() {
     if (endlessModeUnlocked_) {
         modes.SetModeDisableNotification(GameMode::Endless);
         if (!prefs_ || !prefs_->HasKey("nickname")) {
-            return;  // the nickname popup comes with its own screen; the popup stays open
+            // The name comes first: the popup's OK starts the run, its cancel leaves this
+            // popup open.
+            if (NicknamePopUp* popup = NicknamePopUp::Instance()) {
+                popup->ToggleNicknamePopUp(true);
+            }
+            return;
         }
         continued_ = true;
         GameManager::GameOverScreenEnabled = false;

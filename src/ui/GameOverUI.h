@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/config_assets.h"
+#include "platform/analytics_sdk.h"
 #include "platform/async.h"
 #include "ui/GamePlayUI.h"
 #include "ui/WindowUI.h"
@@ -33,6 +34,7 @@ class GamePlayControl;
 class IGameDataService;
 class IGameplayAds;
 class IPreferenceStore;
+class IScreensAnalytics;
 class IScreensServices;
 class Random;
 class Text;
@@ -134,13 +136,14 @@ class GameOverUI : public WindowUI {
     const ChallengeData* ChallengeUnlockingAt(int level) const;
     void ShowLaterButtonAfterDelay(GameObject* button);
     void ToggleUI(bool on);
-    void LogEvent(const std::string& name,
-                  std::vector<std::pair<std::string, std::string>> params = {});
+    // Parameters keep their types (text, integer, real) and their order.
+    void LogEvent(const std::string& name, std::vector<AnalyticsParam> params = {});
 
     GameManager* gameManager_ = nullptr;
     GamePlayControl* gamePlayControl_ = nullptr;
     IGameDataService* gameDataService_ = nullptr;
     IGameplayAds* ads_ = nullptr;
+    IScreensAnalytics* analytics_ = nullptr;
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
     WorldControl* world_ = nullptr;

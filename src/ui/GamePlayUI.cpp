@@ -121,7 +121,7 @@ void GamePlayUI::ToggleUI(bool on) {
 void GamePlayUI::SetChallengesUI() {
     const ChallengeType t = GameManager::ChallengeType;
     const GameMode mode = GameManager::CurrentGameMode();
-    uikit::SetActive(levelNumber, t == ChallengeType::None && mode == GameMode::Normal);
+    uikit::SetActive(levelNumber, t == ChallengeType::None);
     uikit::SetActive(challengeIcon, t != ChallengeType::None);
     if (challengeIdText) {
         uikit::SetActive(&challengeIdText->gameObject(), t != ChallengeType::None);

@@ -471,9 +471,15 @@ void MainMenuUI::UpdateWorldSwitcher() {
 }
 
 void MainMenuUI::RefreshSoundIcon() {
-    if (soundIconText && gameDataService_) {
-        soundIconText->SetText(gameDataService_->GameSettingsService().SoundIsOn() ? "SOUND ON"
-                                                                                   : "SOUND OFF");
+    if (!gameDataService_) {
+        return;
+    }
+    const bool on = gameDataService_->GameSettingsService().SoundIsOn();
+    if (soundIconText) {
+        soundIconText->SetText(on ? "SOUND ON" : "SOUND OFF");
+    }
+    if (soundIconGraphic) {
+        soundIconGraphic->SetColor(on ? uikit::palette::kGreen : uikit::palette::kGrey);
     }
 }
 

@@ -29,6 +29,7 @@ class Button;
 class GameManager;
 class IGameDataService;
 class IPreferenceStore;
+class Graphic;
 class IScreensServices;
 class SettingsPanel;
 class Text;
@@ -49,6 +50,8 @@ class MainMenuUI : public WindowUI {
     SettingsPanel* settingsPanel = nullptr;
     GameObject* enoughMoneyIconRoot = nullptr;
     Text* soundIconText = nullptr;
+    // The sound button's face: its colour follows the setting with its caption.
+    Graphic* soundIconGraphic = nullptr;
     GameObject* progressBottleHint = nullptr;
     GameObject* dailiesBtn = nullptr;
     GameObject* gameModesBtn = nullptr;

@@ -129,6 +129,7 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     panel.rateUsButton = &rate->gameObject();
     menu.settingsPanel = &panel;
     menu.soundIconText = Caption(*sound);
+    menu.soundIconGraphic = sound->TargetGraphic();
     Bind(*sound, menu, &MainMenuUI::OnSoundBtnClick);
     Bind(*vibro, menu, &MainMenuUI::OnVibroBtnClick);
     Bind(*manage, menu, &MainMenuUI::OnManageGdprBtnClick);
@@ -220,7 +221,8 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     Bind(play, menu, &MainMenuUI::OnPlayClick);
     Label(scene, "TapHint", t, kBottom, {0, 250}, {900, 80}, "OR TAP ANYWHERE TO KICK", 44,
           pal::kShadowText);
-    Text& hint = Label(scene, "Hint", t, kCentre, {0, 260}, {960, 120}, "", 60, pal::kGold);
+    // Between the two button columns, wrapped when it is long.
+    Text& hint = Label(scene, "Hint", t, kCentre, {0, 260}, {540, 160}, "", 56, pal::kGold);
     hint.gameObject().SetActive(false);
     menu.hint = &hint;
 
@@ -374,7 +376,10 @@ GameObject& BuildSecondChance(Container& c, Transform* parent) {
 GameObject& Popup(Scene& scene, Transform* parent, const char* name) {
     GameObject& popup = Dim(scene, parent, name);
     GameObject& card = Box(scene, "Card", &popup.transform(), kCentre, {0, 0}, {940, 1100});
-    AddImage(card, pal::kPanel, "RoundedRect", true);
+    // Opaque: what the window shows behind the popup (the gem reward) must not show through.
+    Color opaque = pal::kPanel;
+    opaque.a = 1;
+    AddImage(card, opaque, "RoundedRect", true);
     popup.SetActive(false);
     return popup;
 }
@@ -503,7 +508,8 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
     GameObject& modePopup = Popup(scene, t, "GameModeUnlocked");
     Transform* modeCard = modePopup.transform().Find("Card");
     w.gameModeUnlockedObj = &modePopup;
-    w.gameModeTitle = &Label(scene, "Title", modeCard, kTop, {0, -110}, {880, 120},
+    // Narrower than the card, so the BACK button in its top-left corner stands beside it.
+    w.gameModeTitle = &Label(scene, "Title", modeCard, kTop, {0, -110}, {620, 120},
                              "NEW MODE UNLOCKED!", 80, pal::kGold);
     GameObject& endless = Box(scene, "EndlessImage", modeCard, kCentre, {0, 80}, {600, 380});
     AddImage(endless, pal::kPurple);

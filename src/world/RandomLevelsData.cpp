@@ -48,14 +48,27 @@ std::vector<RandomLevel> RandomLevelsData::Load(WorldType world) const {
 
 std::vector<RandomLevel> RandomLevelsData::ParseLines(const std::vector<std::string>& lines,
                                                       std::string_view worldLabel) {
+    auto blank = [](const std::string& text) {
+        return text.find_first_not_of(" \t\r") == std::string::npos;
+    };
+    // Blank lines at the end of the text are no lines of the catalogue.
+    size_t end = lines.size();
+    while (end > 0 && blank(lines[end - 1])) {
+        --end;
+    }
     std::vector<RandomLevel> out;
-    out.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
+    out.reserve(end);
+    for (size_t i = 0; i < end; ++i) {
         const std::string& text = lines[i];
-        if (text.find_first_not_of(" \t\r") == std::string::npos) {
+        int lineNo = static_cast<int>(i + 1);
+        // Every line keeps its place, so line k stays the level of world progress k; a line that
+        // cannot be played is kept as an entry without rooms.
+        out.emplace_back(std::vector<int>{}, lineNo);
+        if (blank(text)) {
+            Log::Error("random levels '{}': line {} is blank; that level has no rooms", worldLabel,
+                       lineNo);
             continue;
         }
-        int lineNo = static_cast<int>(i + 1);
         auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             Log::Error("random levels '{}': line {} is not a JSON object; skipped", worldLabel,
@@ -94,7 +107,7 @@ std::vector<RandomLevel> RandomLevelsData::ParseLines(const std::vector<std::str
                 worldLabel, lineNo);
             continue;
         }
-        out.emplace_back(std::move(indexes), lineNo);
+        out.back().roomsIndexes = std::move(indexes);
     }
     return out;
 }

@@ -3,12 +3,13 @@
 // (counted from 0) is the level played at world progress k; levels past the end are picked by a
 // generator seeded with the level number.
 //
-// Rules: a missing resource is an empty catalogue and logs nothing. A line that does not parse,
-// or has no non-empty integer array "roomsIndexes" of at most kMaxRoomsPerLevel rooms, is skipped
-// with an error naming the world and the line (1-based); the rest of the catalogue still loads.
-// Each entry keeps its source line so later checks (room indexes against the world's rooms) can
-// name it. Blank lines are ignored. The seeded pick uses its own generator and never touches the
-// game's shared Random.
+// Rules: a missing resource is an empty catalogue and logs nothing. There is one entry per line
+// of the text (blank lines at its end do not count), so entry k is always line k: a line that
+// is blank, does not parse, or has no non-empty integer array "roomsIndexes" of at most
+// kMaxRoomsPerLevel rooms is reported with the world and the line (1-based) and kept as an entry
+// without rooms; the rest of the catalogue still loads and keeps its places. Each entry keeps
+// its source line so later checks (room indexes against the world's rooms) can name it.
+// The seeded pick uses its own generator and never touches the game's shared Random.
 #pragma once
 
 #include <map>
@@ -58,7 +59,8 @@ class RandomLevelsData {
     std::map<WorldType, std::vector<RandomLevel>> Load() const;
     std::vector<RandomLevel> Load(WorldType world) const;
 
-    // Parses catalogue lines; bad lines are skipped with an error naming worldLabel and the line.
+    // Parses catalogue lines, one entry per line; a bad line is reported with worldLabel and the
+    // line and becomes an entry without rooms.
     static std::vector<RandomLevel> ParseLines(const std::vector<std::string>& lines,
                                                std::string_view worldLabel);
     // One catalogue line as the catalogue holds it: {"roomsIndexes":[1,2]}.

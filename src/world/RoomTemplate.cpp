@@ -325,11 +325,18 @@ std::optional<RoomTemplate> ParseRoom(const json& j, const std::string& name,
                         errors.push_back("room '" + fileLabel + "': " + e);
                     }
                 }
-                room.objects.push_back(RoomObjectDef{k, o});
+                room.objects.push_back(RoomObjectDef{k, o, path});
             }
         }
     }
 
+    for (const auto& check : registry.RoomChecks()) {
+        std::vector<std::string> roomErrors;
+        check(room.objects, roomErrors);
+        for (auto& e : roomErrors) {
+            errors.push_back("room '" + fileLabel + "': " + e);
+        }
+    }
     if (errors.size() != before) {
         return std::nullopt;
     }

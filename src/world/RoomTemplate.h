@@ -57,7 +57,8 @@ struct RoomColliderDef {
 
 struct RoomObjectDef {
     std::string kind;
-    nlohmann::json params;  // the whole object entry, kind included
+    nlohmann::json params;   // the whole object entry, kind included
+    std::string field = {};  // where the entry stands in its file ("objects[3]")
 };
 
 struct RoomTemplate {
@@ -96,8 +97,14 @@ class RoomObjectRegistry {
     using Checker = std::function<void(const nlohmann::json& params, const std::string& field,
                                        std::vector<std::string>& errors)>;
 
+    // Checks the room's objects together (pairs that must match); errors name the field.
+    using RoomChecker = std::function<void(const std::vector<RoomObjectDef>& objects,
+                                           std::vector<std::string>& errors)>;
+
     RoomObjectRegistry();
     void Register(std::string kind, Builder build, Checker check = {});
+    void RegisterRoomCheck(RoomChecker check) { roomChecks_.push_back(std::move(check)); }
+    const std::vector<RoomChecker>& RoomChecks() const { return roomChecks_; }
     bool Knows(std::string_view kind) const;
     const Builder* Find(std::string_view kind) const;
     const Checker* FindChecker(std::string_view kind) const;
@@ -108,6 +115,7 @@ class RoomObjectRegistry {
         Checker check;
     };
     std::map<std::string, Entry, std::less<>> kinds_;
+    std::vector<RoomChecker> roomChecks_;
 };
 
 // Reads a room. fileLabel names the file in errors ("house_03.json"); name is the template name.

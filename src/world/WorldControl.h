@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,10 @@ class WorldControl : public Component {
     int CurrentWorldProgressLevel() const;
     // Stores max(value, 0) for the current world; does not save.
     void SetCurrentWorldProgressLevel(int value);
+    // Sets the world and raises OnWorldChanged; while its handlers run, SwitchedTo() names it.
     void SwitchWorld(WorldType world);
+    // The world of the SwitchWorld whose handlers are running (none for other world changes).
+    std::optional<WorldType> SwitchedTo() const { return switchedTo_; }
     // Clears the per-world progress and credits each level index below newProgress to the world
     // that plays it; then the current world is the last credited one and OnWorldChanged fires.
     void SetCurrentProgressCheats(int newProgress);
@@ -181,6 +185,7 @@ class WorldControl : public Component {
     Handle<GameObject> title_;
     SceneType currentSceneType_ = SceneType::Regular;
     WorldType currentWorld_ = WorldType::House;
+    std::optional<WorldType> switchedTo_;
     ChallengeData challengeData_;
     TowerJumpData towerJumpData_;
     bool tutorialLevel_ = false;

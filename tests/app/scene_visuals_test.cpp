@@ -33,6 +33,7 @@
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "world/OwnLook.h"
 #include "world/WorldControl.h"
 
 namespace bh {
@@ -234,6 +235,61 @@ TEST_F(SceneVisualsTest, EveryRoomIsDrawnAndPaintedWithTheLevelsColourSet) {
     w.Manager().levelColors.configColors.clear();
     block.ApplyRoomColors();
     EXPECT_EQ(visuals->WallMaterial()->GetMainColor(), wall);
+}
+
+TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAndColours) {
+    auto* visuals = w.engine.GetScene().FindObjectOfType<RoomVisuals>();
+    ASSERT_TRUE(visuals);
+    struct Case {
+        int progress;  // the levels played: the world sequence leads into the world
+        const char* folder;
+        const char* name;
+        const char* backdrop;  // an object every room of the world has
+    } cases[] = {
+        {0, "house", "House", "Skirting"},
+        {11, "park", "Park", "Lawn"},
+        {16, "nyc", "NYC", "Kerb"},
+    };
+    for (const Case& c : cases) {
+        w.World().SetCurrentProgressCheats(c.progress);
+        w.Frames(3);
+        ASSERT_FALSE(w.World().Rooms().empty()) << c.name;
+        size_t models = 0, shadows = 0;
+        for (const auto& handle : w.World().Rooms()) {
+            GameObject& room = handle->gameObject();
+            const std::string& templateName = handle->templateName;
+            EXPECT_EQ(templateName.rfind(c.folder, 0), 0u) << c.name << ": " << templateName;
+            EXPECT_TRUE(room.transform().Find(c.backdrop)) << templateName;
+            auto* block = room.GetComponent<RoomBlock>();
+            ASSERT_TRUE(block && block->wallRender.Get()) << templateName;
+            EXPECT_EQ(block->wallRender->SharedMaterial(), visuals->WallMaterial(c.folder));
+            for (Collider* col : room.GetComponentsInChildren<Collider>()) {
+                if (col->IsTrigger() || col->gameObject().Layer() == Layers::Ground ||
+                    col->gameObject().GetComponentInParent<OwnLook>()) {
+                    continue;  // props draw themselves
+                }
+                auto* r = col->gameObject().GetComponentInChildren<MeshRenderer>();
+                ASSERT_TRUE(r && r->GetMesh()) << col->gameObject().Name();
+                EXPECT_EQ(r->GetMesh()->Name().rfind("models/", 0), 0u)
+                    << templateName << ": " << col->gameObject().Name() << " has no model";
+                ++models;
+            }
+            for (auto* r : room.GetComponentsInChildren<MeshRenderer>()) {
+                shadows += r->gameObject().Name() == "Shadow" ? 1 : 0;
+            }
+        }
+        EXPECT_GT(models, 0u) << c.name;
+        EXPECT_GT(shadows, 0u) << c.name << ": no contact shadow under the furniture";
+        // The world's own colour sets paint its backdrop and ground.
+        const auto& sets = w.Manager().levelColors.ColorsFor(c.name);
+        ASSERT_FALSE(sets.empty());
+        const size_t index = size_t(w.World().CurrentWorldProgressLevel()) % sets.size();
+        EXPECT_EQ(visuals->WallMaterial(c.folder)->GetMainColor(), sets[index].wallColor) << c.name;
+        EXPECT_EQ(visuals->FloorMaterial(c.folder)->GetMainColor(), sets[index].floorColor)
+            << c.name;
+    }
+    EXPECT_NE(&w.Manager().levelColors.ColorsFor("Park"), &w.Manager().levelColors.configColors);
+    EXPECT_EQ(&w.Manager().levelColors.ColorsFor("House"), &w.Manager().levelColors.configColors);
 }
 
 TEST(RoomBlockTest, ChoosesTheColourSetByModeAndLevel) {

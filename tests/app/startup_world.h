@@ -16,6 +16,7 @@
 
 #include "app/startup_flows.h"
 #include "data/default_services_installer.h"
+#include "platform/audio.h"
 #include "platform/clickable.h"
 #include "platform/clock.h"
 #include "platform/container.h"
@@ -52,6 +53,7 @@ struct StartupWorld {
     Resources resources{Resources::DefaultRoot()};
     EventLog events;
     std::vector<nlohmann::json> lines;
+    AudioManager audio{engine, std::make_unique<SilentAudioBackend>([] { return 0.0; })};
     Container container{engine.GetScene()};
     std::unique_ptr<DefaultServicesInstaller> installer;
     std::unique_ptr<StartupFlows> flows;
@@ -66,6 +68,7 @@ struct StartupWorld {
         container.BindInstance<IClock>(clock);
         container.BindInstance<Resources>(resources);
         container.BindInstance<EventLog>(events);
+        container.BindInstance<AudioManager>(audio);
         DefaultServicesInstallerDeps deps;
         deps.prefs = &prefs;
         deps.clock = &clock;

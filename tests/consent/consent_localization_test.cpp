@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "consent/user_consent_manager.h"
 #include "consent/utf.h"
 #include "platform/log_capture.h"
 #include "platform/os_bridge.h"
@@ -182,6 +183,24 @@ TEST(ConsentAssetsTest, TheShippedRecordsLoad) {
         EXPECT_EQ(loc->CurrentLanguage(), iso);
         EXPECT_FALSE(loc->GetGDPRHeaderLocalized().empty()) << iso;
     }
+}
+
+// The shipped Hindi table has all 170 rows, from the quotes to the two virama rows at its end
+// (the sign before a space, then the bare sign).
+TEST(ConsentAssetsTest, TheHindiConversionTableHasEveryRow) {
+    Resources resources(Resources::DefaultRoot());
+    auto json = resources.LoadJson(UserConsentManager::KrutiTableName);
+    ASSERT_TRUE(json && json->contains("rows"));
+    const auto& rows = (*json)["rows"];
+    ASSERT_EQ(rows.size(), 170u);
+    EXPECT_EQ(rows[0]["unicode"], "\u2018");
+    EXPECT_EQ(rows[0]["font"], "^");
+    EXPECT_EQ(rows[7]["unicode"], "}");
+    EXPECT_EQ(rows[7]["font"], "\u00c0");
+    EXPECT_EQ(rows[168]["unicode"], "\u094d ");
+    EXPECT_EQ(rows[168]["font"], "~ ");
+    EXPECT_EQ(rows[169]["unicode"], "\u094d");
+    EXPECT_EQ(rows[169]["font"], "~");
 }
 
 }  // namespace

@@ -129,6 +129,57 @@ TEST_F(PrivacyWindowScreenTest, ATapOnTheDimmedBackdropReachesNothingElse) {
     EXPECT_EQ(SceneUi::RaycastTop(h.scene, {20, 20}).graphic->gameObject().Name(), "Dim");
 }
 
+// Right-to-left text arrives as short visual-order lines, the first line read first. The
+// window lays it out at the size of the other languages, wrapping it itself, and mirrors the
+// row of link buttons.
+TEST_F(PrivacyWindowScreenTest, RightToLeftTextIsWrappedAtFullSizeAndTheButtonRowIsMirrored) {
+    PrivacyWindowContent english = Content();
+    english.description = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
+    Show(english);
+    auto* window = Find("PrivacyWindow")->GetComponent<GDPRWindowController>();
+    const int englishSize = window->gdprText->UsedFontSize();
+    const float termsX = window->termsButton->GetComponent<RectTransform>()->AnchoredPosition().x;
+    const float privacyX =
+        window->privacyButton->GetComponent<RectTransform>()->AnchoredPosition().x;
+    ASSERT_LT(termsX, privacyX);
+    screen.Close();
+    h.engine.Tick();
+
+    PrivacyWindowContent rtl = english;
+    rtl.overflow = true;
+    // The same words broken into four visual-order lines: the first line holds the last words
+    // read on it at its left.
+    rtl.description = "cccc bbbb aaaa\nffff eeee dddd\niiii hhhh gggg\nllll kkkk jjjj\n";
+    Show(rtl);
+    window = Find("PrivacyWindow")->GetComponent<GDPRWindowController>();
+    Text& text = *window->gdprText;
+    EXPECT_TRUE(text.Settings().rightToLeft);
+    EXPECT_EQ(text.Settings().horizontalOverflow, HorizontalWrapMode::Wrap);
+    EXPECT_EQ(text.GetText(), "llll kkkk jjjj iiii hhhh gggg ffff eeee dddd cccc bbbb aaaa");
+    EXPECT_EQ(text.UsedFontSize(), englishSize);
+    EXPECT_TRUE(text.Layout().fits);
+    EXPECT_EQ(window->termsButton->GetComponent<RectTransform>()->AnchoredPosition().x, privacyX);
+    EXPECT_EQ(window->privacyButton->GetComponent<RectTransform>()->AnchoredPosition().x, termsX);
+}
+
+TEST(ConsentLayerScreenTest, ARightToLeftLayerMirrorsItsButtonsAndWrapsItsBody) {
+    test::SceneHarness h;
+    ConsentLayerTexts texts;
+    texts.rightToLeft = true;
+    texts.body = "cccc bbbb aaaa\nffff eeee dddd";
+    ConsentLayerScreen layer(h.scene, texts);
+    layer.Show([](bool) {});
+    h.engine.Tick();
+    auto x = [&](const char* path) {
+        return h.scene.Find(path)->GetComponent<RectTransform>()->AnchoredPosition().x;
+    };
+    EXPECT_LT(x("ConsentLayer/AcceptButton"), x("ConsentLayer/DenyButton"));
+    Text* body = h.scene.Find("ConsentLayer/Body")->GetComponent<Text>();
+    EXPECT_EQ(body->GetText(), "ffff eeee dddd cccc bbbb aaaa");
+    EXPECT_TRUE(body->Settings().rightToLeft);
+    EXPECT_EQ(body->Settings().horizontalOverflow, HorizontalWrapMode::Wrap);
+}
+
 TEST(ConsentLayerScreenTest, TheFirstAnswerWinsAndTheLayerCloses) {
     test::SceneHarness h;
     ConsentLayerScreen layer(h.scene, ConsentLayerTexts{});

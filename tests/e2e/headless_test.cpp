@@ -46,6 +46,86 @@ TEST(HeadlessRunTest, ScriptedQuitEndsTheRunAtItsTime) {
     EXPECT_EQ(lines.back()["frame"], 120);
 }
 
+// The consent windows answer after a number of frames: a script that waits for each window and
+// for the tap gate clicks and taps when they are there, and its later times count from there.
+TEST(HeadlessRunTest, WaitsHoldTheScriptUntilTheirConditionHolds) {
+    std::string dir = TempDir();
+    std::ofstream(dir + "/script.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
+                                       << "0 click PrivacyWindow/AcceptButton\n"
+                                       << "0 wait object ConsentLayer/AcceptButton\n"
+                                       << "0 click ConsentLayer/AcceptButton\n"
+                                       << "0 wait tap-gate\n"
+                                       << "0 wait screen MainMenuScreen\n"
+                                       << "0.5 tap 270 480\n"
+                                       << "0.5 wait event kick\n"
+                                       << "1 quit\n";
+    auto r = RunBottlehop("--headless --seconds 100 --data-dir " + dir + "/data --script " + dir +
+                          "/script.txt --events -");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int64_t kickFrame = -1, quitFrame = -1;
+    for (const auto& l : EventLines(r.output)) {
+        EXPECT_NE(l["type"], "log-error") << l;
+        if (l["type"] == "kick" && kickFrame < 0) {
+            kickFrame = l["frame"];
+        }
+        if (l["type"] == "quit") {
+            quitFrame = l["frame"];
+            EXPECT_EQ(l["reason"], "script");
+        }
+    }
+    ASSERT_GE(kickFrame, 0) << "the tap after the gate gave no kick\n" << r.output;
+    // The quit comes half a second of script time after the frame that logged the kick.
+    EXPECT_EQ(quitFrame, kickFrame + 30);
+}
+
+TEST(HeadlessRunTest, AWaitThatNeverEndsFailsTheRun) {
+    std::string dir = TempDir();
+    std::ofstream(dir + "/script.txt") << "0 wait screen ShopScreen\n";
+    auto r = RunBottlehop("--headless --script " + dir + "/script.txt --events -");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("script line 1: still waiting for 'ShopScreen'"), std::string::npos)
+        << r.output;
+}
+
+TEST(HeadlessRunTest, HelpDescribesEveryOption) {
+    auto r = RunBottlehop("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option :
+         {"--data-dir", "--verbose", "--frame-times", "--desktop-script", "--headless", "--frames",
+          "--seconds", "--seed", "--script", "--events", "--clock", "--autoplay", "--offline",
+          "--locale", "--consent-scenario", "--identity", "--fetch-result", "--help"}) {
+        EXPECT_NE(r.output.find(std::string("\n  ") + option), std::string::npos) << option << "\n"
+                                                                                  << r.output;
+    }
+}
+
+// A data folder that cannot be written is said once at start-up; the run plays on and its exit
+// status says the progress was not kept.
+TEST(HeadlessRunTest, AnUnwritableDataFolderIsReportedOnceAndInTheExitStatus) {
+    std::string dir = TempDir();
+    std::ofstream(dir + "/file") << "not a folder";
+    auto r = RunBottlehop("--headless --frames 120 --data-dir " + dir + "/file/data --events -");
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    const std::string said = "the data folder '" + dir + "/file/data' cannot be written";
+    const size_t at = r.output.find(said);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(said, at + 1), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("progress is not kept"), std::string::npos);
+    for (const auto& l : EventLines(r.output)) {
+        EXPECT_NE(l["type"], "log-error") << l;
+    }
+}
+
+TEST(HeadlessRunTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+    std::string dir = TempDir();
+    auto r = RunBottlehop("--data-dir " + dir + "/data",
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("OpenGL"), std::string::npos) << r.output;
+}
+
 TEST(HeadlessRunTest, BadInvocationsFailWithAMessage) {
     std::string dir = TempDir();
     std::ofstream(dir + "/bad.txt") << "0 tap 1 2\n1 fly away\n";

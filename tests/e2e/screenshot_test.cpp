@@ -1,5 +1,5 @@
-// The desktop front end under a virtual display (after a first run that answered the consent
-// windows): the window opens over the first House level, a tap kicks the bottle, which flips and
+// The desktop front end under a virtual display, on a first run: the consent windows are
+// answered, the window shows the first House level, a tap kicks the bottle, which flips and
 // lands; the screenshots taken once the level is built, in the flight and after the landing are
 // neither blank nor equal, and the event log shows the level, the kick and the landing.
 #include <gtest/gtest.h>
@@ -57,20 +57,22 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     std::string dir = TempDir();
-    // A first run answers the consent windows, as a player would. It runs headless: the consent
-    // platform's answers are counted in frames, and a window run slowed down by a busy machine
-    // could otherwise click before the first layer is there. The second run plays at once.
-    std::ofstream(dir + "/consent.txt") << "1 click PrivacyWindow/AcceptButton\n"
-                                        << "2 click ConsentLayer/AcceptButton\n"
-                                        << "3 quit\n";
-    auto answered =
-        RunBottlehop("--headless --data-dir " + dir + "/data --script " + dir + "/consent.txt");
-    ASSERT_EQ(answered.exitCode, 0) << answered.output;
-    std::ofstream(dir + "/script.txt") << "1.5 shot " << dir << "/before.png\n"
-                                       << "1.7 tap 270 480\n"
-                                       << "2.1 shot " << dir << "/after.png\n"
-                                       << "5.5 shot " << dir << "/landed.png\n"
-                                       << "5.7 quit\n";
+    // A first run as a player sees it: the consent windows are answered when they are there, and
+    // the tap waits for the tap gate. Every step waits for what it needs, never for the clock,
+    // so a machine slowed to a few frames per second runs the same test.
+    std::ofstream(dir + "/script.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
+                                       << "0 click PrivacyWindow/AcceptButton\n"
+                                       << "0 wait object ConsentLayer/AcceptButton\n"
+                                       << "0 click ConsentLayer/AcceptButton\n"
+                                       << "0 wait tap-gate\n"
+                                       << "0 wait screen MainMenuScreen\n"
+                                       << "0.3 shot " << dir << "/before.png\n"
+                                       << "0.5 tap 270 480\n"
+                                       << "0.5 wait event kick\n"
+                                       << "0.7 shot " << dir << "/after.png\n"
+                                       << "0.7 wait event land\n"
+                                       << "1.2 shot " << dir << "/landed.png\n"
+                                       << "1.4 quit\n";
     // Mesa's software renderer, no sound device; leaks inside the GL and X libraries are
     // theirs, not the game's.
     auto r = RunBottlehop("--data-dir " + dir + "/data --desktop-script " + dir +

@@ -12,6 +12,8 @@
 namespace bh::test {
 namespace {
 
+const std::string kMenuPath = "UI/Screens/MainMenuScreen/Content";
+
 struct GameManagerLevelEnd : ScreensHarness {
     void SetLocal(int month, int day, int hour) {
         char text[32];
@@ -160,6 +162,33 @@ TEST_F(GameManagerLevelEnd, TheRateUsPromptKeepsItsLimits) {
     SetLocal(7, 1, 13);
     Manager().RequestStoreReview();
     EXPECT_EQ(settings.RateUsShown(), 0) << "rated already";
+}
+
+// The park comes after one House level; the menu's House side then builds a House level (with
+// the House counter's room) until the next level's continuation returns to the progress's world.
+TEST_F(ScreensHarness, TheWorldSwitcherBuildsTheLevelOfTheWorldChosen) {
+    WorldsSettings worlds = TestHouseWorlds();
+    WorldData park = worlds.dataList[0];
+    park.worldType = WorldType::Park;
+    worlds.dataList.push_back(park);
+    worlds.levelWorldSequence = {{1, WorldType::House}, {5, WorldType::Park}};
+    game->World()->SetWorldsSettings(worlds);
+    Data().PlayerProgressService().CurrentProgress()[WorldType::House] = 15;
+    Manager().PrepareScene();
+    ASSERT_EQ(game->World()->CurrentWorld(), WorldType::Park);
+    lines.clear();
+    game->World()->SwitchWorld(WorldType::House);
+    EXPECT_EQ(game->World()->CurrentWorld(), WorldType::House);
+    EXPECT_EQ(Manager().WorldType, WorldType::House);
+    auto built = Events("level-built");
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]["world"], "House");
+    // The main menu shows the House side as the current one.
+    UIManager::ShowScreen(EScreenType::MainMenuScreen);
+    EXPECT_TRUE(Active(kMenuPath + "/HouseButton/Selected"));
+    EXPECT_FALSE(Active(kMenuPath + "/ParkButton/Selected"));
+    Manager().PrepareScene();
+    EXPECT_EQ(game->World()->CurrentWorld(), WorldType::Park);
 }
 
 }  // namespace

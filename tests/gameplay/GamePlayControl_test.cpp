@@ -96,6 +96,19 @@ TEST_F(LevelHarness, TheTapThatStartsTheLevelGivesOneKick) {
     EXPECT_EQ(Bottle().Jumps(), 2);
 }
 
+// A limit failure leaves both machines in play (GamePlay and Run) with Playing cleared; the
+// restart goes back to the main menu, and the tap that starts the next attempt kicks once.
+TEST_F(LevelHarness, AfterALimitFailureTheNextStartingTapGivesOneKick) {
+    Tap(400);
+    GameManager::Playing = false;
+    Manager().LevelRestart();
+    ASSERT_EQ(Manager().CurrentState(), GameManager::State::MainMenu);
+    ASSERT_EQ(Level().CurrentState(), GamePlayControl::State::Run);
+    Tap(400);
+    EXPECT_EQ(Manager().CurrentState(), GameManager::State::GamePlay);
+    EXPECT_EQ(Bottle().Jumps(), 1);
+}
+
 TEST_F(LevelHarness, TowerJumpTapsSplitAtTheMiddlePixel) {
     Tap(400);
     GameManager::SetCurrentGameMode(GameMode::TowerJump);

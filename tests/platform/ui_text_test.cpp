@@ -29,7 +29,8 @@ TEST(TextLayout, WrapsAtSpacesAndInsideOverlongWords) {
     EXPECT_FLOAT_EQ(l.lineWidths[1], 154);
     EXPECT_FLOAT_EQ(l.lineWidths[2], 66);
     EXPECT_EQ(Glyphs(l), "aaabbbcccccccccc");
-    EXPECT_TRUE(l.fits);
+    EXPECT_FALSE(l.fits);  // a word had to be broken
+    EXPECT_TRUE(Text::LayoutText(font, s, {250, 500}).fits);
 
     s.horizontalOverflow = HorizontalWrapMode::Overflow;
     l = Text::LayoutText(font, s, {160, 500});
@@ -61,6 +62,66 @@ TEST(TextLayout, BestFitShrinksLinesKeptWholeToTheWidth) {
     EXPECT_EQ(narrow.fontSize, 10);
     EXPECT_FALSE(narrow.fits);
     EXPECT_GT(narrow.width, 20);
+}
+
+// Settings labels such as "SOUND ON" in a narrow button: best fit shrinks until every word is
+// whole instead of breaking one ("SOUN D"); a word too wide even at the smallest size is broken.
+TEST(TextLayout, BestFitShrinksUntilNoWordIsBroken) {
+    BoxFont font;  // letters are 0.55 of the size wide
+    TextSettings s;
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 60;
+    struct Row {
+        const char* text;
+        Vector2 rect;
+        std::vector<std::string> lines;  // the glyphs of each line, spaces dropped
+    } rows[] = {
+        {"SOUND ON", {150, 200}, {"SOUND", "ON"}},
+        {"GDPR", {110, 200}, {"GDPR"}},
+        {"RATE US", {120, 200}, {"RATE", "US"}},
+        {"WWWWWWWWWWWWWWWWWWWW", {60, 200}, {"WWWWWWWWWW", "WWWWWWWWWW"}},
+    };
+    for (const Row& r : rows) {
+        s.text = r.text;
+        TextLayout l = Text::LayoutText(font, s, r.rect);
+        // Glyphs of one line share a baseline.
+        std::vector<std::string> got;
+        for (size_t g = 0; g < l.glyphs.size(); ++g) {
+            if (g == 0 || l.glyphs[g].baseline != l.glyphs[g - 1].baseline) {
+                got.emplace_back();
+            }
+            got.back().push_back(char(l.glyphs[g].cp));
+        }
+        EXPECT_EQ(got, r.lines) << r.text << " at " << l.fontSize;
+    }
+}
+
+// Visual-order right-to-left text "ccc bbb aaa" is read aaa, bbb, ccc: wrapped from the right,
+// the top line is "bbb aaa" and "ccc" goes below; a line that fits is drawn as it came.
+TEST(TextLayout, RightToLeftTextWrapsFromTheRight) {
+    BoxFont font;  // 40 px: letters 22 wide, spaces 12
+    TextSettings s;
+    s.text = "ccc bbb aaa";
+    s.fontSize = 40;
+    s.rightToLeft = true;
+    auto lines = [&](Vector2 rect) {
+        TextLayout l = Text::LayoutText(font, s, rect);
+        std::vector<std::string> out;
+        for (size_t g = 0; g < l.glyphs.size(); ++g) {
+            if (g == 0 || l.glyphs[g].baseline != l.glyphs[g - 1].baseline) {
+                out.emplace_back();
+            }
+            out.back().push_back(char(l.glyphs[g].cp));
+        }
+        return out;
+    };
+    EXPECT_EQ(lines({150, 500}), (std::vector<std::string>{"bbbaaa", "ccc"}));
+    EXPECT_EQ(lines({1000, 500}), (std::vector<std::string>{"cccbbbaaa"}));
+    // Glyphs of a line run left to right on screen.
+    TextLayout l = Text::LayoutText(font, s, {150, 500});
+    EXPECT_LT(l.glyphs[0].x, l.glyphs[3].x);
+    EXPECT_EQ(JoinRightToLeftLines("bbb aaa\nccc\n"), "ccc bbb aaa");
 }
 
 TEST(TextLayout, RichTextStylesRunsAndLeavesUnknownTagsLiteral) {

@@ -1,13 +1,18 @@
 // The screen stack, the level-end routing, the second chance, the game over and the way on to
 // the next level, in the game scene with its real window layouts.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "data/bottles_settings.h"
 #include "data/data_persistence_service.h"
+#include "platform/analytics_sdk.h"
 #include "ui/GameOverUI.h"
 #include "ui/MainMenuUI.h"
+#include "ui/NicknamePopUp.h"
 #include "ui/SecondChanceScreen.h"
 #include "ui/screens_harness.h"
+#include "ui/ui_kit.h"
 
 namespace bh::test {
 namespace {
@@ -17,6 +22,22 @@ const std::string kSecondChance = "UI/Screens/SecondChanceScreen/Content";
 const std::string kMenu = "UI/Screens/MainMenuScreen/Content";
 
 using ScreenStack = ScreensHarness;
+
+struct RecordingAnalytics final : IAnalyticsSdk {
+    std::vector<std::pair<std::string, std::vector<AnalyticsParam>>> events;
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)>) override {}
+    void SetSessionTimeout(double) override {}
+    void LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) override {
+        events.push_back({name, params});
+    }
+    void SetUserProperty(const std::string&, const std::string&) override {}
+    void SetDefaults(const std::map<std::string, std::string>&) override {}
+    void Fetch(double, std::function<void(FetchOutcome)>) override {}
+    LastFetchStatus GetLastFetchStatus() const override { return LastFetchStatus::Success; }
+    void Activate(std::function<void(bool)>) override {}
+    std::vector<std::string> Keys() const override { return {}; }
+    RemoteValue GetValue(const std::string&) const override { return {}; }
+};
 
 TEST_F(ScreenStack, ShowHidesTheTopAndPushesBackPopsAndHideAllClears) {
     ASSERT_EQ(Screens().Stack().size(), 1u);
@@ -70,6 +91,29 @@ TEST_F(ScreenStack, PlayEmptiesTheStackAndShowsTheHudWhichTheMainMenuHidesAgain)
     EXPECT_FALSE(Screens().GetGamePlayHUD()->IsShown());
 }
 
+TEST_F(ScreenStack, TheHudShowsTheLevelNumberInEveryModeUnlessAChallengeRuns) {
+    ASSERT_TRUE(Click(kMenu + "/PlayButton"));
+    GamePlayUI& hud = *Screens().GetGamePlayHUD();
+    const std::string block = "UI/Hud/Gameplay/Content/LevelNumber";
+    struct Row {
+        GameMode mode;
+        ChallengeType challenge;
+        bool shown;
+    } rows[] = {{GameMode::Normal, ChallengeType::None, true},
+                {GameMode::TowerJump, ChallengeType::None, true},
+                {GameMode::Endless, ChallengeType::None, true},
+                {GameMode::Normal, ChallengeType::Time, false},
+                {GameMode::Normal, ChallengeType::Jumps, false}};
+    for (const Row& r : rows) {
+        GameManager::SetCurrentGameMode(r.mode);
+        GameManager::ChallengeType = r.challenge;
+        hud.SetChallengesUI();
+        EXPECT_EQ(Active(block), r.shown) << int(r.mode) << " " << int(r.challenge);
+    }
+    GameManager::SetCurrentGameMode(GameMode::Normal);
+    GameManager::ChallengeType = ChallengeType::None;
+}
+
 TEST_F(ScreenStack, MenuButtonsThatNeedConsentWaitForItOthersActAtOnce) {
     Data().Consent().SetAnalyticsConsent(false);
     EXPECT_TRUE(Click(kMenu + "/PlayButton"));  // clickable, but refused
@@ -92,6 +136,18 @@ TEST_F(ScreenStack, MenuButtonsThatNeedConsentWaitForItOthersActAtOnce) {
     ASSERT_TRUE(Click(kMenu + "/SettingsPanel/SoundButton"));
     EXPECT_NE(Data().GameSettingsService().SoundIsOn(), sound);
     EXPECT_EQ(TextAt(kMenu + "/SettingsPanel/SoundButton/Label"), sound ? "SOUND OFF" : "SOUND ON");
+    // The button's face changes with the setting, both ways.
+    auto face = [&] {
+        return engine.GetScene()
+            .Find(kMenu + "/SettingsPanel/SoundButton")
+            ->GetComponent<Image>()
+            ->GetColor();
+    };
+    const Color after = face();
+    ASSERT_TRUE(Click(kMenu + "/SettingsPanel/SoundButton"));
+    EXPECT_EQ(TextAt(kMenu + "/SettingsPanel/SoundButton/Label"), sound ? "SOUND ON" : "SOUND OFF");
+    EXPECT_FALSE(face() == after);
+    EXPECT_EQ(face(), sound ? uikit::palette::kGreen : uikit::palette::kGrey);
 }
 
 TEST_F(ScreenStack, LaterScreensOpenAsPlaceholdersAndCloseWithBack) {
@@ -302,6 +358,33 @@ TEST_F(ScreensHarness, APopupTakesOnlyItsOwnButtons) {
     EXPECT_EQ(Manager().CurrentState(), GameManager::State::MainMenu);
 }
 
+TEST_F(ScreensHarness, TheEndlessPopupsPlayAsksForANameFirstAndTheAcceptedNameStartsTheRun) {
+    PlayAndWin();
+    Seconds(0.5);
+    auto& over = Window<GameOverUI>(EScreenType::GameOverScreen);
+    over.ToggleGameModeUnlocked(true, true);
+    ASSERT_TRUE(Click(kGameOver + "/GameModeUnlocked/Card/PlayButton"));
+    NicknamePopUp* popup = NicknamePopUp::Instance();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsShown());
+    Frames(2);
+    EXPECT_EQ(Manager().CurrentState(), GameManager::State::GameFinish);
+    EXPECT_NE(GameManager::CurrentGameMode(), GameMode::Endless);
+    // Cancel leaves the mode popup as it was; a second Play asks again.
+    ASSERT_TRUE(Click("NicknamePopUp/Root/CancelButton"));
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_TRUE(Active(kGameOver + "/GameModeUnlocked"));
+    ASSERT_TRUE(Click(kGameOver + "/GameModeUnlocked/Card/PlayButton"));
+    ASSERT_TRUE(popup->IsShown());
+    popup->nicknameInputField.Get()->SetText("Hopper");
+    Frames(1);
+    popup->okBtn.Get()->OnClick();
+    Frames(2);
+    EXPECT_EQ(GameManager::CurrentGameMode(), GameMode::Endless);
+    EXPECT_EQ(Manager().CurrentState(), GameManager::State::MainMenu);
+    EXPECT_EQ(prefs->GetString("nickname", ""), "Hopper");
+}
+
 TEST_F(ScreensHarness, TheChallengePopupFallbackAfterAWinGoesToTheNextLevel) {
     PlayAndWin();
     Seconds(0.5);
@@ -334,8 +417,18 @@ TEST_F(ScreensHarness, TheSkipOfferAfterThreeFailuresPassesTheLevelWithoutGems) 
     EXPECT_FALSE(Active(kGameOver + "/TapToContinue"));
     ASSERT_TRUE(Click(kGameOver + "/TapArea"));  // taps are ignored while the offer is up
     EXPECT_TRUE(ads.interstitials.size() == 2u);
+    RecordingAnalytics analytics;
+    container.BindInstance<IAnalyticsSdk>(analytics);
     ASSERT_TRUE(Click(kGameOver + "/Skip/SkipButton"));
     Frames(2);
+    // "level_number" is the world's level counter as an integer, after the A/B label.
+    auto skip = std::find_if(analytics.events.begin(), analytics.events.end(),
+                             [](const auto& e) { return e.first == "skip_used"; });
+    ASSERT_NE(skip, analytics.events.end());
+    ASSERT_EQ(skip->second.size(), 2u);
+    EXPECT_EQ(skip->second[0].name, "ab_group");
+    EXPECT_EQ(skip->second[1].name, "level_number");
+    EXPECT_EQ(skip->second[1].value, (AnalyticsParam{"", int64_t(0)}.value));
     EXPECT_EQ(GameManager::failCount, 0);
     EXPECT_EQ(Data().PlayerProgressService().TotalProgress(), 1);
     EXPECT_EQ(Data().PlayerProgressService().Gems(), 0);

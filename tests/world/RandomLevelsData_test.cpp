@@ -9,7 +9,9 @@
 namespace bh {
 namespace {
 
-TEST(RandomLevelsDataTest, BadLinesAreSkippedWithTheWorldAndLine) {
+// Line k stays the level of world progress k: a bad or blank line is reported with the world
+// and its line and kept as an entry without rooms; blank lines at the end do not count.
+TEST(RandomLevelsDataTest, BadLinesKeepTheirPlaceAndAreReportedWithTheWorldAndLine) {
     test::LogCapture logs;
     std::vector<std::string> lines = {
         R"({"roomsIndexes":[0,1,2]})",
@@ -24,20 +26,24 @@ TEST(RandomLevelsDataTest, BadLinesAreSkippedWithTheWorldAndLine) {
         R"({"roomsIndexes":[1e999]})",
         RandomLevelsData::ToLine(RandomLevel(std::vector<int>(51, 1))),
         RandomLevelsData::ToLine(RandomLevel(std::vector<int>(50, 2))),
+        "",
+        " ",
     };
     auto levels = RandomLevelsData::ParseLines(lines, "ParkRandomLevels");
-    ASSERT_EQ(levels.size(), 3u);
+    ASSERT_EQ(levels.size(), 12u);
+    for (size_t k = 0; k < levels.size(); ++k) {
+        EXPECT_EQ(levels[k].sourceLine, int(k + 1));
+    }
     EXPECT_EQ(levels[0].roomsIndexes, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(levels[0].sourceLine, 1);
-    EXPECT_EQ(levels[1].roomsIndexes, (std::vector<int>{4}));
-    EXPECT_EQ(levels[1].sourceLine, 9);
-    EXPECT_EQ(levels[2].roomsIndexes.size(), 50u);
-    for (int bad : {2, 3, 5, 6, 7, 8, 10, 11}) {
+    EXPECT_EQ(levels[8].roomsIndexes, (std::vector<int>{4}));
+    EXPECT_EQ(levels[11].roomsIndexes.size(), 50u);
+    for (int bad : {2, 3, 4, 5, 6, 7, 8, 10, 11}) {
+        EXPECT_TRUE(levels[size_t(bad - 1)].roomsIndexes.empty()) << "line " << bad;
         EXPECT_TRUE(logs.Has(LogLevel::Error, {"ParkRandomLevels", "line " + std::to_string(bad)}))
             << "line " << bad;
     }
     EXPECT_TRUE(logs.Has(LogLevel::Error, {"line 11", "51 rooms", "more than the 50"}));
-    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 8u);
+    EXPECT_EQ(logs.Messages(LogLevel::Error).size(), 9u);
 }
 
 TEST(RandomLevelsDataTest, LineFormatRoundTrips) {

@@ -360,15 +360,18 @@ TEST_F(WorldControlTest, ProgressSetterStoresNoNegativeValue) {
     EXPECT_EQ(world->CurrentWorldProgressLevel(), 0);
 }
 
-TEST_F(WorldControlTest, CatalogueEntryNamingAMissingRoomIsSkippedWithItsLine) {
+TEST_F(WorldControlTest, CatalogueEntryNamingAMissingRoomLosesItsRoomsButKeepsItsPlace) {
     test::LogCapture logs;
     std::map<WorldType, std::vector<RandomLevel>> levels;
     levels[WorldType::House] = {RandomLevel({0, 1}, 1), RandomLevel({2, 9}, 2),
                                 RandomLevel({3}, 3)};
     world->SetRandomLevels(levels);
     EXPECT_TRUE(logs.Has(LogLevel::Error, {"HouseRandomLevels", "line 2", "index 9"}));
-    ASSERT_EQ(world->RandomLevels().at(WorldType::House).size(), 2u);
-    EXPECT_EQ(world->GetRandomLevel(WorldType::House, 1), (std::vector<int>{3}));
+    ASSERT_EQ(world->RandomLevels().at(WorldType::House).size(), 3u);
+    EXPECT_TRUE(world->GetRandomLevel(WorldType::House, 1).empty());
+    EXPECT_EQ(world->GetRandomLevel(WorldType::House, 2), (std::vector<int>{3}));
+    // Past the end counts the catalogue's lines: a catalogue of 3 plays its last line.
+    EXPECT_EQ(world->GetRandomLevel(WorldType::House, 7), (std::vector<int>{3}));
 }
 
 TEST_F(WorldControlTest, MissingTemplatesAndEmptyCataloguesDoNotCrashABuild) {

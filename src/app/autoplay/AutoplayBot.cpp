@@ -33,11 +33,15 @@ constexpr const char* kMainMenuPlayButton = "UI/Screens/MainMenuScreen/Content/P
 
 std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options) {
     // The level-end windows: the popups over the game-over screen first (their later buttons),
-    // then its skip offer, then the tap that continues; the second chance is declined unless
-    // the bot watches ads. Screens the main menu could open are closed again with Back.
+    // then its skip offer, then the tap that continues. The second chance is taken with its
+    // rewarded ad, as a player who wants to go on would; the game-over screen's other offers
+    // are passed over. While a rewarded ad is on screen the bot watches it to the end (an
+    // entry without a button owns the frame and clicks nothing). Screens the main menu could
+    // open are closed again with Back.
     const std::string gameOver = "UI/Screens/GameOverScreen/Content";
     const std::string secondChance = "UI/Screens/SecondChanceScreen/Content";
     return {
+        {"RewardedAd", ""},
         // The start-up windows (their headless defaults).
         {"PrivacyWindow", "PrivacyWindow/AcceptButton"},
         {"ConsentLayer", "ConsentLayer/AcceptButton"},
@@ -45,9 +49,9 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
         {gameOver + "/GameModeUnlocked", gameOver + "/GameModeUnlocked/Card/MaybeLaterButton"},
         {gameOver + "/Skip", gameOver + "/Skip/SkipButton"},
         {gameOver, gameOver + "/TapArea"},
-        {secondChance + "/SecondChance", options.watchAds
-                                             ? secondChance + "/SecondChance/ReviveButton"
-                                             : secondChance + "/NoThanksButton"},
+        {secondChance + "/SecondChance", options.declineSecondChance
+                                             ? secondChance + "/NoThanksButton"
+                                             : secondChance + "/SecondChance/ReviveButton"},
         {"UI/Screens/ShopScreen/Content", "UI/Screens/ShopScreen/Content/Panel/Card/BackButton"},
         {"UI/Waiting/RateUsScreen/Content", "UI/Waiting/RateUsScreen/Content/Card/ExitButton"},
     };
@@ -75,7 +79,8 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
             upFrames_ = 0;
         }
         ++upFrames_;
-        if (upFrames_ % kClickDelayFrames == 0 && scene.Find(entry.button)) {
+        if (upFrames_ % kClickDelayFrames == 0 && !entry.button.empty() &&
+            scene.Find(entry.button)) {
             bot.Click(entry.button);
         }
         return true;

@@ -13,7 +13,8 @@
 //    layer, and the main menu, level-end screens and ad offers as they arrive); then the kick
 //    handler plays. A situation a button table cannot express gets a handler of its own in
 //    front (AddHandlerFront).
-//  - Rewarded ads are declined unless the options ask to watch them.
+//  - The second chance is taken with its rewarded ad (unless the options decline it) and the ad
+//    is watched to the end; the game-over screen's rewarded offers are passed over.
 //  - Main thread only; nothing outlives the component (connections are members).
 #pragma once
 
@@ -41,7 +42,7 @@ class WorldControl;
 class AutoplayBot;
 
 struct AutoplayOptions {
-    bool watchAds = false;  // accept rewarded-ad offers instead of declining them
+    bool declineSecondChance = false;  // answer the second chance with its decline button
 };
 
 // What the bot is given besides the container: the physics world it checks landings against
@@ -129,8 +130,7 @@ struct AutoplayScreenButton {
 };
 
 // The windows of the game and the button the bot answers each with (one place for all of
-// them; rewarded-ad offers are answered with their decline button unless the options ask to
-// watch).
+// them; an entry without a button makes the bot wait while that window is up).
 std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& options);
 
 // Gets the bot through the game's windows by clicking their buttons by path.

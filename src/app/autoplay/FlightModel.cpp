@@ -2,11 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "gameplay/BottleControl.h"
 #include "gameplay/FinishTrigger.h"
 #include "platform/physics.h"
 #include "world/WorldControl.h"
+#include "world/objects/DeskFanBlow.h"
+#include "world/objects/FireGrill.h"
+#include "world/objects/FireHydrant.h"
+#include "world/objects/GarbageCan.h"
+#include "world/objects/PaintingInteractive.h"
+#include "world/objects/ParkMushroom.h"
+#include "world/objects/ParkParasol.h"
+#include "world/objects/ParkTrampoline.h"
+#include "world/objects/RoomToaster.h"
+#include "world/objects/Teleport.h"
+#include "world/objects/WheelBarrow.h"
+#include "world/objects/WoodStack.h"
 
 namespace bh {
 
@@ -51,6 +65,49 @@ float Penetration(const Rect& a, const Rect& b) {
         }
     }
     return depth;
+}
+
+// The bottle's half depth, and how far off its plane a collider may stand and still touch it.
+constexpr float kBottlePlaneHalfDepth = 0.25f;
+
+// What a trigger of a prop does to the bottle (false: a trigger the bot ignores).
+bool TriggerEffect(const Collider& c, FlatBox& box) {
+    const GameObject& go = c.gameObject();
+    if (go.GetComponent<FireHydrant>() || go.GetComponent<RoomToaster>()) {
+        box.effect = FlatBox::Effect::RelaunchZone;
+        return true;
+    }
+    if (go.GetComponent<FireGrill>() || go.GetComponent<PaintingInteractive>()) {
+        box.effect = FlatBox::Effect::Avoid;
+        return true;
+    }
+    if (const Teleport* t = go.GetComponent<Teleport>(); t && !t->Teleported() && t->Target()) {
+        const Vector3 p = t->Target()->transform().Position();
+        box.effect = FlatBox::Effect::Teleport;
+        box.target = {p.x, p.y};
+        return true;
+    }
+    if (const DeskFanBlow* fan = go.GetComponent<DeskFanBlow>()) {
+        box.effect = FlatBox::Effect::Fan;
+        box.fanX = fan->transform().Position().x;
+        box.fanReach = fan->maxDistance;
+        box.fanPower = fan->blowPower;
+        return true;
+    }
+    return false;
+}
+
+// What a solid collider of a prop does to the bottle.
+FlatBox::Effect SolidEffect(const Collider& c) {
+    const GameObject& go = c.gameObject();
+    if (go.GetComponentInParent<ParkMushroom>() || go.GetComponentInParent<ParkTrampoline>()) {
+        return FlatBox::Effect::Relaunch;
+    }
+    if (go.GetComponentInParent<ParkParasol>() || go.GetComponentInParent<WheelBarrow>() ||
+        go.GetComponentInParent<WoodStack>() || go.GetComponent<GarbageCan>()) {
+        return FlatBox::Effect::Avoid;
+    }
+    return FlatBox::Effect::None;
 }
 
 float Tilt(float clockwise) {
@@ -165,11 +222,26 @@ void FlightModel::Capture(const WorldControl& world, const Rigidbody* bottleBody
                 continue;
             }
             FlatBox box;
+            // Colliders the bottle cannot touch: off its plane, or on a layer it never meets.
+            const Bounds bounds = c->GetBounds();
+            if (bounds.Min().z > kBottlePlaneHalfDepth || bounds.Max().z < -kBottlePlaneHalfDepth) {
+                continue;
+            }
+            const Rigidbody* owner = c->attachedRigidbody();
+            const int ownLayer =
+                owner && !c->IsTrigger() ? owner->gameObject().Layer() : c->gameObject().Layer();
+            if (ownLayer == Layers::IgnoreCollision || ownLayer == Layers::UI) {
+                continue;
+            }
             if (c->IsTrigger()) {
-                if (!c->gameObject().GetComponent<FinishTrigger>()) {
+                box.trigger = true;
+                if (c->gameObject().GetComponent<FinishTrigger>()) {
+                    box.goal = true;
+                } else if (!TriggerEffect(*c, box)) {
                     continue;
                 }
-                box.goal = true;
+            } else {
+                box.effect = SolidEffect(*c);
             }
             const Transform& t = c->transform();
             const ColliderShape shape = c->Shape();
@@ -204,7 +276,7 @@ void FlightModel::Capture(const WorldControl& world, const Rigidbody* bottleBody
             box.half = half;
             const int layer = c->attachedRigidbody() ? c->attachedRigidbody()->gameObject().Layer()
                                                      : c->gameObject().Layer();
-            box.ground = !box.goal && layer == groundLayer;
+            box.ground = !box.trigger && layer == groundLayer;
             boxes.push_back(box);
         }
     }
@@ -267,10 +339,26 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
     // Frames since a kick made in this prediction (the flip table's index), -1 before one.
     int flipStep = -1;
     const std::vector<float>* flip = nullptr;
+    // Props: a relaunch waiting for the next frame, the trigger zones the bottle is inside, the
+    // teleports used and the fan that tracks the bottle.
+    bool relaunch = false;
+    std::vector<int> inside, used;
+    const FlatBox* fan = nullptr;
+    auto contains = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
     for (int frame = 1; frame <= kMaxFrames; ++frame) {
-        // Input: a tap kicks (the bottle's own rules for the number of kicks in the air).
-        if (nextKick < kickFrames.size() && kickFrames[nextKick] == frame) {
+        // Input: a tap kicks (the bottle's own rules for the number of kicks in the air); a prop's
+        // relaunch is a kick after the jumps were reset.
+        const bool tap = nextKick < kickFrames.size() && kickFrames[nextKick] == frame;
+        if (tap) {
             ++nextKick;
+        }
+        if (relaunch) {
+            s.jumps = 0;
+        }
+        if (tap || relaunch) {
+            relaunch = false;
             const bool stuck = s.velocity.x * s.velocity.x + s.velocity.y * s.velocity.y < 0.0001f;
             if (s.jumps < params.flips || (s.inAir && stuck)) {
                 const Vector2 v = s.jumps + 1 == 1 ? params.firstKick : params.secondKick;
@@ -294,6 +382,15 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
                 flip = &FlipProgress(s.jumpHalfTime, params.speedKoeff);
             }
         }
+        // A fan that tracks the bottle pushes it during the step (its FixedUpdate).
+        if (fan) {
+            const float k = 1.0f - (s.position.x - fan->fanX) / fan->fanReach;
+            if (k < 0) {
+                fan = nullptr;
+            } else {
+                s.velocity.x += fan->fanPower * std::min(k, 1.0f) * kDt;
+            }
+        }
         // The physics step.
         const Vector2 before = s.position;
         const float angleBefore = s.angle;
@@ -308,6 +405,7 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
         const FlatBox* hit = nullptr;
         float deepest = kPenetrationSlop;
         bool won = false;
+        std::vector<std::pair<const FlatBox*, bool>> zoneHits;
         for (int index : *CandidatesAt(s.position.x)) {
             const FlatBox& box = boxes_[size_t(index)];
             const float dx = std::fabs(box.centre.x - s.position.x);
@@ -317,6 +415,8 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
             const float depth = Penetration(bottle, RectOf(box));
             if (box.goal) {
                 won = won || depth > 0;
+            } else if (box.trigger) {
+                zoneHits.push_back({&box, depth > 0});
             } else if (depth > deepest) {
                 deepest = depth;
                 hit = &box;
@@ -326,6 +426,55 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
         result.position = s.position;
         if (won) {
             result.outcome = FlightResult::Outcome::Win;
+            return result;
+        }
+        // Trigger zones: entries and exits after the step.
+        bool teleported = false;
+        for (const auto& [zone, in] : zoneHits) {
+            const bool was = contains(inside, zone->id);
+            if (!in) {
+                if (was) {
+                    std::erase(inside, zone->id);
+                    if (fan == zone) {
+                        fan = nullptr;
+                    }
+                }
+                continue;
+            }
+            if (was) {
+                continue;
+            }
+            inside.push_back(zone->id);
+            switch (zone->effect) {
+                case FlatBox::Effect::Avoid:
+                    result.outcome = FlightResult::Outcome::Crash;
+                    result.reason = "hazard";
+                    return result;
+                case FlatBox::Effect::RelaunchZone:
+                    relaunch = true;
+                    break;
+                case FlatBox::Effect::Teleport:
+                    if (!teleported && !contains(used, zone->id)) {
+                        used.push_back(zone->id);
+                        s.position = zone->target;
+                        teleported = true;
+                    }
+                    break;
+                case FlatBox::Effect::Fan:
+                    fan = zone;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (teleported) {
+            inside.clear();
+            fan = nullptr;
+            hit = nullptr;
+        }
+        if (hit && hit->effect == FlatBox::Effect::Avoid) {
+            result.outcome = FlightResult::Outcome::Crash;
+            result.reason = "hazard";
             return result;
         }
         if (hit) {
@@ -341,6 +490,16 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
             if (!fromAbove) {
                 result.reason = "side";
                 return result;
+            }
+            if (hit->effect == FlatBox::Effect::Relaunch) {
+                // It bounces: the bottle stands on the top for the contact, then is kicked.
+                s.position.y = hit->TopY() + params.halfHeight;
+                s.velocity = {0, 0};
+                s.inAir = false;
+                relaunch = true;
+                s.pendingAccel = -kGroundGravity;
+                s.pendingAngle = s.angle;
+                continue;
             }
             if (s.framesSinceKick < 3) {
                 result.reason = "early";

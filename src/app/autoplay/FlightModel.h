@@ -36,9 +36,24 @@ struct FlatBox {
     Vector2 centre{};
     Vector2 half{};
     float cosA = 1, sinA = 0;
+    // What the box does to the bottle besides being solid: the room props the bot knows.
+    enum class Effect {
+        None,
+        Relaunch,      // solid: a landing on it kicks the bottle again (mushroom, trampoline)
+        RelaunchZone,  // trigger: entering it kicks the bottle again (hydrant, toaster)
+        Avoid,         // touching it loses (fire, furniture that gives way)
+        Teleport,      // trigger: entering it moves the bottle to `target`
+        Fan,           // trigger: pushes the bottle along +x while it is inside
+    };
     bool ground = false;  // on the "Ground" layer: touching it is a crash
     bool goal = false;    // a finish volume: entering it wins
-    int id = 0;           // index in the snapshot (landing surfaces are told apart by it)
+    bool trigger = false;
+    Effect effect = Effect::None;
+    Vector2 target{};  // teleport: the arrival point
+    float fanX = 0;    // fan: the fan's x, its reach and its push
+    float fanReach = 1;
+    float fanPower = 0;
+    int id = 0;  // index in the snapshot (landing surfaces are told apart by it)
 
     // The top face's height at x and its x range; only meaningful for near-level boxes.
     float TopY() const;

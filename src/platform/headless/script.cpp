@@ -96,14 +96,52 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
             if (!rest.empty()) {
                 return fail("'quit' takes nothing after it");
             }
+        } else if (verb == "wait") {
+            a.kind = ScriptAction::Kind::Wait;
+            std::string what = rest.substr(0, rest.find(' '));
+            std::string arg = what.size() < rest.size() ? Trim(rest.substr(what.size())) : "";
+            const bool oneWord = arg.find(' ') == std::string::npos;
+            if (what == "tap-gate" && arg.empty()) {
+                a.waitFor = ScriptAction::WaitFor::TapGate;
+            } else if (what == "screen" && !arg.empty() && oneWord) {
+                a.waitFor = ScriptAction::WaitFor::Screen;
+            } else if (what == "object" && !arg.empty()) {
+                a.waitFor = ScriptAction::WaitFor::Object;
+            } else if (what == "event" && !arg.empty() && oneWord) {
+                a.waitFor = ScriptAction::WaitFor::Event;
+            } else {
+                return fail(
+                    "'wait' needs a condition: screen <name>, object <path>, "
+                    "event <type> or tap-gate");
+            }
+            a.text = arg;
         } else {
-            return fail("unknown action '" + verb + "' (tap, click, key, clock, shot, quit)");
+            return fail("unknown action '" + verb + "' (tap, click, key, clock, shot, quit, wait)");
         }
         result.actions.push_back(std::move(a));
     }
     std::stable_sort(result.actions.begin(), result.actions.end(),
                      [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
     return result;
+}
+
+const ScriptAction* ScriptCursor::Next(uint64_t now) {
+    if (waiting_ || next_ >= actions_.size() || due_(actions_[next_]) + offset_ > now) {
+        return nullptr;
+    }
+    const ScriptAction* a = &actions_[next_++];
+    if (a->kind == ScriptAction::Kind::Wait) {
+        waiting_ = a;
+        waitStart_ = now;
+    }
+    return a;
+}
+
+void ScriptCursor::Resume(uint64_t now) {
+    if (waiting_) {
+        offset_ += now - waitStart_;
+        waiting_ = nullptr;
+    }
 }
 
 ScriptParseResult ReadScriptFile(const std::string& path) {

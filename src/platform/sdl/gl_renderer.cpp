@@ -16,6 +16,8 @@ const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aSurface;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -24,6 +26,8 @@ uniform float uUvRotation;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
+out vec4 vColor;
+flat out int vSurface;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -32,37 +36,72 @@ void main() {
     float c = cos(uUvRotation), s = sin(uUvRotation);
     uv = vec2(c * uv.x - s * uv.y, s * uv.x + c * uv.y) + vec2(0.5);
     vUv = uv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    vSurface = int(aSurface + 0.5);
     gl_Position = uViewProj * w;
 }
 )";
 
+// Soft lighting: a hemisphere ambient (sky above, a warmer bounce below), wrapped diffuse from
+// the sun, point lights, and a darkening of upright faces near the floor they stand on. The
+// surface kind of a model's faces adds its look: wood grain, fabric weave, metal shine, grass
+// blades; emissive faces (lamp shades, lit windows) ignore the light.
 const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
+in vec4 vColor;
+flat in int vSurface;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
 out vec4 fragColor;
+float Hash(vec3 p) {
+    return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+}
 void main() {
-    vec4 base = texture(uTex, vUv) * uColor;
+    vec4 base = texture(uTex, vUv) * uColor * vColor;
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
+    if (uLit == 1 && vSurface != 5) {
         vec3 n = normalize(vNormal);
-        vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+        vec3 p = vWorld;
+        float detail = 1.0;
+        if (vSurface == 1) {
+            float ring = sin((p.x * 2.0 + p.z * 0.7 + sin(p.y * 5.0 + p.x) * 0.35) * 9.0);
+            detail = 0.94 + 0.08 * ring;
+        } else if (vSurface == 2) {
+            detail = 0.95 + 0.05 * sin(p.x * 90.0) * sin(p.y * 90.0 + p.z * 90.0);
+        } else if (vSurface == 4) {
+            detail = 0.88 + 0.2 * Hash(floor(p * vec3(24.0, 10.0, 24.0)));
+        }
+        float sky = 0.5 + 0.5 * n.y;
+        vec3 light = uAmbient * mix(vec3(0.78, 0.74, 0.70), vec3(1.08, 1.08, 1.12), sky);
+        float wrap = max((dot(n, -uLightDir) + 0.35) / 1.35, 0.0);
+        light += uLightColor * wrap;
         for (int i = 0; i < uPointCount; ++i) {
             vec3 l = uPointPos[i].xyz - vWorld;
             float d = max(length(l), 1e-4);
             float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, l / d), 0.0) * att * att;
+            light += uPointColor[i] * max(dot(n, l / d) * 0.6 + 0.4, 0.0) * att * att;
         }
-        rgb *= light;
+        // Upright faces darken towards the floor (its top is y = 0 in every room): the contact cue
+        // under furniture.
+        float ao = mix(0.62, 1.0, smoothstep(0.0, 0.45, p.y));
+        light *= mix(ao, 1.0, abs(n.y));
+        rgb *= light * detail;
+        if (vSurface == 3 || vSurface == 6) {
+            vec3 v = normalize(uCameraPos - vWorld);
+            vec3 h = normalize(v - uLightDir);
+            float spec = pow(max(dot(n, h), 0.0), vSurface == 3 ? 24.0 : 60.0);
+            rgb += uLightColor * spec * (vSurface == 3 ? 0.45 : 0.7);
+        }
     }
     fragColor = vec4(rgb, base.a);
 }
@@ -161,7 +200,7 @@ struct GlRenderer::Impl {
     };
     struct MeshUniforms {
         GLint model, viewProj, normalMat, uvTransform, uvRotation, tex, color, lit, lightDir,
-            lightColor, ambient, pointCount, pointPos, pointColor;
+            lightColor, ambient, cameraPos, pointCount, pointPos, pointColor;
     };
 
     GLuint meshProgram = 0, spriteProgram = 0;
@@ -268,6 +307,12 @@ struct GlRenderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, surface)));
         glBindVertexArray(0);
         return &(meshes[mesh->Id()] = m);
     }
@@ -372,6 +417,7 @@ std::string GlRenderer::Init() {
     u.lightDir = glGetUniformLocation(p, "uLightDir");
     u.lightColor = glGetUniformLocation(p, "uLightColor");
     u.ambient = glGetUniformLocation(p, "uAmbient");
+    u.cameraPos = glGetUniformLocation(p, "uCameraPos");
     u.pointCount = glGetUniformLocation(p, "uPointCount");
     u.pointPos = glGetUniformLocation(p, "uPointPos");
     u.pointColor = glGetUniformLocation(p, "uPointColor");
@@ -407,6 +453,13 @@ void GlRenderer::SetViewport(int drawableWidth, int drawableHeight, int screenWi
     screenHeight_ = std::max(screenHeight, 1);
 }
 
+void GlRenderer::SetWindow(int drawableWidth, int drawableHeight, int areaX, int areaY) {
+    windowWidth_ = std::max(drawableWidth, 1);
+    windowHeight_ = std::max(drawableHeight, 1);
+    areaX_ = std::max(areaX, 0);
+    areaY_ = std::max(areaY, 0);
+}
+
 void GlRenderer::Render(Scene& scene) {
     if (!impl_) {
         return;
@@ -414,8 +467,11 @@ void GlRenderer::Render(Scene& scene) {
     Impl& im = *impl_;
     ++im.frame;
     stats_ = {};
-    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    const int windowW = windowWidth_ > 0 ? windowWidth_ : drawableWidth_;
+    const int windowH = windowHeight_ > 0 ? windowHeight_ : drawableHeight_;
+    glViewport(0, 0, windowW, windowH);
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_MULTISAMPLE);
 
     // What this frame draws.
     Camera* camera = Camera::Main(scene);
@@ -456,7 +512,7 @@ void GlRenderer::Render(Scene& scene) {
         auto tex = m.GetTexture("_MainTex");
         Vector2 off = m.GetTextureOffset("_MainTex"), scale = m.GetTextureScale("_MainTex");
         float aspect = tex && tex->Width() > 0 ? float(tex->Height()) / float(tex->Width()) : 1;
-        float v1 = scale.y * float(screenHeight_) / float(screenWidth_) / aspect;
+        float v1 = scale.y * float(windowH) / float(windowW) / aspect;
         Color c = m.GetColor("_Color");
         c.a *= Mathf::Clamp01(m.GetFloat("_Transparency", 1));
         glDisable(GL_DEPTH_TEST);
@@ -469,6 +525,8 @@ void GlRenderer::Render(Scene& scene) {
         im.FlushSprites(im.TextureFor(tex), Matrix4x4::Identity(), false, stats_.drawCalls);
     }
 
+    // Everything else in the game's area.
+    glViewport(areaX_, areaY_, drawableWidth_, drawableHeight_);
     if (camera) {
         Matrix4x4 view = camera->WorldToCameraMatrix();
         Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
@@ -511,6 +569,24 @@ void GlRenderer::Render(Scene& scene) {
             float depth;
             Matrix4x4 model;
         };
+        // The view frustum's planes (from the rows of the view-projection): meshes whose
+        // bounding sphere lies outside one of them are not drawn.
+        std::array<std::array<float, 4>, 6> planes{};
+        for (int i = 0; i < 3; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                planes[size_t(i * 2)][size_t(k)] = viewProj.At(3, k) + viewProj.At(i, k);
+                planes[size_t(i * 2 + 1)][size_t(k)] = viewProj.At(3, k) - viewProj.At(i, k);
+            }
+        }
+        auto inFrustum = [&planes](const Vector3& c, float radius) {
+            for (const auto& p : planes) {
+                const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius * length) {
+                    return false;
+                }
+            }
+            return true;
+        };
         std::vector<Item> opaque, transparent;
         for (MeshRenderer* r : renderers) {
             const auto& mesh = r->GetMesh();
@@ -519,7 +595,16 @@ void GlRenderer::Render(Scene& scene) {
                 continue;
             }
             const Transform& t = r->transform();
-            Matrix4x4 model = Matrix4x4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+            const Vector3 scale = t.LossyScale();
+            Matrix4x4 model = Matrix4x4::TRS(t.Position(), t.Rotation(), scale);
+            const Vector3 half = (mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f;
+            const float largest =
+                std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+            if (!inFrustum(model.MultiplyPoint3x4((mesh->BoundsMax() + mesh->BoundsMin()) * 0.5f),
+                           half.Magnitude() * largest)) {
+                ++stats_.culled;
+                continue;
+            }
             float depth = view.MultiplyPoint3x4(t.Position()).z;
             for (size_t i = 0; i < mesh->SubMeshes().size(); ++i) {
                 const Material* m = materials.empty()
@@ -547,6 +632,8 @@ void GlRenderer::Render(Scene& scene) {
         glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
         glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
         glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+        const Vector3 eye = camera->transform().Position();
+        glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
         glUniform1i(u.pointCount, GLint(pointPos.size() / 4));
         if (!pointPos.empty()) {
             glUniform4fv(u.pointPos, GLsizei(pointPos.size() / 4), pointPos.data());
@@ -669,8 +756,8 @@ void GlRenderer::Render(Scene& scene) {
             }
             if (batch.clip.width > 0) {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(GLint(std::floor(batch.clip.x * sx)),
-                          GLint(std::floor(batch.clip.y * sy)),
+                glScissor(GLint(std::floor(batch.clip.x * sx)) + areaX_,
+                          GLint(std::floor(batch.clip.y * sy)) + areaY_,
                           GLsizei(std::ceil(batch.clip.width * sx)),
                           GLsizei(std::ceil(std::max(batch.clip.height, 0.0f) * sy)));
             } else {
@@ -693,17 +780,19 @@ std::string GlRenderer::SaveScreenshot(const std::string& path) const {
     if (!impl_) {
         return "the renderer is not running";
     }
-    std::vector<uint8_t> pixels(size_t(drawableWidth_) * size_t(drawableHeight_) * 4);
+    // The whole window, bars included.
+    const int w = windowWidth_ > 0 ? windowWidth_ : drawableWidth_;
+    const int h = windowHeight_ > 0 ? windowHeight_ : drawableHeight_;
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, drawableWidth_, drawableHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     for (size_t i = 3; i < pixels.size(); i += 4) {
         pixels[i] = 255;  // the window is opaque whatever the framebuffer keeps in alpha
     }
     // GL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(path.c_str(), drawableWidth_, drawableHeight_, 4, pixels.data(),
-                        drawableWidth_ * 4)) {
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
         return "cannot write the screenshot '" + path + "'";
     }
     return "";

@@ -1,5 +1,10 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -22,14 +27,49 @@ SdlAudioBackend::~SdlAudioBackend() {
     }
 }
 
+namespace {
+
+// The sound libraries below SDL (ALSA) print their own lines to stderr while they look for a
+// device; they are held back while the device opens, so a machine without sound gets the one
+// line its caller prints.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int sink = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && sink >= 0) {
+            dup2(sink, STDERR_FILENO);
+        }
+        if (sink >= 0) {
+            close(sink);
+        }
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 std::string SdlAudioBackend::Open() {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return std::string("no audio: ") + SDL_GetError();
+        return std::string("no sound device (") + SDL_GetError() + ")";
     }
     subsystem_ = true;
     // No changes allowed: SDL converts to the device, and the clips are built in this format.
     if (Mix_OpenAudioDevice(AudioManager::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        return std::string("no audio device: ") + Mix_GetError();
+        return std::string("no sound device (") + Mix_GetError() + ")";
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);

@@ -2,6 +2,10 @@
 // events turned into the engine's input, focus and quit requests. The mouse is the single touch
 // pointer; Escape is the phone's back button; the screen saver is off while the game runs.
 // An event filter (the debug console) sees every event first and may keep it from the game.
+// The game is portrait: in a window wider than kPortraitAspect (a landscape or square one) it
+// sees a centred area of that aspect and the full height (Screen() is that area, pointer
+// positions are relative to it, and presses outside it are dropped); a narrower window is used
+// whole.
 #pragma once
 
 #include <functional>
@@ -41,8 +45,15 @@ class SdlWindow {
     // Shows the frame just drawn.
     void Present();
 
+    // Width over height of the widest picture the game is drawn in.
+    static constexpr float kPortraitAspect = 9.0f / 16.0f;
+
+    // The game's area, in window units.
     ScreenInfo Screen() const;
+    // The whole drawable in pixels.
     void DrawableSize(int& width, int& height) const;
+    // Where the game's area starts from the window's left edge, in window units.
+    int AreaOffsetX() const;
     SDL_Window* Handle() const { return window_; }
     void* GlContext() const { return context_; }
 

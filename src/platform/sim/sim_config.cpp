@@ -64,12 +64,26 @@ bool ReadValue(const json& v, int& out, IntRange range) {
     if (!v.is_number_integer()) {
         return false;
     }
+    // A non-negative number reads as unsigned: its lower bound matters too when min > 0.
     if (v.is_number_unsigned()
-            ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(range.max)
+            ? (v.get<std::uint64_t>() > static_cast<std::uint64_t>(range.max) ||
+               (range.min > 0 && v.get<std::uint64_t>() < static_cast<std::uint64_t>(range.min)))
             : (v.get<std::int64_t>() < range.min || v.get<std::int64_t>() > range.max)) {
         return false;
     }
     out = static_cast<int>(v.get<std::int64_t>());
+    return true;
+}
+// A share from 0 to 1; true is 1 and false 0.
+bool ReadValue(const json& v, double& out, IntRange) {
+    if (v.is_boolean()) {
+        out = v.get<bool>() ? 1 : 0;
+        return true;
+    }
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= 1)) {
+        return false;
+    }
+    out = v.get<double>();
     return true;
 }
 bool ReadValue(const json& v, std::map<std::string, int>& out, IntRange range) {
@@ -88,6 +102,9 @@ bool ReadValue(const json& v, std::map<std::string, int>& out, IntRange range) {
 
 const char* Expected(bool) {
     return "must be true or false";
+}
+const char* Expected(double) {
+    return "must be true, false or a number from 0 to 1";
 }
 const char* Expected(const std::string&) {
     return "must be a text";
@@ -153,6 +170,9 @@ std::string LoadSimConfig(const std::string& dataDir, SimConfig& c) {
         Read(ads, "adapters", c.adapters, w + " ads", error);
         Read(ads, "fill", c.adFill, w + " ads", error);
         Read(ads, "preloadFrames", c.preloadFrames, w + " ads", error);
+        Read(ads, "rewardedFrames", c.rewardedFrames, w + " ads", error,
+             {1, SimConfig::kMaxRewardedFrames});
+        Read(ads, "watchToEnd", c.watchToEnd, w + " ads", error);
         json os = section("os");
         Read(os, "locale", c.locale, w + " os", error);
         Read(os, "description", c.osDescription, w + " os", error);

@@ -42,11 +42,17 @@ struct SimConfig {
     int fetchFrames = 45;
     std::map<std::string, std::string> remoteValues;  // key -> value as text
 
-    // Ad network: adapter name -> 0 (not ready) or 1 (ready).
+    // Ad network: adapter name -> 0 (not ready) or 1 (ready). fill: the share of ad loads that
+    // fill (true is 1, false is 0), spread evenly over the loads; a load takes preloadFrames.
+    // A rewarded ad plays rewardedFrames frames; the viewer watches it to the end, or closes it
+    // half-way when watchToEnd is false.
     int adsInitFrames = 30;
     std::map<std::string, int> adapters{{"sim_mediation", 1}, {"sim_network", 1}};
-    bool adFill = true;
+    double adFill = 1;
     int preloadFrames = 60;
+    int rewardedFrames = 300;
+    static constexpr int kMaxRewardedFrames = 60 * 60 * 10;
+    bool watchToEnd = true;
 
     // Operating system. locale: "pt-BR" style; empty means from $LANG.
     std::string locale;

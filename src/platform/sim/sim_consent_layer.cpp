@@ -75,13 +75,19 @@ void ConsentLayerScreen::Show(std::function<void(bool)> onAnswer) {
 
     GameObject& body = CreateUiObject(scene_, "Body", &t);
     body.GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 490}, {940, 420});
-    Text& bodyText = AddLabel(body, texts_.body, kInk, 44, false);
-    bodyText.Settings().horizontalOverflow =
-        texts_.rightToLeft ? HorizontalWrapMode::Overflow : HorizontalWrapMode::Wrap;
+    // Right-to-left lines arrive in visual order: joined and wrapped by the label, from the
+    // right, across the sheet's width.
+    Text& bodyText =
+        AddLabel(body, texts_.rightToLeft ? JoinRightToLeftLines(texts_.body) : texts_.body, kInk,
+                 44, false);
+    bodyText.Settings().horizontalOverflow = HorizontalWrapMode::Wrap;
+    bodyText.Settings().rightToLeft = texts_.rightToLeft;
 
-    Button& deny = AddButton(scene_, "DenyButton", t, {-240, 110}, {440, 150}, kDenyFill,
+    // Right to left the row is mirrored: accept on the left, deny on the right.
+    const float side = texts_.rightToLeft ? -1.0f : 1.0f;
+    Button& deny = AddButton(scene_, "DenyButton", t, {-240 * side, 110}, {440, 150}, kDenyFill,
                              texts_.denyText, kBrand);
-    Button& accept = AddButton(scene_, "AcceptButton", t, {240, 110}, {440, 150}, kBrand,
+    Button& accept = AddButton(scene_, "AcceptButton", t, {240 * side, 110}, {440, 150}, kBrand,
                                texts_.acceptText, Color::White());
 
     bool haveEventSystem = false;

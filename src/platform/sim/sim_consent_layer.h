@@ -4,8 +4,9 @@
 // the bot click by path.
 //
 // Texts come prepared for a renderer that draws left to right (the caller shapes right-to-left
-// scripts and marks Thai word breaks); right-to-left bodies keep their own lines and are not
-// wrapped. One font for the whole layer.
+// scripts into visual-order lines and marks Thai word breaks); a right-to-left body is joined
+// into one paragraph and wrapped from the right, and its button row is mirrored. One font for
+// the whole layer.
 // Rules: main thread. One answer per Show: the first click wins, the layer is then destroyed.
 // The layer adds its own event system only when the scene has no enabled one.
 #pragma once
@@ -27,7 +28,7 @@ struct ConsentLayerTexts {
         "how the game is used. You can change your choice at any time in the settings.";
     std::string acceptText = "Accept all";
     std::string denyText = "Deny";
-    bool rightToLeft = false;     // visual-order lines: no wrapping
+    bool rightToLeft = false;     // visual-order lines, wrapped from the right
     IFontEngine* font = nullptr;  // null: the canvas's own
 };
 

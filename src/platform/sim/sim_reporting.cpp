@@ -46,8 +46,17 @@ void SimSocialSdk::Init() {
     hub_.Write("social", {{"event", "init"}});
 }
 
-void SimSocialSdk::LogAppEvent(const std::string& name, const TextPairs& parameters) {
-    hub_.Write("social", {{"name", name}, {"params", PairsToJson(parameters)}});
+void SimSocialSdk::LogAppEvent(const std::string& name, std::optional<double> valueToSum,
+                               const std::vector<SocialParam>& parameters) {
+    EventLog::Fields params = EventLog::Fields::object();
+    for (const SocialParam& p : parameters) {
+        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    }
+    EventLog::Fields fields = {{"name", name}, {"params", params}};
+    if (valueToSum) {
+        fields["valueToSum"] = *valueToSum;
+    }
+    hub_.Write("social", fields);
 }
 
 void SimOnlineServices::Initialize(const std::string& environment) {

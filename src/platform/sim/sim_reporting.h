@@ -29,7 +29,8 @@ class SimSocialSdk final : public ISocialSdk {
     explicit SimSocialSdk(SimHub& hub) : hub_(hub) {}
     void Init() override;
     bool IsInitialized() const override { return initialized_; }
-    void LogAppEvent(const std::string& name, const TextPairs& parameters) override;
+    void LogAppEvent(const std::string& name, std::optional<double> valueToSum,
+                     const std::vector<SocialParam>& parameters) override;
 
   private:
     SimHub& hub_;

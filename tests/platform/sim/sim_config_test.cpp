@@ -30,6 +30,14 @@ TEST(SimConfigTest, BadFilesAreErrorsThatNameTheFileAndTheField) {
          "/services.json network: field 'reachable' must be true or false"},
         {"services.json", R"({"ads": {"adapters": {"a": 1.5}}})",
          "/services.json ads: field 'adapters' must be an object of whole numbers"},
+        {"services.json", R"({"ads": {"fill": 1.5}})",
+         "/services.json ads: field 'fill' must be true, false or a number from 0 to 1"},
+        {"services.json", R"({"ads": {"fill": "all"}})",
+         "/services.json ads: field 'fill' must be true, false or a number from 0 to 1"},
+        {"services.json", R"({"ads": {"rewardedFrames": 0}})",
+         "/services.json ads: field 'rewardedFrames' must be a whole number from 1 to 36000"},
+        {"services.json", R"({"ads": {"watchToEnd": 1}})",
+         "/services.json ads: field 'watchToEnd' must be true or false"},
         {"services.json", "[]", "/services.json' must hold one JSON object"},
         {"remote_config.json", R"({"endless_unlock": 1e400})",
          "/remote_config.json' does not parse: line 1, column 24, at 'endless_unlock'"},
@@ -50,7 +58,9 @@ TEST(SimConfigTest, ValuesWithinTheirRangesAreRead) {
     test::ScopedTempDir dir;
     std::ofstream(dir.Path() / "services.json")
         << R"({"consent": {"consentCount": 1000, "scenario": "error"},
-               "ads": {"adapters": {"x": 0}}, "network": {"reachable": false}})";
+               "ads": {"adapters": {"x": 0}, "fill": 0.25, "rewardedFrames": 90,
+                       "watchToEnd": false},
+               "network": {"reachable": false}})";
     std::ofstream(dir.Path() / "remote_config.json") << R"({"a": 1.5, "b": "t", "c": true})";
     SimConfig config;
     EXPECT_EQ(LoadSimConfig(dir.Str(), config), "");
@@ -58,6 +68,9 @@ TEST(SimConfigTest, ValuesWithinTheirRangesAreRead) {
     EXPECT_EQ(config.consentScenario, "error");
     EXPECT_EQ(config.adapters, (std::map<std::string, int>{{"x", 0}}));
     EXPECT_FALSE(config.reachable);
+    EXPECT_DOUBLE_EQ(config.adFill, 0.25);
+    EXPECT_EQ(config.rewardedFrames, 90);
+    EXPECT_FALSE(config.watchToEnd);
     EXPECT_EQ(config.remoteValues.at("a"), "1.5");
     EXPECT_EQ(config.remoteValues.at("c"), "true");
 }

@@ -1,0 +1,66 @@
+// ModelCatalogue: which model files dress the pieces of a room. The asset "models/catalogue"
+// (JSON) maps a piece's name, the name of its collider in the room file, to its variants:
+//   {"pieces": {"sofa": ["sofa_a", "sofa_b"], "park/bench": ["park_bench_a"], ...}}
+// Each variant is a model file pair models/<variant>.obj and models/<variant>.mtl (see
+// platform/model_loader.h). A key may be qualified with the room's world folder ("park/bench")
+// and wins over the plain name there; "<folder>/*" and "*" name the variants of pieces the
+// catalogue does not list. A key with "@thin" (a board under 0.3 high) or "@tall" (much higher
+// than wide) names the variants for pieces of those proportions and wins over the plain key. A new
+// kind of piece gets its model by adding its files and a line.
+//
+// Models are authored in a unit frame that is stretched onto the collider: x and z from -0.5 to
+// 0.5 cover the collider's width and depth, y = 0 is its bottom and y = 1 its top, the surface
+// the bottle lands on. Parts may reach above 1 only behind the bottle's path (z > 0.3), or past
+// the sides low down (a car's bonnet).
+//
+// Rules: main thread only. Files are read once per process and kept; a missing or bad file or
+// catalogue entry is reported once (file and field named) and the piece keeps its plain shape.
+// The choice of variant depends only on the piece and a seed the caller passes, never on a
+// random source, so runs stay reproducible.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/render.h"
+
+namespace bh {
+
+class Resources;
+
+class ModelCatalogue {
+  public:
+    // Reads the catalogue's JSON; entries that are not a list of variant names are reported
+    // (label names the file) and skipped, the rest kept.
+    static std::map<std::string, std::vector<std::string>> Parse(const nlohmann::json& j,
+                                                                 const std::string& label,
+                                                                 std::vector<std::string>& errors);
+
+    // The catalogue of the resources' root, read on first use.
+    static ModelCatalogue& For(const Resources& resources);
+
+    explicit ModelCatalogue(const Resources& resources);
+
+    // The proportion class of a piece of this size: "@thin", "@tall" or "".
+    static std::string ProportionOf(const Vector3& size);
+    // The variants listed for a piece in a world folder ("house", "park", "nyc", ...) and of a
+    // proportion class.
+    const std::vector<std::string>* Variants(const std::string& folder, const std::string& piece,
+                                             const std::string& proportion = "") const;
+    // One variant's mesh for the piece, chosen by seed; null when none is listed or loads.
+    std::shared_ptr<const Mesh> ModelFor(const std::string& folder, const std::string& piece,
+                                         const std::string& proportion, size_t seed);
+    // A model by its file name without extension; null (reported once) when missing or bad.
+    std::shared_ptr<const Mesh> Model(const std::string& name);
+
+  private:
+    const Resources& resources_;
+    std::map<std::string, std::vector<std::string>> pieces_;
+    std::map<std::string, std::shared_ptr<const Mesh>> meshes_;  // null: failed before
+};
+
+}  // namespace bh

@@ -1,0 +1,11 @@
+#include "world/objects/TriggerSound.h"
+
+namespace bh {
+
+void TriggerSound::OnTriggerEnter(Collider&) {
+    if (!soundOnTrigger.empty()) {
+        PlaySound(soundOnTrigger);
+    }
+}
+
+}  // namespace bh
