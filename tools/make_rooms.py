@@ -181,7 +181,7 @@ PROP_PIECES = {
     "house_05": {1: ("waterCooler", {}), 3: ("roomLoudspeaker", {})},
     "house_06": {1: ("roomToaster", {}), 3: ("roomObject", {})},
     "house_07": {3: ("roomMicrowave", {}), 4: ("roomLamp", {})},
-    "house_08": {4: ("roomLoudspeaker", {})},
+    "house_08": {1: ("roomLamp", {}), 2: ("waterCooler", {}), 4: ("roomLoudspeaker", {})},
     # Park: bouncing mushrooms and trampolines, the barbecue, birds, mail and wood.
     "park_01": {1: ("parkMushroom", {}), 2: ("parkGrill", {})},
     "park_02": {2: ("parkBirdhouse", {}), 3: ("woodAxe", {})},
@@ -189,7 +189,7 @@ PROP_PIECES = {
     "park_04": {3: ("parkMailbox", {})},
     "park_05": {0: ("parkGrill", {}), 3: ("parkLamp", {})},
     "park_06": {1: ("parkMushroom", {}), 3: ("woodAxe", {})},
-    "park_07": {4: ("parkTrampoline", {})},
+    "park_07": {1: ("woodAxe", {}), 3: ("parkLamp", {}), 4: ("parkTrampoline", {})},
     "park_08": {1: ("parkMailbox", {}), 4: ("parkBirdhouse", {})},
     # NYC: hydrants that throw the bottle up, fire barrels and teleports.
     "nyc_01": {1: ("fireHydrant", {})},
@@ -205,7 +205,8 @@ PROP_EXTRAS = {
     "house_01": [("paintingInteractive", 5.8, 2.4, 1.1, {})],
     "house_03": [("deskFan", 4.3, 1.0, 1.1, {"maxDistance": 1.2, "blowPower": 6})],
     "house_05": [("paintingInteractive", 9.6, 4.2, 1.1, {})],
-    "house_06": [("triggerAnimator", 7.9, 2.0, 0, {})],
+    "house_06": [("triggerAnimator", 7.9, 2.0, 0, {}),
+                 ("deskFan", 3.7, 0.8, 1.1, {"maxDistance": 1.2, "blowPower": 6})],
     "house_07": [("candyMachine", 7.7, 0, 1.1, {}), ("paintingInteractive", 13.2, 3.0, 1.1, {})],
     "park_02": [("parkParasol", 9.2, 0, 1.2, {}), ("triggerSound", 7.4, 2.0, 0,
                                                     {"sound": "birdhouse_bird"})],
@@ -224,6 +225,26 @@ PROP_EXTRAS = {
                                           "size": [0.6, 0.8, 1.2]}),
                ("teleport", 13.2, 1.7, 0, {"name": "down", "arrival": [7.92, 3.0, 0]})],
 }
+
+
+# Pieces of the random rooms that are props, by world: random room number -> piece -> kind.
+RANDOM_PROP_PIECES = {
+    "house": {1: {1: "waterCooler"}, 4: {1: "roomLamp"}, 5: {1: "candyMachine"}},
+    "park": {1: {1: "parkBirdhouse"}, 3: {1: "parkMushroom"}, 4: {1: "parkLamp"}},
+    "nyc": {4: {1: "fireHydrant"}},
+}
+
+
+def with_random_props(folder, rooms):
+    out = {}
+    for name, (length, pieces, flags) in rooms.items():
+        changes = RANDOM_PROP_PIECES.get(folder, {}).get(int(name[-2:]), {})
+        pieces = list(pieces)
+        for i, kind in changes.items():
+            _, x, w, top, _ = pieces[i]
+            pieces[i] = P(x, w, top, kind)
+        out[name] = (length, pieces, flags)
+    return out
 
 
 def with_props(rooms):
@@ -382,7 +403,7 @@ def write_all():
             room = room_json(length, pieces, finish, flags)
             room["objects"] += prop_extras(name)
             write(folder + "/" + name, room)
-        for name, (length, pieces, flags) in RANDOM[folder].items():
+        for name, (length, pieces, flags) in with_random_props(folder, RANDOM[folder]).items():
             write(folder + "/" + name, room_json(length, pieces, False, flags, endless=True))
         write(folder + "/" + folder + "_empty", empty_room())
         write(folder + "/" + folder + "_finish", finish_room())

@@ -1,5 +1,8 @@
 #include "app/game_scene.h"
 
+#include "ads/BannerBackResizer.h"
+#include "ads/BannerBackground.h"
+#include "ads/BannerSpaceMaker.h"
 #include "app/event_log_analytics.h"
 #include "app/scene_ads.h"
 #include "app/scene_analytics.h"
@@ -208,6 +211,23 @@ void GameScene::Build() {
             screensManager.hudRoot = layer("Hud");
             screensManager.screensRoot = layer("Screens");
             screensManager.waitingRoot = layer("Waiting");
+            // The room a top banner would take over the screens, and the background a bottom
+            // banner would stand on; no banner is ever requested, so both stay as they are.
+            screensManager.screensRoot->gameObject().AddComponent<BannerSpaceMaker>();
+            GameObject& bannerBack = CreateUiObject(scene, "BannerBackground", &ui.transform());
+            RectTransform* bannerRect = bannerBack.GetComponent<RectTransform>();
+            bannerRect->SetAnchors({0, 0}, {1, 0});
+            bannerRect->SetPivot({0.5f, 0});
+            bannerRect->SetSizeDelta({0, 0});
+            bannerRect->SetFitSafeArea(false);
+            GameObject& bannerImage = CreateUiObject(scene, "Image", &bannerBack.transform());
+            bannerImage.GetComponent<RectTransform>()->Stretch();
+            bannerImage.SetActive(false);
+            BannerBackground& background = bannerBack.AddComponent<BannerBackground>();
+            background.backgroundImage = &bannerImage.AddComponent<Image>();
+            background.backgroundImage->SetColor({0.08f, 0.08f, 0.1f, 1});
+            background.imageRect = bannerRect;
+            bannerBack.AddComponent<BannerBackResizer>().bannerBack = bannerRect;
             c.BindInstance<UIManager>(screensManager);
             c.BindInstance<IGameplayScreens>(screensManager);
             c.BindInstance<IGameplayHud>(screensManager);

@@ -86,7 +86,9 @@ void WorldControl::SetRandomLevels(std::map<WorldType, std::vector<RandomLevel>>
 // naming the world and the line; it keeps its place, so the later lines stay the levels of their
 // world progress.
 void WorldControl::CheckCatalogues() {
-    for (auto& [world, levels] : randomLevels_) {
+    for (auto& entry : randomLevels_) {
+        const WorldType world = entry.first;
+        std::vector<RandomLevel>& levels = entry.second;
         const WorldData* row = worldsSettings_.Find(world);
         if (!row) {
             continue;

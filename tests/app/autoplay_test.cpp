@@ -109,6 +109,66 @@ TEST(AutoplayFlightModelTest, PredictsTheLandingsOfTheGamesBottle) {
     }
 }
 
+// The props the bot knows change the predicted flight: one kick from a bench at x 0 (top 0.8)
+// towards a second bench 2.3 ahead; each row adds one prop on the way.
+TEST(AutoplayFlightModelTest, FollowsThePropsThatMoveTheBottle) {
+    auto with = [](FlatBox b, FlatBox::Effect effect, bool trigger) {
+        b.effect = effect;
+        b.trigger = trigger;
+        return b;
+    };
+    FlatBox teleport = with(Box(0.9f, 1.3f, 2.0f, 3.2f), FlatBox::Effect::Teleport, true);
+    teleport.target = {9.2f, 2.0f};
+    FlatBox fan = with(Box(0.5f, 2.5f, 0.9f, 3.5f), FlatBox::Effect::Fan, true);
+    fan.fanX = 0.5f;
+    fan.fanReach = 2.0f;
+    fan.fanPower = 10;
+    struct Row {
+        const char* name;
+        std::vector<FlatBox> props;
+        FlightResult::Outcome outcome;
+        int surface;  // the box landed on
+        float minX = -100;
+    };
+    const Row rows[] = {
+        {"nothing", {}, FlightResult::Outcome::Landed, 2},
+        // The second bench bounces: the bottle goes on to the third.
+        {"relaunch", {}, FlightResult::Outcome::Landed, 3},
+        // Thrown up again on the way: it lands further along the same bench.
+        {"hydrant",
+         {with(Box(0.8f, 1.4f, 1.5f, 3.5f), FlatBox::Effect::RelaunchZone, true)},
+         FlightResult::Outcome::Landed,
+         2,
+         2.7f},
+        {"fire",
+         {with(Box(0.8f, 1.4f, 1.5f, 3.5f), FlatBox::Effect::Avoid, true)},
+         FlightResult::Outcome::Crash,
+         -1},
+        {"teleport", {teleport}, FlightResult::Outcome::Landed, 4},
+        // Blown over the second bench onto the third.
+        {"fan", {fan}, FlightResult::Outcome::Landed, 3, 4.0f},
+    };
+    const FlightParams params;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<FlatBox> boxes{Box(-3, 30, -1, 0, true), Box(-0.8f, 0.8f, 0, 0.8f),
+                                   Box(1.5f, 3.1f, 0, 0.8f), Box(3.8f, 5.4f, 0, 0.8f),
+                                   Box(8.5f, 12.0f, 0, 0.8f)};
+        if (std::string(row.name) == "relaunch") {
+            boxes[2].effect = FlatBox::Effect::Relaunch;
+        }
+        boxes.insert(boxes.end(), row.props.begin(), row.props.end());
+        FlightModel model;
+        model.SetBoxes(boxes);
+        const FlightResult r = model.Predict(FlightModel::StandingAt(0, 0.8f, params), params, {1});
+        EXPECT_EQ(r.outcome, row.outcome) << r.reason;
+        if (row.outcome == FlightResult::Outcome::Landed) {
+            EXPECT_EQ(r.surface, row.surface);
+            EXPECT_GT(r.position.x, row.minX);
+        }
+    }
+}
+
 struct PlannerCase {
     const char* name;
     std::vector<FlatBox> boxes;
