@@ -18,6 +18,8 @@
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
+#include "meta/meta_layouts.h"
+#include "notifications/NotificationManager.h"
 #include "platform/async.h"
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -39,6 +41,22 @@ namespace {
 class WorldBuilderFlags final : public IWorldBuilderFlags {
   public:
     void ForceEqualizeProgress() override { WorldControl::ForceEqualizeProgress(); }
+};
+
+// The challenge service's reminders go to the notification manager once it exists (it comes
+// with the outside services, after the data services).
+class ChallengeReminders final : public IChallengeNotificationScheduler {
+  public:
+    void PrepareUnfinishedChallengeNotification(const DateTime& fireTime) override {
+        if (NotificationManager* m = NotificationManager::Instance()) {
+            m->PrepareUnfinishedChallengeNotification(fireTime, "unfinished_challenge");
+        }
+    }
+    void CancelUnfinishedChallengeNotification() override {
+        if (NotificationManager* m = NotificationManager::Instance()) {
+            m->CancelUnfinishedChallengeNotification();
+        }
+    }
 };
 
 // The finish marker the world builder puts at a room's finish position: a trigger volume that
@@ -77,6 +95,8 @@ void GameScene::Build() {
     installerDeps.worldFlags = worldFlags_.get();
     // Saves asked for inside a frame are written once, at the end of that frame (below).
     installerDeps.deferSaves = [&engine] { return engine.InFrame(); };
+    challengeReminders_ = std::make_unique<ChallengeReminders>();
+    installerDeps.notifications = challengeReminders_.get();
     if (deps_.events) {
         analytics_ = std::make_unique<EventLogDataAnalytics>(*deps_.events);
         installerDeps.analytics = analytics_.get();
@@ -108,13 +128,22 @@ void GameScene::Build() {
 
     ScreenContent screens;
     screens.bottles = &bottles_;
-    for (const char* asset : {"settings/NormalChallenges", "settings/HardChallenges"}) {
-        const auto list = LoadConfigAsset<ChallengesDataList>(*deps_.resources, asset);
-        for (const ChallengeChapterData& chapter : list.challengeChapterDatas) {
+    ChallengesContent challenges;
+    challenges.normal =
+        LoadConfigAsset<ChallengesDataList>(*deps_.resources, "settings/NormalChallenges");
+    challenges.hard =
+        LoadConfigAsset<ChallengesDataList>(*deps_.resources, "settings/HardChallenges");
+    challenges.bottles = &bottles_;
+    for (const ChallengesDataList* list : {&challenges.normal, &challenges.hard}) {
+        for (const ChallengeChapterData& chapter : list->challengeChapterDatas) {
             screens.challenges.insert(screens.challenges.end(), chapter.challenges.begin(),
                                       chapter.challenges.end());
         }
     }
+    RegisterChallengeTemplates(container);
+    screens.menuPanels = [challenges](Container& c, Transform* menuContent) {
+        BuildChallengesScreen(c, menuContent, challenges);
+    };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();
     }
@@ -210,6 +239,9 @@ void GameScene::Build() {
             UIManager& screensManager = ui.AddComponent<UIManager>();
             screensManager.hudRoot = layer("Hud");
             screensManager.screensRoot = layer("Screens");
+            // The meta panels over the screen stack: the challenge lives' popup.
+            Transform* meta = layer("Meta");
+            BuildRefillLivesPopUp(c, meta);
             screensManager.waitingRoot = layer("Waiting");
             // The room a top banner would take over the screens, and the background a bottom
             // banner would stand on; no banner is ever requested, so both stay as they are.

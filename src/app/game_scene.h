@@ -64,6 +64,7 @@ class GameScene {
     std::unique_ptr<PhysicsWorld> physics_;
     ScopedConnection frameEndSave_;  // writes the save record at the end of a frame
     std::unique_ptr<IWorldBuilderFlags> worldFlags_;
+    std::unique_ptr<IChallengeNotificationScheduler> challengeReminders_;
     std::unique_ptr<IDataAnalytics> analytics_;
     GameSettings settings_;
     BottlesSettings bottles_;
