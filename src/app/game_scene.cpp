@@ -31,7 +31,6 @@
 #include "ui/screen_layouts.h"
 #include "world/RoomLibrary.h"
 #include "world/WorldControl.h"
-#include "world/objects/PropKinds.h"
 #include "world/objects/ToasterKick.h"
 
 namespace bh {
@@ -93,6 +92,8 @@ void GameScene::Build() {
     installerDeps.prefs = deps_.prefs;
     installerDeps.clock = deps_.clock;
     installerDeps.worldFlags = worldFlags_.get();
+    // Saves asked for inside a frame are written once, at the end of that frame (below).
+    installerDeps.deferSaves = [&engine] { return engine.InFrame(); };
     challengeReminders_ = std::make_unique<ChallengeReminders>();
     installerDeps.notifications = challengeReminders_.get();
     if (deps_.events) {
@@ -101,14 +102,15 @@ void GameScene::Build() {
     }
     installer_ = std::make_unique<DefaultServicesInstaller>(installerDeps);
     installer_->InstallBindings(container);
+    if (IGameDataService* data = container.TryResolve<IGameDataService>()) {
+        frameEndSave_ = engine.OnFrameEnd().Add([data] { data->SavePending(); });
+    }
     container.Bind<LevelProgressControl>(std::make_shared<LevelProgressControl>());
     container.Bind<IWorldGameState>(std::make_shared<GameplayWorldState>());
     RegisterFinishTemplate(container);
-    // The room library knows the room-object kinds of the props.
+    // One room library for the scene (every registry knows every room-object kind).
     if (!container.TryResolve<RoomLibrary>() && deps_.resources) {
-        auto library = std::make_shared<RoomLibrary>(*deps_.resources);
-        RegisterPropKinds(library->Objects());
-        container.Bind<RoomLibrary>(library);
+        container.Bind<RoomLibrary>(std::make_shared<RoomLibrary>(*deps_.resources));
     }
 
     settings_ = GameSettings::Load(*deps_.resources);

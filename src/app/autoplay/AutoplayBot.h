@@ -151,6 +151,9 @@ class AutoplayScreenHandler final : public IAutoplayHandler {
     std::vector<AutoplayScreenButton> buttons_;
     std::string window_;  // the window up in the last frame
     int upFrames_ = 0;
+    // Which windows are up, looked up by path again only when the scene's structure changed.
+    uint64_t windowsVersion_ = ~uint64_t(0);
+    std::vector<bool> windowUp_;
 };
 
 // Plays the level: waits until the bottle stands still, then taps for the first kick and at
@@ -166,6 +169,11 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     void PlanAndKick(AutoplayBot& bot);
     void Fly(AutoplayBot& bot);
     KickPlanner MakePlanner(AutoplayBot& bot, FlightModel& model) const;
+    // Room objects that move the bottle: a frozen bottle waits for a tap, a carrier is ridden
+    // until it stops, a moving or tipping surface is left as soon as the bottle stands on it.
+    bool FrozenTap(AutoplayBot& bot);
+    bool Carried(AutoplayBot& bot);
+    bool OnMovingSurface(AutoplayBot& bot) const;
 
     Phase phase_ = Phase::Waiting;
     int stillFrames_ = 0;
@@ -174,6 +182,9 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     int secondAt_ = 0;  // flight frame at which the second tap is delivered (0: none)
     int replans_ = 0;
     float kickX_ = 0;  // where the bottle stood at the first kick of this flight
+    int frozenFrames_ = 0;
+    int carriedFrames_ = 0;
+    Vector3 carrierPosition_{};
 };
 
 // Installs the bot in the engine's scene (an object "Autoplay" with the component).
