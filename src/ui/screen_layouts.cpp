@@ -9,8 +9,8 @@
 #include "ui/RateUsScreen.h"
 #include "ui/SecondChanceScreen.h"
 #include "ui/SettingsPanel.h"
-#include "ui/screen_type.h"
 #include "ui/ShopScreen.h"
+#include "ui/screen_type.h"
 #include "ui/ui_kit.h"
 
 namespace bh {
