@@ -1,5 +1,6 @@
 #include "ads/ad_network_controller.h"
 
+#include "ads/BannerBackground.h"
 #include "analytics/attribution_service.h"
 #include "consent/application_identity.h"
 #include "consent/user_consent_manager.h"
@@ -204,6 +205,14 @@ void AdNetworkController::ExecuteOnTheMainThread(std::function<void()> action) {
             action();
         }
     });
+}
+
+void AdNetworkController::RemoveBanner() {
+    if (!bannerEnabled_) {
+        return;
+    }
+    BannerBackground::ToggleInstance(false);
+    bannerEnabled_ = false;
 }
 
 // --- rewarded ads -----------------------------------------------------------------------------

@@ -79,7 +79,7 @@ class AdNetworkController final : public Component, public IAdsController, publi
     // IAdsController
     int AdDelay() const override { return adDelay_; }
     void SetAdDelay(int seconds) override { adDelay_ = seconds; }
-    bool BannerEnabled() const override { return false; }
+    bool BannerEnabled() const override { return bannerEnabled_; }
     bool EnableDoubleBanner() const override { return false; }
     bool IsRewardedLoaded() const override;
     bool IsRewardedPlaying() const override { return state_->isRewardedPlaying; }
@@ -88,7 +88,8 @@ class AdNetworkController final : public Component, public IAdsController, publi
     void SetOnRewardedLoaded(std::function<void()> cb) override {
         onRewardedLoaded_ = std::move(cb);
     }
-    void RemoveBanner() override {}
+    // Hides the banner and, a frame later, its background; no banner is ever requested.
+    void RemoveBanner() override;
     bool ShowRewarded(std::function<void()> onSuccessful, const std::string& placement,
                       const std::string& adRewardPlacement) override;
     std::shared_ptr<AdPaidEvent> OnAdPaid() override { return state_->onAdPaid; }
@@ -165,6 +166,7 @@ class AdNetworkController final : public Component, public IAdsController, publi
     bool startupDone_ = false;
     std::string placement_;
     std::string adRewardPlacement_;
+    bool bannerEnabled_ = false;
 
     // Rewarded ads (main thread).
     IAnalyticsSdk* analytics_ = nullptr;

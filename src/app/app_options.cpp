@@ -26,6 +26,7 @@ const char* AppUsage() {
            "                 [--autoplay]\n"
            "  outside services: [--offline] [--locale LL-CC] [--consent-scenario S]\n"
            "                    [--identity ANSWER] [--fetch-result RESULT]\n"
+           "                    [--open-notification ID]\n"
            "  bottlehop --help describes every option\n";
 }
 
@@ -57,6 +58,7 @@ const char* AppHelp() {
            "                          never-ready or layer-error\n"
            "  --identity ANSWER       identity provider: success, error, error-null, empty, never\n"
            "  --fetch-result RESULT   remote configuration: success, error, cancelled or stale\n"
+           "  --open-notification ID  the game starts as if that shown notification was tapped\n"
            "  --help, -h              this text\n"
            "\n"
            "Exit status: 0 done, 1 the window or a script step failed, 2 a bad option or script,\n"
@@ -141,6 +143,12 @@ std::string ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 return "--fetch-result needs success, error, cancelled or stale";
             }
             out.fetchResult = v;
+        } else if (a == "--open-notification") {
+            uint64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 1'000'000'000) {
+                return "--open-notification needs the id of a notification (a whole number)";
+            }
+            out.openNotification = int(n);
         } else if (a == "--autoplay") {
             out.autoplay = true;
         } else if (a == "--frame-times") {

@@ -27,6 +27,7 @@ struct AppOptions {
     std::string consentScenario;  // must-collect, need-not-collect, error, never-ready, layer-error
     std::string identityAnswer;   // success, error, error-null, empty, never
     std::string fetchResult;      // success, error, cancelled, stale
+    std::optional<int> openNotification;  // the game starts as if this notification was tapped
 };
 
 // Returns an empty string on success, else a message for the user.

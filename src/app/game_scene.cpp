@@ -1,5 +1,8 @@
 #include "app/game_scene.h"
 
+#include "ads/BannerBackResizer.h"
+#include "ads/BannerBackground.h"
+#include "ads/BannerSpaceMaker.h"
 #include "app/event_log_analytics.h"
 #include "app/scene_ads.h"
 #include "app/scene_analytics.h"
@@ -15,6 +18,8 @@
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
+#include "meta/meta_layouts.h"
+#include "notifications/NotificationManager.h"
 #include "platform/async.h"
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -36,6 +41,22 @@ namespace {
 class WorldBuilderFlags final : public IWorldBuilderFlags {
   public:
     void ForceEqualizeProgress() override { WorldControl::ForceEqualizeProgress(); }
+};
+
+// The challenge service's reminders go to the notification manager once it exists (it comes
+// with the outside services, after the data services).
+class ChallengeReminders final : public IChallengeNotificationScheduler {
+  public:
+    void PrepareUnfinishedChallengeNotification(const DateTime& fireTime) override {
+        if (NotificationManager* m = NotificationManager::Instance()) {
+            m->PrepareUnfinishedChallengeNotification(fireTime, "unfinished_challenge");
+        }
+    }
+    void CancelUnfinishedChallengeNotification() override {
+        if (NotificationManager* m = NotificationManager::Instance()) {
+            m->CancelUnfinishedChallengeNotification();
+        }
+    }
 };
 
 // The finish marker the world builder puts at a room's finish position: a trigger volume that
@@ -72,6 +93,8 @@ void GameScene::Build() {
     installerDeps.prefs = deps_.prefs;
     installerDeps.clock = deps_.clock;
     installerDeps.worldFlags = worldFlags_.get();
+    challengeReminders_ = std::make_unique<ChallengeReminders>();
+    installerDeps.notifications = challengeReminders_.get();
     if (deps_.events) {
         analytics_ = std::make_unique<EventLogDataAnalytics>(*deps_.events);
         installerDeps.analytics = analytics_.get();
@@ -100,13 +123,22 @@ void GameScene::Build() {
 
     ScreenContent screens;
     screens.bottles = &bottles_;
-    for (const char* asset : {"settings/NormalChallenges", "settings/HardChallenges"}) {
-        const auto list = LoadConfigAsset<ChallengesDataList>(*deps_.resources, asset);
-        for (const ChallengeChapterData& chapter : list.challengeChapterDatas) {
+    ChallengesContent challenges;
+    challenges.normal =
+        LoadConfigAsset<ChallengesDataList>(*deps_.resources, "settings/NormalChallenges");
+    challenges.hard =
+        LoadConfigAsset<ChallengesDataList>(*deps_.resources, "settings/HardChallenges");
+    challenges.bottles = &bottles_;
+    for (const ChallengesDataList* list : {&challenges.normal, &challenges.hard}) {
+        for (const ChallengeChapterData& chapter : list->challengeChapterDatas) {
             screens.challenges.insert(screens.challenges.end(), chapter.challenges.begin(),
                                       chapter.challenges.end());
         }
     }
+    RegisterChallengeTemplates(container);
+    screens.menuPanels = [challenges](Container& c, Transform* menuContent) {
+        BuildChallengesScreen(c, menuContent, challenges);
+    };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();
     }
@@ -202,7 +234,27 @@ void GameScene::Build() {
             UIManager& screensManager = ui.AddComponent<UIManager>();
             screensManager.hudRoot = layer("Hud");
             screensManager.screensRoot = layer("Screens");
+            // The meta panels over the screen stack: the challenge lives' popup.
+            Transform* meta = layer("Meta");
+            BuildRefillLivesPopUp(c, meta);
             screensManager.waitingRoot = layer("Waiting");
+            // The room a top banner would take over the screens, and the background a bottom
+            // banner would stand on; no banner is ever requested, so both stay as they are.
+            screensManager.screensRoot->gameObject().AddComponent<BannerSpaceMaker>();
+            GameObject& bannerBack = CreateUiObject(scene, "BannerBackground", &ui.transform());
+            RectTransform* bannerRect = bannerBack.GetComponent<RectTransform>();
+            bannerRect->SetAnchors({0, 0}, {1, 0});
+            bannerRect->SetPivot({0.5f, 0});
+            bannerRect->SetSizeDelta({0, 0});
+            bannerRect->SetFitSafeArea(false);
+            GameObject& bannerImage = CreateUiObject(scene, "Image", &bannerBack.transform());
+            bannerImage.GetComponent<RectTransform>()->Stretch();
+            bannerImage.SetActive(false);
+            BannerBackground& background = bannerBack.AddComponent<BannerBackground>();
+            background.backgroundImage = &bannerImage.AddComponent<Image>();
+            background.backgroundImage->SetColor({0.08f, 0.08f, 0.1f, 1});
+            background.imageRect = bannerRect;
+            bannerBack.AddComponent<BannerBackResizer>().bannerBack = bannerRect;
             c.BindInstance<UIManager>(screensManager);
             c.BindInstance<IGameplayScreens>(screensManager);
             c.BindInstance<IGameplayHud>(screensManager);

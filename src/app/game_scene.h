@@ -62,6 +62,7 @@ class GameScene {
     std::unique_ptr<DefaultServicesInstaller> installer_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<IWorldBuilderFlags> worldFlags_;
+    std::unique_ptr<IChallengeNotificationScheduler> challengeReminders_;
     std::unique_ptr<IDataAnalytics> analytics_;
     GameSettings settings_;
     BottlesSettings bottles_;

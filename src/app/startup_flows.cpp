@@ -16,7 +16,10 @@
 #include "consent/privacy_window_screen.h"
 #include "consent/text_shaping.h"
 #include "consent/user_consent_manager.h"
+#include "data/config_assets.h"
 #include "data/game_data_service.h"
+#include "notifications/NotificationManager.h"
+#include "platform/clock.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
@@ -30,6 +33,7 @@
 #include "platform/sim/sim_consent_platform.h"
 #include "platform/sim/sim_device.h"
 #include "platform/sim/sim_hub.h"
+#include "platform/sim/sim_notifications.h"
 #include "platform/sim/sim_reporting.h"
 #include "platform/sim/sim_rewarded_ad_screen.h"
 #include "ui/LoadingScreen.h"
@@ -45,6 +49,7 @@ StartupFlowsOptions StartupFlowsOptions::FromApp(const AppOptions& app) {
     o.consentScenario = app.consentScenario;
     o.identityAnswer = app.identityAnswer;
     o.fetchResult = app.fetchResult;
+    o.openNotification = app.openNotification;
     return o;
 }
 
@@ -117,6 +122,11 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
         adPresenter = std::make_unique<RewardedAdScreen>(scene, f->defaultFont_.get());
     }
     f->adNetwork_ = std::make_unique<SimAdNetwork>(c, *f->hub_, std::move(adPresenter));
+    SimNotificationsOptions notificationOptions;
+    notificationOptions.dataDir = options.dataDir;
+    notificationOptions.openNotification = options.openNotification;
+    f->notifications_ = std::make_unique<SimLocalNotifications>(
+        c, *f->hub_, container.Resolve<IClock>(), std::move(notificationOptions));
 
     container.BindInstance<IOperatingSystemBridge>(*f->os_);
     container.BindInstance<IAppIdProvider>(*f->appId_);
@@ -128,6 +138,9 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     container.BindInstance<ISocialSdk>(*f->social_);
     container.BindInstance<IOnlineServices>(*f->online_);
     container.BindInstance<IAdNetworkSdk>(*f->adNetwork_);
+    container.BindInstance<ILocalNotifications>(*f->notifications_);
+    const auto notificationTexts =
+        LoadConfigAsset<NotificationsSettings>(resources, "settings/Notifications");
 
     IPrivacyWindow* window = options.privacyWindow;
     if (!window) {
@@ -172,7 +185,8 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
     // Built inactive so every component is injected (and bound) before any of them awakes.
     Container* ctr = &container;
     StartupFlows* self = f.get();
-    container.InstantiateWith([self, ctr](Container&, Transform* parent) -> GameObject& {
+    container.InstantiateWith([self, ctr, &notificationTexts](Container&,
+                                                              Transform* parent) -> GameObject& {
         Scene& s = ctr->GetScene();
         GameObject& root = s.CreateGameObject("StartupServices", parent);
         GameObject& overlay = s.CreateGameObject("LoadingScreen", &root.transform());
@@ -186,6 +200,10 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
         ctr->BindInstance<ITapConsentGate>(*self->ads_);
         self->analytics_ = &root.AddComponent<AnalyticsConfigController>();
         ctr->BindInstance<AnalyticsConfigController>(*self->analytics_);
+        GameObject& notifications = s.CreateGameObject("NotificationManager", &root.transform());
+        self->notificationManager_ = &notifications.AddComponent<NotificationManager>();
+        self->notificationManager_->SetTexts(notificationTexts);
+        ctr->BindInstance<NotificationManager>(*self->notificationManager_);
         return root;
     });
     return f;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sim/sim_ad_network.h"
@@ -42,6 +43,8 @@ class SimAppIdProvider;
 class SimAttributionSdk;
 class SimConsentPlatform;
 class SimHub;
+class SimLocalNotifications;
+class NotificationManager;
 class SimNetwork;
 class SimOnlineServices;
 class SimOperatingSystem;
@@ -55,6 +58,7 @@ struct StartupFlowsOptions {
     std::string consentScenario;
     std::string identityAnswer;
     std::string fetchResult;
+    std::optional<int> openNotification;
     // The screens' windows; null: the clickable headless defaults.
     IPrivacyWindow* privacyWindow = nullptr;
     std::unique_ptr<IConsentLayerPresenter> consentLayer;
@@ -81,6 +85,8 @@ class StartupFlows {
     IAnalyticsSdk& AnalyticsSdk();
     AttributionService& Attribution() { return *attribution_; }
     LoadingScreen& Loading() { return *loading_; }
+    SimLocalNotifications& Notifications() { return *notifications_; }
+    NotificationManager& NotificationsManager() { return *notificationManager_; }
 
   private:
     StartupFlows() = default;
@@ -96,6 +102,7 @@ class StartupFlows {
     std::unique_ptr<SimSocialSdk> social_;
     std::unique_ptr<SimOnlineServices> online_;
     std::unique_ptr<SimAdNetwork> adNetwork_;
+    std::unique_ptr<SimLocalNotifications> notifications_;
     std::unique_ptr<IFontEngine> defaultFont_;
     std::unique_ptr<IFontEngine> thaiFont_;
     std::unique_ptr<PrivacyWindowScreen> defaultWindow_;
@@ -105,6 +112,7 @@ class StartupFlows {
     AnalyticsConfigController* analytics_ = nullptr;
     AttributionService* attribution_ = nullptr;
     LoadingScreen* loading_ = nullptr;
+    NotificationManager* notificationManager_ = nullptr;
 };
 
 }  // namespace bh

@@ -296,6 +296,7 @@ void GameManager::PrepareSceneIn(bh::WorldType next) {
     seams_.screens->UpdateChallengeBestResults();
     bestResultsUpdated_.Invoke();
     seams_.screens->UpdateChallengesUnlocked();
+    challengesUnlockUpdated_.Invoke();
 }
 
 void GameManager::PrepareSceneForChallenge(const ChallengeData& data, int challengeIndex) {

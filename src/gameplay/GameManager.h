@@ -90,6 +90,9 @@ class GameManager : public Component {
     // Raised at the end of the regular, challenge, endless and tower-jump preparations, where
     // the challenges screen refreshes its best results (the camera rig sets its pitch then).
     static Event<>& BestResultsUpdated() { return bestResultsUpdated_; }
+    // Raised after a regular level was prepared, where the challenges screen refreshes which
+    // cards are open.
+    static Event<>& ChallengesUnlockUpdated() { return challengesUnlockUpdated_; }
     static inline bh::ChallengeType ChallengeType = bh::ChallengeType::None;
     static inline int ChallengeId = 0;
     static inline int ChallengeIndex = 0;
@@ -229,6 +232,7 @@ class GameManager : public Component {
     static inline GameMode currentGameMode_ = GameMode::Normal;
     static inline Event<GameMode> gameModeChanged_;
     static inline Event<> bestResultsUpdated_;
+    static inline Event<> challengesUnlockUpdated_;
     static inline Event<> endlessReviveAction_;
     static inline GameManager* instance_ = nullptr;
 };

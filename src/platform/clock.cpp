@@ -75,6 +75,10 @@ class SystemClock final : public IClock {
     UtcTime UtcNow() const override {
         return std::chrono::floor<microseconds>(std::chrono::system_clock::now());
     }
+    microseconds MonotonicNow() const override {
+        return std::chrono::duration_cast<microseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
     std::string TimeZoneName() const override { return zone_; }
 
   private:

@@ -21,6 +21,9 @@ class IClock {
   public:
     virtual ~IClock() = default;
     virtual UtcTime UtcNow() const = 0;
+    // A clock that only runs forwards and that a change of the wall clock does not move, for
+    // durations (its zero is arbitrary).
+    virtual std::chrono::microseconds MonotonicNow() const = 0;
     // The IANA name of the device's zone ("Europe/Berlin"); "UTC" when unknown.
     virtual std::string TimeZoneName() const = 0;
 
@@ -38,20 +41,29 @@ class IClock {
 // The system clock and the system zone (TZ, then /etc/localtime).
 std::unique_ptr<IClock> CreateSystemClock();
 
-// A clock tests and scripts set: time and zone are fixed until changed.
+// A clock tests and scripts set: time and zone are fixed until changed. Advance is time passing
+// (the monotonic clock moves with it); Set and SetLocal change the wall clock only, as a player
+// setting the device's time does.
 class TestClock : public IClock {
   public:
     // An unknown zone name is replaced by "UTC" (logged).
     explicit TestClock(UtcTime now = {}, std::string zone = "UTC");
     UtcTime UtcNow() const override { return now_; }
+    std::chrono::microseconds MonotonicNow() const override { return monotonic_; }
     std::string TimeZoneName() const override { return zone_; }
     void Set(UtcTime now) { now_ = now; }
     void SetLocal(LocalTime local) { now_ = ToUtc(local); }
-    void Advance(std::chrono::microseconds d) { now_ += d; }
+    void Advance(std::chrono::microseconds d) {
+        now_ += d;
+        if (d.count() > 0) {
+            monotonic_ += d;
+        }
+    }
     void SetZone(std::string zone);
 
   private:
     UtcTime now_;
+    std::chrono::microseconds monotonic_{0};
     std::string zone_;
 };
 

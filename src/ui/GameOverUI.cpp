@@ -47,6 +47,7 @@ void GameOverUI::Construct(Container& container) {
     if (!ads_) {
         ads_ = &IGameplayAds::Null();
     }
+    lives_ = container.TryResolve<IChallengeLives>();
     services_ = container.TryResolve<IScreensServices>();
     if (!services_) {
         services_ = &IScreensServices::Null();
@@ -631,10 +632,17 @@ void GameOverUI::OnPlayNowBtnClicked() {
     }
     IChallengeService& cs = gameDataService_->ChallengeService();
     if (cs.ChallengeHealth() < 1) {
-        return;  // the refill popup comes with the challenge lives
+        if (lives_) {
+            lives_->ToggleRefillLivesPopUp(true);
+        }
+        return;
     }
     if (!GameManager::InfiniteChallengeHealth) {
-        cs.SetChallengeHealth(cs.ChallengeHealth() - 1);
+        if (lives_) {
+            lives_->HealthCount(-1);
+        } else {
+            cs.SetChallengeHealth(cs.ChallengeHealth() - 1);
+        }
     }
     continued_ = true;
     GameManager::GameOverScreenEnabled = false;

@@ -34,6 +34,7 @@ class GamePlayControl;
 class IGameDataService;
 class IGameplayAds;
 class IPreferenceStore;
+class IChallengeLives;
 class IScreensAnalytics;
 class IScreensServices;
 class Random;
@@ -146,6 +147,7 @@ class GameOverUI : public WindowUI {
     IScreensAnalytics* analytics_ = nullptr;
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
+    IChallengeLives* lives_ = nullptr;
     WorldControl* world_ = nullptr;
     Random* random_ = nullptr;
     ScopedConnection gemsConn_;

@@ -41,6 +41,7 @@ void MainMenuUI::Construct(Container& container) {
     if (!services_) {
         services_ = &IScreensServices::Null();
     }
+    challenges_ = container.TryResolve<IChallengesScreen>();
 }
 
 void MainMenuUI::OnAwake() {
@@ -121,8 +122,9 @@ void MainMenuUI::OnShowBegin() {
                          bottles.IsProgressBottleUnlocked() || bottles.IsChestBottleUnlocked());
     }
     CheckStateEnaughMoneyIcon();
-    // The challenges screen comes later: nothing can unlock a challenge again yet.
-    uikit::SetActive(challengesNotificationIcon, false);
+    if (!challenges_ || !challenges_->CheckIsChallengeUnlockedAgain()) {
+        uikit::SetActive(challengesNotificationIcon, false);
+    }
     remoteWait_.Stop();
     remoteWait_ = StartRoutine(*this, [](MainMenuUI* self) -> Task<> {
         co_await WaitUntil([self] { return self->services_->RemoteConfigFetched(); });
@@ -176,7 +178,11 @@ void MainMenuUI::OnChallengesBtnClicked() {
     if (!ConsentGiven()) {
         return;
     }
-    TogglePanel(Panel::Challenges, true);
+    if (challenges_) {
+        challenges_->Toggle(true);
+    } else {
+        TogglePanel(Panel::Challenges, true);
+    }
 }
 
 void MainMenuUI::OnGameModesBtnClicked() {
@@ -500,6 +506,9 @@ bool MainMenuUI::IsPanelOpen(Panel panel) const {
 }
 
 bool MainMenuUI::ClosePanel() {
+    if (challenges_ && challenges_->CloseTop()) {
+        return true;
+    }
     for (int i = 0; i < kPanelCount; ++i) {
         if (IsPanelOpen(Panel(i))) {
             TogglePanel(Panel(i), false);

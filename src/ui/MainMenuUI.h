@@ -8,7 +8,8 @@
 //    consent and world buttons act at once (so does the backdrop tap that starts a level).
 //  - Game modes also waits until one second after the scene was loaded; the leaderboard only
 //    opens once an endless run was played.
-//  - The daily-task, challenge, game-mode and leaderboard screens of later work open as
+//  - The challenges button opens the challenges screen (a panel inside the menu) when the game
+//    has one; the daily-task, game-mode and leaderboard screens of later work open as
 //    placeholder panels inside the menu that say what they are; Back (or Escape) closes them.
 //  - Badges switch one frame after they are asked to. The gem label follows every change of the
 //    gem total. "tower_jump_unlock" (15) and "endless_unlock" (25) are written when absent.
@@ -30,6 +31,7 @@ class GameManager;
 class IGameDataService;
 class IPreferenceStore;
 class Graphic;
+class IChallengesScreen;
 class IScreensServices;
 class SettingsPanel;
 class Text;
@@ -137,6 +139,7 @@ class MainMenuUI : public WindowUI {
     IGameDataService* gameDataService_ = nullptr;
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
+    IChallengesScreen* challenges_ = nullptr;
     WorldControl* world_ = nullptr;
     RoutineHandle remoteWait_;
     Vector2 defaultChallengesBtnPosition_;

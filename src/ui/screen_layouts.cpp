@@ -232,6 +232,9 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     const char* names[MainMenuUI::kPanelCount] = {"DailyTasksPanel", "ChallengesPanel",
                                                   "GameModesPanel", "LeaderboardPanel"};
     for (int i = 0; i < MainMenuUI::kPanelCount; ++i) {
+        if (MainMenuUI::Panel(i) == MainMenuUI::Panel::Challenges && content.menuPanels) {
+            continue;  // the challenges screen itself comes with the meta panels
+        }
         Button* back = nullptr;
         menu.panels[size_t(i)] = &PlaceholderPanel(scene, t, names[i], titles[i], back);
         Handle<MainMenuUI> h(&menu);
@@ -240,6 +243,9 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
                 m->TogglePanel(MainMenuUI::Panel(i), false);
             }
         });
+    }
+    if (content.menuPanels) {
+        content.menuPanels(c, t);
     }
     return root->transform().Parent()->gameObject();
 }

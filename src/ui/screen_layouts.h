@@ -10,6 +10,7 @@
 // screens block the backdrop with their dimmed background.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "data/config_assets.h"
@@ -17,6 +18,7 @@
 namespace bh {
 
 class Container;
+class Transform;
 struct BottlesSettings;
 
 // What the windows show that comes from content.
@@ -24,6 +26,9 @@ struct ScreenContent {
     const BottlesSettings* bottles = nullptr;
     std::vector<ChallengeData> challenges;
     TowerJumpData firstTowerJump;
+    // Builds the meta panels that live inside the main menu (the challenges screen) under its
+    // content object; none when empty.
+    std::function<void(Container&, Transform* menuContent)> menuPanels;
 };
 
 void RegisterScreenTemplates(Container& container, const ScreenContent& content);

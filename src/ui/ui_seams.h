@@ -29,4 +29,26 @@ class IScreensServices {
     }
 };
 
+// The challenge lives as the level-end screens spend them: the lives popup is the one place that
+// changes the count (and schedules the lives-restored reminder). Unbound, the screens change the
+// record themselves.
+class IChallengeLives {
+  public:
+    virtual ~IChallengeLives() = default;
+    virtual void HealthCount(int delta) = 0;
+    virtual void ToggleRefillLivesPopUp(bool on) = 0;
+};
+
+// The challenges screen as the main menu opens it: its button, its badge rule and Back.
+class IChallengesScreen {
+  public:
+    virtual ~IChallengesScreen() = default;
+    virtual void Toggle(bool on) = 0;
+    // Some open normal challenge was never played.
+    virtual bool CheckIsChallengeUnlockedAgain() = 0;
+    virtual bool IsOpen() const = 0;
+    // Closes the screen's popup, else the screen; false when it was not open.
+    virtual bool CloseTop() = 0;
+};
+
 }  // namespace bh

@@ -38,6 +38,12 @@ class ContentRun {
         options_.autoplay = true;
         app_ = std::make_unique<GameApp>(options_, std::make_unique<TestClock>());
         const std::string error = app_->Init();
+        // The content check plays the rooms of the worlds only.
+        if (AutoplayBot* bot = app_->Autoplay()) {
+            AutoplayOptions o = bot->Options();
+            o.visitChallenges = false;
+            bot->SetOptions(o);
+        }
         EXPECT_EQ(error, "");
         manager_ = app_->Game()->Manager();
         world_ = app_->Game()->World();

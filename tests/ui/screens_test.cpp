@@ -157,7 +157,6 @@ TEST_F(ScreenStack, LaterScreensOpenAsPlaceholdersAndCloseWithBack) {
         const char* panel;
         const char* title;
     } cases[] = {{"DailiesButton", "DailyTasksPanel", "DAILY TASKS"},
-                 {"ChallengesButton", "ChallengesPanel", "CHALLENGES"},
                  {"GameModesButton", "GameModesPanel", "GAME MODES"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Click(kMenu + "/" + c.button)) << c.button;

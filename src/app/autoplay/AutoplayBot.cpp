@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
+#include "app/autoplay/AutoplayChallenges.h"
+
 #include <cmath>
 
 #include "gameplay/BottleControl.h"
@@ -85,6 +87,7 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
+    handlers_.push_back(std::make_unique<AutoplayChallengesHandler>());
     handlers_.push_back(std::make_unique<AutoplayKickHandler>());
 }
 

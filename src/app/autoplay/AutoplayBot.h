@@ -10,7 +10,8 @@
 //  - Handlers are asked in order each frame; the first that owns the situation acts (or waits)
 //    and the rest are skipped. The window handler comes first and answers every window listed
 //    in AutoplayScreenButtons (the one place for the game's windows: privacy window, consent
-//    layer, and the main menu, level-end screens and ad offers as they arrive); then the kick
+//    layer, and the main menu, level-end screens and ad offers as they arrive); then the
+//    challenges handler (AutoplayChallenges.h) visits the challenges screen; then the kick
 //    handler plays. A situation a button table cannot express gets a handler of its own in
 //    front (AddHandlerFront).
 //  - The second chance is taken with its rewarded ad (unless the options decline it) and the ad
@@ -43,6 +44,7 @@ class AutoplayBot;
 
 struct AutoplayOptions {
     bool declineSecondChance = false;  // answer the second chance with its decline button
+    bool visitChallenges = true;       // play the challenges when one waits
 };
 
 // What the bot is given besides the container: the physics world it checks landings against
@@ -83,6 +85,7 @@ class AutoplayBot : public Component {
     bool Click(const std::string& path);
 
     const AutoplayOptions& Options() const { return options_; }
+    void SetOptions(const AutoplayOptions& options) { options_ = options; }
     GameManager* Manager() const { return manager_; }
     GamePlayControl* GamePlay() const { return gamePlay_; }
     BottleControl* Bottle() const { return bottle_; }

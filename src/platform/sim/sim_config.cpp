@@ -179,6 +179,14 @@ std::string LoadSimConfig(const std::string& dataDir, SimConfig& c) {
         Read(os, "productName", c.productName, w + " os", error);
         json online = section("onlineServices");
         Read(online, "fails", c.onlineServicesFail, w + " onlineServices", error);
+        json notes = section("notifications");
+        Read(notes, "permission", c.notificationPermission, w + " notifications", error);
+        Read(notes, "permissionFrames", c.notificationPermissionFrames, w + " notifications",
+             error);
+        if (error.empty() && c.notificationPermission != "granted" &&
+            c.notificationPermission != "denied" && c.notificationPermission != "never-ask") {
+            error = w + " notifications: field 'permission' must be granted, denied or never-ask";
+        }
     }
     if (!error.empty()) {
         return error;

@@ -60,6 +60,11 @@ struct SimConfig {
     std::string productName = "Bottle Hop";
 
     bool onlineServicesFail = false;
+
+    // Notifications: the answer to the permission request ("granted", "denied" or "never-ask",
+    // that is denied and not to be asked again) and how long it takes.
+    std::string notificationPermission = "granted";
+    int notificationPermissionFrames = 20;
 };
 
 // Reads the two files of dataDir (missing files keep the defaults). Returns an error message that

@@ -132,7 +132,9 @@ void RewardedAdScreen::Present(const SimAdViewing& viewing, SimAdPresenterReport
     backdrop.AddComponent<Image>().SetColor(kNight);
 
     // The advert: a sunset poster of a made-up fizzy drink.
-    AddShape(scene_, "Poster", t, "RoundedRect", {0, 60}, {900, 1300}, kPoster);
+    AddShape(scene_, "Poster", t, "RoundedRect", {0, 60}, {900, 1300}, kPoster)
+        .GetComponent<Image>()
+        ->SetType(ImageType::Sliced);
     AddShape(scene_, "Sun", t, "Circle", {0, 330}, {620, 620}, kPosterDeep);
     AddShape(scene_, "Glow", t, "SoftGlow", {0, 330}, {800, 800}, kFizz);
     AddShape(scene_, "Bottle", t, "RoundedRect", {0, 200}, {180, 520}, kGlass);

@@ -235,6 +235,32 @@ TEST_F(PropHarness, AToastEnteringTheBottlesCatcherRelaunchesItWithTheKickSound)
     EXPECT_EQ(PropEvents("relaunch"), 1);
 }
 
+// Counts the entries into a trigger.
+class EntryCounter : public Component {
+  public:
+    int entries = 0;
+    void OnTriggerEnter(Collider&) override { ++entries; }
+};
+
+// The toast catcher is a trigger that is part of the bottle's body; triggers never meet
+// triggers, so a room's trigger sees the bottle enter once.
+TEST_F(PropHarness, TheBottlesToastCatcherDoesNotMakeRoomTriggersFireTwice) {
+    GameObject& falling = scene.CreateGameObject("Falling");
+    falling.SetTag("Player");
+    falling.transform().SetPosition({20, 3, 0});
+    falling.AddComponent<Rigidbody>();
+    falling.AddComponent<CylinderCollider>(0.17f, 0.8f);
+    GameObject& catcher = scene.CreateGameObject("ToasterKick", &falling.transform());
+    catcher.AddComponent<CylinderCollider>(0.2f, 0.9f).SetIsTrigger(true);
+    GameObject& zone = scene.CreateGameObject("Checkpoint");
+    zone.transform().SetPosition({20, 1, 0});
+    zone.AddComponent<BoxCollider>(Vector3{2, 0.5f, 2}).SetIsTrigger(true);
+    EntryCounter& counter = zone.AddComponent<EntryCounter>();
+    Frames(90);
+    EXPECT_LT(falling.transform().Position().y, 0.0f);  // it fell through the zone
+    EXPECT_EQ(counter.entries, 1);
+}
+
 // "activateObj" after two contacts (or two entries) of the bottle with each prop.
 TEST_F(PropHarness, PropsCountTheActivatedObjectTaskOncePerReactionOrOncePerBuild) {
     struct Row {

@@ -1,0 +1,37 @@
+// The layouts of the meta screens that are scene panels rather than windows of the screen stack,
+// made with the UI toolkit in the 1080 x 1920 reference space: the refill-lives popup, the
+// challenges screen (inside the main menu) with its chapter template and prize popup.
+//
+// Rules: each panel is one root object named after its component ("RefillLivesPopUp",
+// "ChallengesUI"), so scripts and the bot reach controls by path
+// ("UI/Meta/RefillLivesPopUp/Root/Panel/AdButton",
+// "UI/Screens/MainMenuScreen/Content/ChallengesUI/Root/NormalList/Chapters/Chapter/Card1/...").
+// The roots stay active (their components run every frame) and show and hide a child "Root".
+#pragma once
+
+#include "data/config_assets.h"
+
+namespace bh {
+
+class ChallengesUI;
+class Container;
+class RefillLivesPopUp;
+struct BottlesSettings;
+class Transform;
+
+RefillLivesPopUp& BuildRefillLivesPopUp(Container& container, Transform* parent);
+
+struct ChallengesContent {
+    ChallengesDataList normal;
+    ChallengesDataList hard;
+    const BottlesSettings* bottles = nullptr;
+};
+
+// Registers the chapter template ("Challenges/Chapter": a chapter with two cards).
+void RegisterChallengeTemplates(Container& container);
+// The challenges screen under the main menu's content ("ChallengesUI"), closed; it is bound as
+// the main menu's IChallengesScreen.
+ChallengesUI& BuildChallengesScreen(Container& container, Transform* menuContent,
+                                    const ChallengesContent& content);
+
+}  // namespace bh

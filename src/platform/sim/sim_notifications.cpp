@@ -1,0 +1,235 @@
+#include "platform/sim/sim_notifications.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace bh {
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "notifications.json";
+
+// Writes through a temporary file and a rename, so a crash leaves the old or the new file.
+bool WriteFileReplacing(const fs::path& path, const std::string& text) {
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return false;
+        }
+        out << text;
+        out.flush();
+        if (!out) {
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+}  // namespace
+
+SimLocalNotifications::SimLocalNotifications(const SimConfig& config, SimHub& hub,
+                                             const IClock& clock, SimNotificationsOptions options)
+    : config_(config),
+      hub_(hub),
+      clock_(clock),
+      options_(std::move(options)),
+      owner_(std::make_shared<detail::ObjectControl>()) {
+    owner_->object = &anchor_;
+    Load();
+    // What happened while the game was closed: every notification whose time passed was shown.
+    const LocalTime now = clock_.LocalNow();
+    bool changed = false;
+    for (SimNotificationEntry& e : data_.notifications) {
+        if (!e.shown && e.fireTime <= now) {
+            e.shown = true;
+            changed = true;
+            Report("shown-while-closed", {{"id", e.id}, {"kind", e.kind}});
+        }
+    }
+    if (options_.openNotification) {
+        const int id = *options_.openNotification;
+        auto it = std::find_if(data_.notifications.begin(), data_.notifications.end(),
+                               [id](const SimNotificationEntry& e) { return e.id == id; });
+        if (it == data_.notifications.end() || !it->shown) {
+            Log::Warning("--open-notification {}: no shown notification has that id", id);
+        } else {
+            // Tapping a notification opens the game and takes it from the shade.
+            opening_ = id;
+            Report("opened", {{"id", id}, {"kind", it->kind}});
+            data_.notifications.erase(it);
+            changed = true;
+        }
+    }
+    if (changed) {
+        Save();
+    }
+    hub_.GetEngine().Async().Start(Owner(owner_), PollLoop(this));
+}
+
+SimLocalNotifications::~SimLocalNotifications() {
+    owner_->object = nullptr;
+}
+
+Task<> SimLocalNotifications::PollLoop(SimLocalNotifications* self) {
+    for (;;) {
+        co_await NextFrame();
+        self->Poll();
+    }
+}
+
+void SimLocalNotifications::Load() {
+    if (options_.dataDir.empty()) {
+        return;
+    }
+    const fs::path path = fs::path(options_.dataDir) / kFileName;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    ReadSimNotifications(text.str(), path.string(), data_, errors);
+    if (errors.empty()) {
+        return;
+    }
+    for (const std::string& e : errors) {
+        Log::Error("notifications: {}", e);
+    }
+    // The file is kept aside as it was; the next write holds what could be read.
+    std::error_code ec;
+    const fs::path aside = path.string() + ".bad";
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::Error("notifications: cannot move '{}' aside: {}", path.string(), ec.message());
+    } else {
+        Log::Warning("notifications: '{}' was moved to '{}'", path.string(), aside.string());
+    }
+    Save();
+}
+
+void SimLocalNotifications::Save() {
+    if (options_.dataDir.empty()) {
+        return;
+    }
+    const fs::path path = fs::path(options_.dataDir) / kFileName;
+    if (!WriteFileReplacing(path, WriteSimNotifications(data_))) {
+        Log::Error("notifications: cannot write '{}'", path.string());
+    }
+}
+
+void SimLocalNotifications::Report(const std::string& action, EventLog::Fields fields) {
+    EventLog::Fields f = EventLog::Fields::object();
+    f["action"] = action;
+    for (auto& [key, value] : fields.items()) {
+        f[key] = value;
+    }
+    hub_.Write("notification", f);
+}
+
+void SimLocalNotifications::RegisterChannel(const NotificationChannelDef& channel) {
+    Report("channel", {{"id", channel.id}, {"name", channel.name}});
+}
+
+int SimLocalNotifications::Schedule(const LocalNotificationDef& n, const std::string& channelId) {
+    SimNotificationEntry e;
+    e.id = data_.nextId++;
+    e.channel = channelId;
+    e.title = n.title;
+    e.text = n.text;
+    e.smallIcon = n.smallIcon;
+    e.largeIcon = n.largeIcon;
+    e.kind = n.kind;
+    e.fireTime = n.fireTime;
+    Report(
+        "scheduled",
+        {{"id", e.id}, {"time", FormatLocalIso(e.fireTime)}, {"kind", e.kind}, {"title", e.title}});
+    const int id = e.id;
+    data_.notifications.push_back(std::move(e));
+    Save();
+    return id;
+}
+
+void SimLocalNotifications::Cancel(int id) {
+    const size_t removed = std::erase_if(
+        data_.notifications, [id](const SimNotificationEntry& e) { return e.id == id; });
+    Report("cancelled", {{"id", id}, {"found", removed > 0}});
+    if (removed > 0) {
+        Save();
+    }
+}
+
+void SimLocalNotifications::CancelDisplayed(int id) {
+    const size_t removed = std::erase_if(
+        data_.notifications, [id](const SimNotificationEntry& e) { return e.id == id && e.shown; });
+    if (removed > 0) {
+        Report("removed-from-shade", {{"id", id}});
+        Save();
+    }
+}
+
+void SimLocalNotifications::CancelAll() {
+    data_.notifications.clear();
+    Report("cancelled-all", EventLog::Fields::object());
+    Save();
+}
+
+void SimLocalNotifications::RequestPermission(
+    const std::string& permission,
+    std::function<void(NotificationPermissionAnswer, const std::string&)> onAnswer) {
+    NotificationPermissionAnswer answer = NotificationPermissionAnswer::Granted;
+    if (config_.notificationPermission == "denied") {
+        answer = NotificationPermissionAnswer::Denied;
+    } else if (config_.notificationPermission == "never-ask") {
+        answer = NotificationPermissionAnswer::DeniedAndDontAskAgain;
+    }
+    Report("permission-requested", {{"permission", permission}});
+    SimHub* hub = &hub_;
+    hub_.OnSdkThreadAfter(config_.notificationPermissionFrames, [hub, answer, permission,
+                                                                 onAnswer = std::move(onAnswer)] {
+        hub->Write("notification", {{"action", "permission"},
+                                    {"permission", permission},
+                                    {"answer", NotificationPermissionAnswerName(answer)}});
+        if (onAnswer) {
+            onAnswer(answer, permission);
+        }
+    });
+}
+
+void SimLocalNotifications::Poll() {
+    const LocalTime now = clock_.LocalNow();
+    // Ids of the notifications that arrive now, raised after the list is settled: a handler may
+    // cancel or schedule.
+    std::vector<int> arrived;
+    for (SimNotificationEntry& e : data_.notifications) {
+        if (!e.shown && e.fireTime <= now) {
+            e.shown = true;
+            arrived.push_back(e.id);
+            Report("received", {{"id", e.id}, {"kind", e.kind}});
+        }
+    }
+    if (arrived.empty()) {
+        return;
+    }
+    Save();
+    for (int id : arrived) {
+        received_.Invoke(id);
+    }
+}
+
+}  // namespace bh
