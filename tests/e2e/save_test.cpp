@@ -110,8 +110,9 @@ TEST(SaveRunTest, CountersAtTheIntLimitAreBroughtIntoRange) {
 TEST(SaveRunTest, QuittingInTheFinishFrameKeepsTheLevelsGems) {
     std::string dir = TempDir();
     std::ofstream(dir + "/script.txt") << "0 wait event progress\n0 quit\n";
-    auto r = RunBottlehop("--headless --autoplay --seconds 60 --seed 7 --events " + dir +
-                          "/events.log --script " + dir + "/script.txt --data-dir " + dir + "/data");
+    auto r =
+        RunBottlehop("--headless --autoplay --seconds 60 --seed 7 --events " + dir +
+                     "/events.log --script " + dir + "/script.txt --data-dir " + dir + "/data");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto lines = EventLines(ReadFile(dir + "/events.log"));
     ASSERT_FALSE(lines.empty());
