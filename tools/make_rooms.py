@@ -365,10 +365,148 @@ def tower_room(level):
                "cameraPoint": [0, 3.5, -12], "towerJumpFinish": [0, round(top + 0.5, 3), 0],
                # The title sign stands high, between the menu's top bar and its level number.
                "towerJumpGameTitleTr": [0, 5.5, 0]}
-    return {"anchors": anchors,
+    room = {"anchors": anchors,
             "colliders": [floor(8) | {"position": [0, -0.5, 0]}] +
                          [piece_collider(p) for p in pieces],
             "objects": [{"kind": "checkpointMarker"}]}
+    add_tower_objects(level, room, pieces)
+    return room
+
+
+# --- tower-jump level objects --------------------------------------------------------------
+# Every tower: side walls that send the bottle across (just inside the wrap at the screen's
+# edges), three stars resting on boards, one board that swings across the middle (drawn at both
+# edges), and two boards near the edges for wide screens. The first tower also holds the four
+# tutorial hints on the way up.
+TOWER_STAR_BOARDS = (3, 6, 8)
+TOWER_MOVING_BOARD = 4
+TOWER_SIDE_BOARDS = (2, 5)
+
+
+def add_tower_objects(level, room, pieces):
+    top = pieces[-1][3]
+    objects = room["objects"]
+    objects.append({"kind": "towerJumpWalls", "leftX": -3.25, "rightX": 3.25,
+                    "y": round(top / 2, 3), "size": [0.3, round(top + 6, 3), 3]})
+    for i in TOWER_STAR_BOARDS:
+        _, x, w, y, _ = pieces[i]
+        objects.append({"kind": "towerJumpStar", "position": [x, round(y + 0.5, 3), 0]})
+    _, x, w, y, _ = pieces[TOWER_MOVING_BOARD]
+    board = piece_collider(pieces[TOWER_MOVING_BOARD])
+    room["colliders"] = [c for c in room["colliders"] if c != board]
+    objects.append({"kind": "towerJumpMovingPlatform", "position": board["position"],
+                    "size": board["size"], "minX": -0.3, "maxX": 0.3, "timeAnim": 3})
+    for i in TOWER_SIDE_BOARDS:
+        _, x, w, y, _ = pieces[i]
+        side = "Right" if x < 0 else "Left"
+        objects.append({"kind": "platformSide", "side": side,
+                        "position": [2.6 if side == "Right" else -2.6, round(y - 0.075, 3), 0],
+                        "size": [0.9, 0.15, 1.2]})
+    if level == 0:
+        star = pieces[TOWER_STAR_BOARDS[0]]
+        hints = [("RightSide", [-0.2, 1.9, 0]), ("LeftSide", [0.2, 3.7, 0]),
+                 ("OffScreen", [2.9, 5.5, 0]), ("Coin", [0.0, round(star[3] - 0.6, 3), 0])]
+        for kind, position in hints:
+            o = {"kind": "towerJumpTutorialTrigger", "position": position,
+                 "size": [0.5, 0.5, 2.0], "tutorialType": kind}
+            if kind == "Coin":
+                o["coinPosition"] = [star[1], round(star[3] + 0.5, 3), 0]
+            objects.append(o)
+
+
+# --- moving room objects -------------------------------------------------------------------
+# Pieces of the hand-made rooms that move, break or tip, and the ones that only decorate, by
+# room: "replace" turns the piece at an index into a room object (the piece's x, width and top
+# keep their meaning, scaled like every piece); "extra" adds objects in room units (unscaled).
+# The bot plays these rooms too: moving pieces swing little, a breaking shelf or a tipping chair
+# is left at once, carriers stop short of the next piece.
+
+def MOVER_H(amp):
+    return {"kind": "horizontalMover", "amp": amp}
+
+
+def MOVER_V(amp):
+    return {"kind": "verticalMover", "amp": amp}
+
+
+BREAK = {"kind": "breakRightMover"}
+WASHER = {"kind": "washingMachine"}
+
+
+def CHAIR(freeze=False):
+    return {"kind": "faillingChair", "freeze": freeze}
+
+
+def CARRIER(kind, travel):
+    return {"kind": kind, "travel": travel}
+
+
+MOVING_OBJECTS = {
+    "house/house_02": {"extra": [
+        {"kind": "books", "books": [{"position": [0.55, 0.975, -0.6]},
+                                    {"position": [0.7, 0.975, -0.6]},
+                                    {"position": [0.85, 0.95, -0.6], "size": [0.12, 0.3, 0.3]}]}]},
+    "house/house_03": {"replace": {1: BREAK}},
+    # A kick from the lamp comes down onto the chair and stops above it (the double-jump
+    # lesson); the double jump from there reaches the stove.
+    "house/house_04": {"replace": {2: CHAIR(freeze=True)}},
+    "house/house_05": {"replace": {2: MOVER_H(0.15)}},
+    "house/house_07": {"replace": {1: MOVER_V(0.15), 2: WASHER}, "extra": [
+        {"kind": "rotatingShelf", "position": [4.8, 4.6, -0.4], "size": [1.2, 0.12, 0.6],
+         "rotationSpeed": 8},
+        {"kind": "shelfTransparent", "position": [7.6, 4.4, -0.4], "size": [1.4, 0.12, 0.6],
+         "startDelay": 1, "delayBetweenFade": 2, "fadeInOutSpeed": 1.5}]},
+    "house/house_08": {"extra": [
+        {"kind": "cleanerMover", "position": [3.1, 0.2, -0.55], "size": [0.6, 0.4, 0.4],
+         "minX": -0.4, "maxX": 0.4, "handSize": [0.3, 0.1, 0.35]}]},
+    "nyc/nyc_02": {"replace": {1: CARRIER("copCar", 0.5)}},
+    "nyc/nyc_04": {"replace": {2: MOVER_V(0.15)}},
+    "nyc/nyc_06": {"replace": {3: CARRIER("monsterCar", 0.8)}},
+}
+
+
+def moving_object(p, spec):
+    """The room object a scaled piece becomes."""
+    kind, x, w, top, name = p
+    k = spec["kind"]
+    if k in ("horizontalMover", "verticalMover"):
+        o = {"kind": k, "position": [x, round(top - 0.075, 3), 0], "size": [w, 0.15, 1.2]}
+        lo, hi = ("minX", "maxX") if k == "horizontalMover" else ("minY", "maxY")
+        o[lo], o[hi] = -spec["amp"], spec["amp"]
+        return o
+    if k == "breakRightMover":
+        return {"kind": k, "position": [round(x - w / 2, 3), round(top - 0.075, 3), 0],
+                "size": [w, 0.15, 1.2],
+                "books": [{"position": [round(w - 0.25 - 0.14 * i, 3), 0.255, -0.4]}
+                          for i in range(3)]}
+    if k == "faillingChair":
+        o = {"kind": k, "position": [x, 0, 0], "size": [w, top, w]}
+        if spec.get("freeze"):
+            # Just above the seat, where a kick from the piece before comes down onto the chair:
+            # the bottle hangs there until the next tap, whose double jump reaches the piece
+            # after the chair.
+            o["tutorialFreeze"] = {"position": [0.1, round(top + 0.7, 3), 0],
+                                   "size": [0.5, 0.4, 2.0]}
+        return o
+    if k in ("copCar", "monsterCar"):
+        return {"kind": k, "position": [x, round(top / 2, 3), 0], "size": [w, top, 1.4],
+                "destinationX": round(x + spec["travel"], 3), "duration": 2.5}
+    if k == "washingMachine":
+        return {"kind": k, "position": [x, round(top / 2, 3), 0], "size": [w, top, DEPTH]}
+    raise ValueError("unknown moving object " + k)
+
+
+def add_moving_objects(name, out, pieces):
+    spec = MOVING_OBJECTS.get(name)
+    if not spec:
+        return
+    pieces = [scaled(p) for p in pieces]
+    for index, what in spec.get("replace", {}).items():
+        assert pieces[index][0] != "prop", name + ": piece %d is a prop already" % index
+        collider = piece_collider(pieces[index])
+        out["colliders"] = [c for c in out["colliders"] if c != collider]
+        out["objects"].append(moving_object(pieces[index], what))
+    out["objects"].extend(spec.get("extra", []))
 
 
 def write(name, data):
@@ -402,6 +540,7 @@ def write_all():
         for name, (length, pieces, finish, flags) in rooms.items():
             room = room_json(length, pieces, finish, flags)
             room["objects"] += prop_extras(name)
+            add_moving_objects(folder + "/" + name, room, pieces)
             write(folder + "/" + name, room)
         for name, (length, pieces, flags) in with_random_props(folder, RANDOM[folder]).items():
             write(folder + "/" + name, room_json(length, pieces, False, flags, endless=True))

@@ -31,7 +31,6 @@
 #include "ui/screen_layouts.h"
 #include "world/RoomLibrary.h"
 #include "world/WorldControl.h"
-#include "world/objects/PropKinds.h"
 #include "world/objects/ToasterKick.h"
 
 namespace bh {
@@ -104,11 +103,9 @@ void GameScene::Build() {
     container.Bind<LevelProgressControl>(std::make_shared<LevelProgressControl>());
     container.Bind<IWorldGameState>(std::make_shared<GameplayWorldState>());
     RegisterFinishTemplate(container);
-    // The room library knows the room-object kinds of the props.
+    // One room library for the scene (every registry knows every room-object kind).
     if (!container.TryResolve<RoomLibrary>() && deps_.resources) {
-        auto library = std::make_shared<RoomLibrary>(*deps_.resources);
-        RegisterPropKinds(library->Objects());
-        container.Bind<RoomLibrary>(library);
+        container.Bind<RoomLibrary>(std::make_shared<RoomLibrary>(*deps_.resources));
     }
 
     settings_ = GameSettings::Load(*deps_.resources);

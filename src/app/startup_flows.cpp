@@ -49,6 +49,7 @@ StartupFlowsOptions StartupFlowsOptions::FromApp(const AppOptions& app) {
     o.consentScenario = app.consentScenario;
     o.identityAnswer = app.identityAnswer;
     o.fetchResult = app.fetchResult;
+    o.opensLinks = !app.headless;
     o.openNotification = app.openNotification;
     return o;
 }
@@ -100,6 +101,7 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
 
     f->hub_ = std::make_unique<SimHub>(engine, events);
     f->os_ = std::make_unique<SimOperatingSystem>(c, *f->hub_);
+    f->os_->SetOpensLinks(options.opensLinks);
     f->appId_ = std::make_unique<SimAppIdProvider>(c, *f->hub_);
     f->network_ = std::make_unique<SimNetwork>(c, *f->hub_);
     // The windows' fonts: the default face covers Latin, Arabic presentation forms and Hebrew.

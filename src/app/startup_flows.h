@@ -58,6 +58,7 @@ struct StartupFlowsOptions {
     std::string consentScenario;
     std::string identityAnswer;
     std::string fetchResult;
+    bool opensLinks = false;  // links go to the desktop's opener (the window), else only logged
     std::optional<int> openNotification;
     // The screens' windows; null: the clickable headless defaults.
     IPrivacyWindow* privacyWindow = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/event_log.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "world/WorldControl.h"
 
 namespace bh {
 
@@ -123,6 +124,12 @@ void BottleControl::DoKick(KickDirection direction, bool withSound, bool countDa
         return;
     }
     seams_.tutorials->DisableTowerJumpTutorial();
+    if (freeze_) {
+        // The kick that ends a freeze (the double-jump tutorial's) lets the paused chairs fall on.
+        if (WorldControl* world = WorldControl::Instance()) {
+            world->ResumeChairs();
+        }
+    }
     freeze_ = false;
     body->SetIsKinematic(false);
     if (jumps_ >= flips) {

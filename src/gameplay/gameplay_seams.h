@@ -46,6 +46,8 @@ class IGameplayHud {
     virtual void ToggleChallengeTimer(bool on, bool isWin) {}
     virtual void ChallengeJump() {}
     virtual void SetChallengesUI() {}
+    // Refreshes the tower-jump star row from GameManager::TowerJumpStars.
+    virtual void UpdateTowerJumpStars() {}
 };
 
 // The tutorials the bottle and the level flow open and close.
@@ -55,6 +57,11 @@ class IGameplayTutorials {
     virtual void DisableTowerJumpTutorial() {}
     virtual void ShowTowerJumpLeftTutorial() {}
     virtual void ShowDoubleJumpTutorial(bool show) {}
+    // The tower-jump tutorial's hints; HasTowerJumpTutorial is false while no overlay exists.
+    virtual bool HasTowerJumpTutorial() const { return false; }
+    virtual void ShowTowerJumpRightTutorial() {}
+    virtual void ShowTowerJumpOffScreenTutorial() {}
+    virtual void ShowTowerJumpCoinTutorial(const Vector3& coinPosition) {}
 };
 
 // The tower-jump tutorial's process-wide flags.

@@ -8,6 +8,7 @@
 // members can never be called after destruction.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -124,6 +125,14 @@ class Event {
             }
         }
         return false;
+    }
+    // Handlers still connected (tests check that owners remove theirs).
+    size_t ListenerCount() const {
+        size_t n = 0;
+        for (const auto& s : slots_) {
+            n += s->connected ? 1 : 0;
+        }
+        return n;
     }
     void Clear() {
         for (auto& s : slots_) {

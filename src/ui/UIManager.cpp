@@ -375,4 +375,10 @@ void UIManager::SetChallengesUI() {
     }
 }
 
+void UIManager::UpdateTowerJumpStars() {
+    if (hud_) {
+        hud_->UpdateTowerJumpStars();
+    }
+}
+
 }  // namespace bh

@@ -99,6 +99,7 @@ class UIManager : public Component, public IGameplayScreens, public IGameplayHud
     void ToggleChallengeTimer(bool on, bool isWin) override;
     void ChallengeJump() override;
     void SetChallengesUI() override;
+    void UpdateTowerJumpStars() override;
 
     // Back key: closes what the main menu has open, else pops the stack while more than one
     // window is on it (the bottom window stays: the game is never left without a screen).

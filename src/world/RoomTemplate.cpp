@@ -7,44 +7,14 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
-#include "world/CheckpointCreator.h"
 #include "world/RoomDef.h"
+#include "world/RoomFields.h"
 
 namespace bh {
 
 namespace {
 
 using json = nlohmann::json;
-
-// Collects errors with the "room '<file>': field '<path>' ..." prefix.
-// The prefix is empty for room-object checkers, whose caller adds the file.
-struct RoomErrors {
-    std::string prefix;
-    std::vector<std::string>& out;
-    void Field(const std::string& path, const std::string& what) {
-        out.push_back(prefix + "field '" + path + "' " + what);
-    }
-};
-
-std::optional<Vector3> ReadVec3(const json& v, const std::string& path, bool positive,
-                                RoomErrors& err) {
-    std::vector<std::string> errors;
-    auto out = ReadRoomVec3(v, path, positive, errors);
-    for (auto& e : errors) {
-        err.out.push_back(err.prefix + e);
-    }
-    return out;
-}
-
-std::optional<float> ReadNumber(const json& v, const std::string& path, bool positive,
-                                RoomErrors& err) {
-    std::vector<std::string> errors;
-    auto out = ReadRoomNumber(v, path, positive, errors);
-    for (auto& e : errors) {
-        err.out.push_back(err.prefix + e);
-    }
-    return out;
-}
 
 void ReadFlag(const json& j, const char* name, bool& out, RoomErrors& err) {
     auto it = j.find(name);
@@ -67,33 +37,6 @@ std::optional<Vector3> Member(const json& node, const char* name, const std::str
         return std::nullopt;
     }
     return ReadVec3(*it, path + name, positive, err);
-}
-
-// Position and size of a trigger-box object, checked the same way for every trigger kind.
-void CheckTriggerBox(const json& params, const std::string& field,
-                     std::vector<std::string>& errors) {
-    RoomErrors err{"", errors};
-    Member(params, "position", field + ".", false, err);
-    Member(params, "size", field + ".", true, err);
-    if (auto sp = params.find("spawnpoint"); sp != params.end()) {
-        ReadVec3(*sp, field + ".spawnpoint", false, err);
-    }
-}
-
-Vector3 VecOr(const json& params, const char* name, Vector3 fallback) {
-    auto it = params.find(name);
-    if (it == params.end() || !it->is_array() || it->size() != 3) {
-        return fallback;
-    }
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
-GameObject& MakeTriggerBox(Scene& scene, GameObject& root, const char* name, const json& params) {
-    GameObject& go = scene.CreateGameObject(name, &root.transform());
-    go.transform().SetLocalPosition(VecOr(params, "position", {}));
-    auto& box = go.AddComponent<BoxCollider>(VecOr(params, "size", Vector3::One()));
-    box.SetIsTrigger(true);
-    return go;
 }
 
 }  // namespace
@@ -133,35 +76,7 @@ std::optional<float> ReadRoomNumber(const json& v, const std::string& path, bool
 }
 
 RoomObjectRegistry::RoomObjectRegistry() {
-    Register(
-        "checkpointTrigger",
-        [](Container&, RoomDef& room, GameObject& root, const json& params) {
-            GameObject& go = MakeTriggerBox(root.GetScene(), root, "CheckpointTrigger", params);
-            // The revive position the trigger records: its own point, else the room's spawn.
-            GameObject& sp = root.GetScene().CreateGameObject("Spawnpoint", &go.transform());
-            Vector3 local =
-                room.spawnPoint ? room.spawnPoint->transform().LocalPosition() : Vector3{};
-            sp.transform().SetLocalPosition(VecOr(params, "spawnpoint", local) -
-                                            go.transform().LocalPosition());
-            if (!room.checkpointTrigger) {
-                room.checkpointTrigger = &go;
-            }
-        },
-        CheckTriggerBox);
-    Register(
-        "endlessModeTrigger",
-        [](Container&, RoomDef& room, GameObject& root, const json& params) {
-            GameObject& go = MakeTriggerBox(root.GetScene(), root, "EndlessModeTrigger", params);
-            if (!room.endlessModeTrigger) {
-                room.endlessModeTrigger = &go;
-            }
-        },
-        CheckTriggerBox);
-    Register("checkpointMarker", [](Container&, RoomDef&, GameObject& root, const json&) {
-        if (!root.GetComponent<CheckpointCreator>()) {
-            root.AddComponent<CheckpointCreator>();
-        }
-    });
+    RegisterRoomObjectKinds(*this);
 }
 
 void RoomObjectRegistry::Register(std::string kind, Builder build, Checker check) {

@@ -86,8 +86,9 @@ std::optional<Vector3> ReadRoomVec3(const nlohmann::json& v, const std::string& 
 std::optional<float> ReadRoomNumber(const nlohmann::json& v, const std::string& path, bool positive,
                                     std::vector<std::string>& errors);
 
-// Builders of room objects by kind. The world registers "checkpointTrigger",
-// "endlessModeTrigger" and "checkpointMarker"; later room objects register their own kinds.
+// Builders of room objects by kind. Every registry knows every kind of the game: its constructor
+// runs RegisterRoomObjectKinds (world/objects/RoomObjectKinds.cpp), where each family of room
+// objects adds its kinds; tests may register more.
 class RoomObjectRegistry {
   public:
     // Builds the object under the room's root; errors name the field (reported by the reader).
@@ -117,6 +118,9 @@ class RoomObjectRegistry {
     std::map<std::string, Entry, std::less<>> kinds_;
     std::vector<RoomChecker> roomChecks_;
 };
+
+// Registers the game's room-object kinds (defined with the room objects in world/objects).
+void RegisterRoomObjectKinds(RoomObjectRegistry& registry);
 
 // Reads a room. fileLabel names the file in errors ("house_03.json"); name is the template name.
 std::optional<RoomTemplate> ParseRoom(const nlohmann::json& j, const std::string& name,

@@ -80,8 +80,9 @@ class ContentRun {
                 out.won = true;
                 return out;
             }
-            // The level-end continuation restarts the same level.
-            WaitForMainMenu();
+            // The level-end continuation restarts the same level, or the bot takes the second
+            // chance and the attempt goes on from the last checkpoint.
+            WaitForNextAttempt();
         }
         out.attempts = kAttempts;
         return out;
@@ -92,6 +93,15 @@ class ContentRun {
         for (int i = 0; i < n; ++i) {
             app_->Frame(1.0 / 60.0);
         }
+    }
+
+    void WaitForNextAttempt() {
+        for (int i = 0; i < 600 && manager_->CurrentState() != GameManager::State::MainMenu &&
+                        manager_->CurrentState() != GameManager::State::GamePlay;
+             ++i) {
+            Frames(1);
+        }
+        ASSERT_NE(manager_->CurrentState(), GameManager::State::GameFinish);
     }
 
     void WaitForMainMenu() {

@@ -1,5 +1,5 @@
-// Fuzz target for the room reader with the prop kinds: any text must read or fail cleanly, and a
-// room that reads must build, run a few frames and be destroyed without a crash.
+// Fuzz target for the room reader with every room-object kind: any text must read or fail cleanly,
+// and a room that reads must build, run a few frames and be destroyed without a crash.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +12,6 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "world/RoomTemplate.h"
-#include "world/objects/PropKinds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
@@ -20,11 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    static bh::RoomObjectRegistry* registry = [] {
-        auto* r = new bh::RoomObjectRegistry();
-        bh::RegisterPropKinds(*r);
-        return r;
-    }();
+    // Every registry knows every room-object kind: the props, the movers, the triggers.
+    static bh::RoomObjectRegistry* registry = new bh::RoomObjectRegistry();
     nlohmann::json j =
         nlohmann::json::parse(reinterpret_cast<const char*>(data),
                               reinterpret_cast<const char*>(data) + size, nullptr, false);

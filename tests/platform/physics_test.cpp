@@ -227,6 +227,66 @@ TEST_F(PhysicsTest, KinematicMovePositionCarriesARestingBox) {
     EXPECT_NEAR(box.transform().Position().y, 0.6f, 0.02f);
 }
 
+TEST_F(PhysicsTest, KinematicBodyMovedThroughItsTransformPushesAndCarries) {
+    // A tween moves a platform's transform: the move is made in the next step with the velocity
+    // it implies, so a box resting on it rides along and a box in its way is pushed.
+    Rigidbody& platform = DynamicBox("Platform", {0, 0, 0}, {6, 0.2f, 4}, {.isKinematic = true});
+    Rigidbody& rider = DynamicBox("Rider", {0, 0.6f, 0});
+    StaticBox("Floor", {0, -3.5f, 0}, {40, 1, 10});
+    Rigidbody& wall = DynamicBox("Wall", {-8, -2, 0}, {0.5f, 2, 4}, {.isKinematic = true});
+    Rigidbody& pushed = DynamicBox("Pushed", {-6, -2.5f, 0});
+    Frames(30);
+    platform.gameObject().AddComponent<FixedHook>([&] {
+        platform.transform().Translate({1.5f * kDt, 0, 0});
+        wall.transform().Translate({2.0f * kDt, 0, 0});
+    });
+    Frames(90);
+    EXPECT_NEAR(rider.Velocity().x, 1.5f, 0.05f);
+    EXPECT_NEAR(rider.transform().Position().y, 0.6f, 0.02f);
+    EXPECT_GT(rider.transform().Position().x, 1.5f);
+    // The wall meets the box after about 1.5 s and shoves it along.
+    Frames(60);
+    EXPECT_GT(pushed.transform().Position().x, -6.0f + 0.3f);
+    EXPECT_GT(pushed.transform().Position().x, wall.transform().Position().x);
+
+    // A jump too far for one step is a placement: nothing resting on it is flung.
+    Vector3 v = rider.Velocity();
+    platform.transform().Translate({20, 0, 0});
+    Frames(1);
+    EXPECT_LT((rider.Velocity() - v).Magnitude(), 1.0f);
+}
+
+// The bottle carries a trigger of its own (the toaster kick): a room trigger it passes through
+// reports it once, with the bottle's collider as the other side; trigger pairs never report.
+TEST_F(PhysicsTest, TriggerOnABodyDoesNotMakeARoomTriggerFireTwice) {
+    GameObject& room = StaticBox("RoomTrigger", {0, 0, 0}, {2, 1, 4});
+    room.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto& roomLog = room.AddComponent<ContactLog>();
+    Rigidbody& bottle = DynamicBox("Bottle", {0, 3, 0}, {0.3f, 0.8f, 0.3f});
+    bottle.gameObject().SetTag("Player");
+    GameObject& kick = scene.CreateGameObject("ToasterKick", &bottle.transform());
+    kick.AddComponent<BoxCollider>(Vector3{1.2f, 1.2f, 1.2f}).SetIsTrigger(true);
+    auto& bottleLog = bottle.gameObject().AddComponent<ContactLog>();
+    Rigidbody& toast = DynamicBox("Toast", {3, 0.6f, 0}, {0.4f, 0.4f, 0.4f}, {.useGravity = false});
+    toast.gameObject().SetTag("Toaster");
+    Frames(60);
+    EXPECT_EQ(roomLog.Count("TriggerEnter"), 1);
+    ASSERT_FALSE(roomLog.entries.empty());
+    EXPECT_EQ(roomLog.entries.front().other, "Bottle");
+    EXPECT_EQ(bottleLog.Count("TriggerEnter"), 1);  // the room's trigger, reported once
+
+    // The bottle's own trigger reports a solid body it overlaps, by the body's tag and layer.
+    toast.SetPosition(bottle.transform().Position() + Vector3{0.5f, 0, 0});
+    bottleLog.entries.clear();
+    Frames(2);
+    ASSERT_EQ(bottleLog.Count("TriggerEnter"), 1);
+    EXPECT_EQ(bottleLog.entries.front().other, "Toast");
+    GameObject* other = scene.Find("Toast");
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->CompareTag("Toaster"));
+    EXPECT_STREQ(Layers::LayerToName(other->Layer()), "Default");
+}
+
 TEST_F(PhysicsTest, DynamicBodyParentedToAMovingObjectFollowsIt) {
     GameObject& car = StaticBox("Car", {0, -0.5f, 0}, {10, 1, 4});
     Rigidbody& box = DynamicBox("Box", {0, 0.5f, 0});

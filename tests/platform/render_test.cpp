@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/probe.h"
+#include "platform/tween_material.h"
 
 namespace bh {
 namespace {
@@ -139,6 +140,37 @@ TEST(MaterialTest, PropertiesExistByNameAndTransparencyIsOpacity) {
     EXPECT_EQ(m.GetTextureOffset("_MainTex"), (Vector2{0.5f, 0}));  // kept with a new texture
     EXPECT_EQ(m.GetTexture("_MainTex"), Texture::Named("checker"));
     EXPECT_EQ(Texture::Named("no-such-texture"), nullptr);
+}
+
+// A shelf fading in and out, a stove burner tinted on its second material: the tween changes the
+// renderer's own instance, never the shared material, and dies with the renderer.
+TEST(MaterialTweenTest, FloatAndColourTweensChangeTheRenderersOwnMaterial) {
+    test::SceneHarness h;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            h.engine.Tick();
+        }
+    };
+    auto shared = Material::Create("shared", Color::White());
+    GameObject& go = h.scene.CreateGameObject("Shelf");
+    auto& renderer = go.AddComponent<MeshRenderer>(Mesh::Box(), shared);
+    renderer.SetSharedMaterials({shared, Material::Create("burner", Color(0, 0, 0, 1))});
+    TweenMaterialFloat(h.engine.Tweens(), renderer, 0, "_Transparency", 0, 1).SetEase(Ease::Linear);
+    TweenMaterialColor(h.engine.Tweens(), renderer, 1, "_Color", Color(1, 0.5f, 0, 1), 1)
+        .SetEase(Ease::Linear);
+    TweenMaterialFloat(h.engine.Tweens(), renderer, 5, "_Transparency", 0, 1);  // no such slot
+    frames(30);
+    EXPECT_NEAR(renderer.GetMaterials()[0]->GetFloat("_Transparency"), 0.5f, 0.02f);
+    EXPECT_NEAR(renderer.GetMaterials()[1]->GetColor("_Color").g, 0.25f, 0.02f);
+    EXPECT_FALSE(shared->HasProperty("_Transparency"));
+    frames(31);
+    EXPECT_EQ(renderer.GetMaterials()[0]->GetFloat("_Transparency"), 0.0f);
+    EXPECT_EQ(renderer.GetMaterials()[1]->GetColor("_Color"), Color(1, 0.5f, 0, 1));
+
+    TweenMaterialFloat(h.engine.Tweens(), renderer, 0, "_Transparency", 1, 1);
+    h.scene.Destroy(go);
+    frames(2);
+    EXPECT_EQ(h.engine.Tweens().ActiveCount(), 0u);
 }
 
 TEST(MeshTest, ShapesAreClosedAndFaceOutwards) {

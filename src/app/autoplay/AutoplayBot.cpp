@@ -3,6 +3,7 @@
 #include "app/autoplay/AutoplayChallenges.h"
 
 #include <cmath>
+#include <optional>
 
 #include "gameplay/BottleControl.h"
 #include "gameplay/GameManager.h"
@@ -29,6 +30,10 @@ constexpr int kMaxWaitFrames = 150;
 constexpr int kReplanFrame = 2;
 // Landing heights the ray check accepts around the predicted top face.
 constexpr float kLandingTolerance = 0.06f;
+// A bottle frozen in the air (a tutorial's pause) is kicked on after this many frames.
+constexpr int kFrozenFrames = 20;
+// A carrier is ridden until it stops, but never longer than this.
+constexpr int kMaxCarriedFrames = 600;
 constexpr const char* kMainMenuPlayButton = "UI/Screens/MainMenuScreen/Content/PlayButton";
 
 }  // namespace
@@ -245,9 +250,60 @@ void AutoplayKickHandler::PlanAndKick(AutoplayBot& bot) {
     replans_ = 0;
 }
 
+bool AutoplayKickHandler::FrozenTap(AutoplayBot& bot) {
+    BottleControl& bottle = *bot.Bottle();
+    if (!bottle.IsFrozen() || !bottle.IsInAir()) {
+        frozenFrames_ = 0;
+        return false;
+    }
+    // The tutorial waits for the next kick: a kick from where the bottle hangs, as a player
+    // would tap once the hint is shown.
+    if (++frozenFrames_ >= kFrozenFrames) {
+        frozenFrames_ = 0;
+        Log::Info("autoplay: kick from the frozen bottle at x {:.2f}",
+                  bottle.transform().Position().x);
+        kickX_ = bottle.transform().Position().x;
+        bot.TapToPlay();
+        phase_ = Phase::Flying;
+        flightFrames_ = 0;
+        secondAt_ = 0;
+        replans_ = 1;
+    }
+    return true;
+}
+
+bool AutoplayKickHandler::Carried(AutoplayBot& bot) {
+    const Transform* carrier = bot.Bottle()->transform().Parent();
+    if (!carrier) {
+        carriedFrames_ = 0;
+        return false;
+    }
+    const Vector3 p = carrier->Position();
+    const bool moving = carriedFrames_ == 0 || (p - carrierPosition_).SqrMagnitude() > 1e-8f;
+    carrierPosition_ = p;
+    ++carriedFrames_;
+    return moving && carriedFrames_ < kMaxCarriedFrames;
+}
+
+bool AutoplayKickHandler::OnMovingSurface(AutoplayBot& bot) const {
+    PhysicsWorld* physics = bot.Physics();
+    const BottleControl& bottle = *bot.Bottle();
+    if (!physics || bottle.IsInAir()) {
+        return false;
+    }
+    const FlightParams params = FlightModel::ParamsOf(bottle);
+    const Vector3 p = bottle.transform().Position();
+    std::optional<RaycastHit> hit =
+        physics->Raycast({p.x, p.y - params.halfHeight + 0.2f, 0}, {0, -1, 0}, 0.5f);
+    return hit && hit->rigidbody && hit->rigidbody->IsKinematic();
+}
+
 void AutoplayKickHandler::Fly(AutoplayBot& bot) {
     ++flightFrames_;
     BottleControl& bottle = *bot.Bottle();
+    if (FrozenTap(bot)) {
+        return;
+    }
     // The bottle has landed (or its flight ended some other way): wait for it to stand again.
     if (flightFrames_ > 3 && !bottle.IsInAir()) {
         phase_ = Phase::Waiting;
@@ -289,8 +345,19 @@ bool AutoplayKickHandler::Handle(AutoplayBot& bot) {
         return true;
     }
     BottleControl& bottle = *bot.Bottle();
+    if (FrozenTap(bot)) {
+        return true;
+    }
+    if (Carried(bot)) {
+        stillFrames_ = 0;
+        waitFrames_ = 0;
+        return true;
+    }
     const Rigidbody* body = bottle.Body();
-    const bool still = !bottle.IsInAir() && body && body->Velocity().Magnitude() < kStillSpeed;
+    // A surface that moves (a mover, a breaking shelf, a tipping chair) is left at once: the
+    // bottle would slide off it while waiting to stand still.
+    const bool still = !bottle.IsInAir() && body &&
+                       (body->Velocity().Magnitude() < kStillSpeed || OnMovingSurface(bot));
     stillFrames_ = still ? stillFrames_ + 1 : 0;
     ++waitFrames_;
     if (stillFrames_ >= kStillFrames || (waitFrames_ >= kMaxWaitFrames && !bottle.IsInAir())) {

@@ -165,6 +165,11 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     void PlanAndKick(AutoplayBot& bot);
     void Fly(AutoplayBot& bot);
     KickPlanner MakePlanner(AutoplayBot& bot, FlightModel& model) const;
+    // Room objects that move the bottle: a frozen bottle waits for a tap, a carrier is ridden
+    // until it stops, a moving or tipping surface is left as soon as the bottle stands on it.
+    bool FrozenTap(AutoplayBot& bot);
+    bool Carried(AutoplayBot& bot);
+    bool OnMovingSurface(AutoplayBot& bot) const;
 
     Phase phase_ = Phase::Waiting;
     int stillFrames_ = 0;
@@ -173,6 +178,9 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     int secondAt_ = 0;  // flight frame at which the second tap is delivered (0: none)
     int replans_ = 0;
     float kickX_ = 0;  // where the bottle stood at the first kick of this flight
+    int frozenFrames_ = 0;
+    int carriedFrames_ = 0;
+    Vector3 carrierPosition_{};
 };
 
 // Installs the bot in the engine's scene (an object "Autoplay" with the component).

@@ -157,6 +157,7 @@ struct PhysicsWorld::Impl {
     void AddBodyObject(detail::BodyRecord& body);
     void RemoveBodyObject(detail::BodyRecord& body);
     void TeleportBody(detail::BodyRecord& body);
+    bool MoveKinematicToTransform(detail::BodyRecord& body);
     bool PartPoseChanged(const detail::BodyRecord& body, const detail::ColliderRecord& part) const;
     void WakeAround(const btCollisionObject& obj);
     void ApplyPending(detail::BodyRecord& body, float dt);

@@ -607,6 +607,35 @@ void PhysicsWorld::Impl::TeleportBody(BodyRecord& body) {
     body.object->activate(true);
 }
 
+// A kinematic body whose transform game code moved (a tween, a parent's move) makes that move
+// during the next step with the velocity it implies, as MovePosition would, so it pushes and
+// carries what it touches. A jump too far for one step is a placement (a room put in place, a
+// reset) and stays a teleport, and so is the move of a body that carries a dynamic body parented
+// under it: that body follows the parent's transform already and must not also be dragged along.
+bool PhysicsWorld::Impl::MoveKinematicToTransform(BodyRecord& body) {
+    constexpr float kMaxMovePerStep = 0.5f;
+    Rigidbody& rb = *body.rb;
+    if (body.motion != Motion::Kinematic || rb.pending_.position || rb.pending_.rotation) {
+        return false;
+    }
+    const Transform& t = rb.transform();
+    const btTransform& current = body.object->getWorldTransform();
+    Vector3 from = FromBt(current.getOrigin() - current.getBasis() * body.centerOfMass);
+    if ((t.Position() - from).Magnitude() > kMaxMovePerStep) {
+        return false;
+    }
+    for (auto& [id, other] : bodies) {
+        if (other->motion == Motion::Dynamic && other.get() != &body &&
+            other->rb->transform().IsChildOf(t)) {
+            return false;
+        }
+    }
+    rb.pending_.position = t.Position();
+    rb.pending_.rotation = t.Rotation();
+    body.seenVersion = t.Version();
+    return true;
+}
+
 void PhysicsWorld::Impl::ReaddAll() {
     for (auto& [id, rec] : colliders) {
         RemoveOwnObject(*rec);
@@ -729,7 +758,9 @@ void PhysicsWorld::Impl::Sync() {
         if (b.rebuild) {
             RebuildBody(b);
         } else if (b.rb->transform().Version() != b.seenVersion) {
-            TeleportBody(b);
+            if (!MoveKinematicToTransform(b)) {
+                TeleportBody(b);
+            }
         }
         for (ColliderRecord* trig : b.triggers) {
             PlaceOwnObject(*trig);

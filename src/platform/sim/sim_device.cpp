@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/log.h"
+#include "platform/url_opener.h"
 
 namespace bh {
 
@@ -42,7 +43,14 @@ std::string SimOperatingSystem::ApplicationVersion() const {
 }
 
 void SimOperatingSystem::OpenUrl(const std::string& url) {
+    if (!IsWebUrl(url)) {
+        Log::Error("open url: '{}' is not an http or https address; not opened", url);
+        return;
+    }
     Log::Info("open url {}", url);
+    if (opensLinks_) {
+        SpawnUrlOpener(url);
+    }
 }
 
 void SimAppIdProvider::GetAppId(std::function<void(const std::string&)> onSuccess,

@@ -26,10 +26,14 @@ class SimOperatingSystem final : public IOperatingSystemBridge {
     std::optional<OsLocale> ConfigurationLocale() const override { return locale_; }
     std::string ApplicationVersion() const override;
     std::string ProductName() const override { return productName_; }
+    // Opens http and https links with the desktop's opener when asked to (the window); headless
+    // runs only log the request. Other addresses are refused with an error.
     void OpenUrl(const std::string& url) override;
+    void SetOpensLinks(bool opens) { opensLinks_ = opens; }
 
   private:
     SimHub& hub_;
+    bool opensLinks_ = false;
     std::string description_;
     std::string productName_;
     std::optional<OsLocale> locale_;

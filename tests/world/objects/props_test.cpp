@@ -67,7 +67,6 @@ struct PropHarness : ::testing::Test {
             audio.AddClip(clip);
         }
         events.SetObserver([this](const std::string& line) { lines.push_back(line); });
-        RegisterPropKinds(registry);
 
         GameObject& go = scene.CreateGameObject("Bottle");
         go.SetTag("Player");
