@@ -16,6 +16,7 @@
 #include "gameplay/RoomVisuals.h"
 #include "platform/audio.h"
 #include "platform/container.h"
+#include "platform/image_file.h"
 #include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -35,49 +36,19 @@ class AudioSoundPlayer final : public ISoundPlayer {
     AudioManager& audio_;
 };
 
-// "BOTTLE HOP" in a 5 x 7 pixel font, white on a coloured board.
+// The title sign: "Bottle Hop" in the display font Leckerli One, drawn into icons/title.png
+// from its SVG source (tools/make_icons.sh). Without the file the board shows the game's
+// colour alone.
 std::shared_ptr<const Texture> TitleTexture() {
-    static const std::shared_ptr<const Texture> texture = [] {
-        struct Glyph {
-            char c;
-            std::array<const char*, 7> rows;
-        };
-        static const Glyph glyphs[] = {
-            {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-            {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-            {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-            {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-            {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-            {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-            {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-        };
-        const std::string text = "BOTTLE HOP";
-        const int width = 64, height = 12;
-        std::vector<uint8_t> rgba(size_t(width * height * 4));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                uint8_t* p = &rgba[size_t((y * width + x) * 4)];
-                p[0] = 0xE0, p[1] = 0x5A, p[2] = 0x3C, p[3] = 0xFF;
-            }
+    static const std::shared_ptr<const Texture> texture = []() -> std::shared_ptr<const Texture> {
+        ImageRgba image;
+        std::string error;
+        if (!ReadPngFile(Resources::DefaultRoot() + "/icons/title.png", image, error)) {
+            Log::Error("the title sign: {}", error);
+            return nullptr;
         }
-        for (size_t i = 0; i < text.size(); ++i) {
-            for (const Glyph& g : glyphs) {
-                if (g.c != text[i]) {
-                    continue;
-                }
-                for (int row = 0; row < 7; ++row) {
-                    for (int col = 0; col < 5; ++col) {
-                        if (g.rows[size_t(row)][col] != '#') {
-                            continue;
-                        }
-                        const int x = 2 + int(i) * 6 + col, y = 9 - row;  // rows bottom-up
-                        uint8_t* p = &rgba[size_t((y * width + x) * 4)];
-                        p[0] = p[1] = p[2] = 0xFF;
-                    }
-                }
-            }
-        }
-        return std::make_shared<const Texture>("title", width, height, std::move(rgba), false);
+        return std::make_shared<const Texture>("title", image.width, image.height,
+                                               std::move(image.rgba));
     }();
     return texture;
 }
@@ -91,9 +62,12 @@ void RegisterTitleTemplate(Container& container) {
         GameObject& root = scene.CreateGameObject("GameTitle", parent);
         root.transform().SetPosition({0, GameTitle::kLogoHeight, 1.5f});
         GameObject& board = scene.CreateGameObject("Board", &root.transform());
-        board.transform().SetLocalScale({3.2f, 0.6f, 0.12f});
-        auto& sprite = board.AddComponent<MeshRenderer>(
-            Mesh::Box(), Material::Create("title/board", Color::White(), TitleTexture()));
+        board.transform().SetLocalScale({4.0f, 1.0f, 1.0f});
+        // The sign is the lettering alone: its clear pixels show the room behind.
+        auto material = Material::Create("title/board", Color::White(), TitleTexture());
+        material->SetShader(ShaderKind::Unlit);
+        material->SetFloat("_Transparency", 0.995f);
+        auto& sprite = board.AddComponent<MeshRenderer>(Mesh::Quad(), material);
         auto badge = [&](const char* name, Color color, float x) -> GameObject& {
             GameObject& go = scene.CreateGameObject(name, &root.transform());
             go.transform().SetLocalPosition({x, 0.45f, -0.1f});

@@ -158,7 +158,7 @@ void Challenge::UpdateBestResult() {
     const std::vector<int32_t>& failed = cs.FailedChallenges();
     const bool failedOnce = std::find(failed.begin(), failed.end(), id) != failed.end();
     if (failImage) {
-        failImage->SetEnabled(!hasBestResult && failedOnce);
+        uikit::SetActive(&failImage->gameObject(), !hasBestResult && failedOnce);
     }
 }
 

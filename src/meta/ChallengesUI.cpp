@@ -83,12 +83,11 @@ void ChallengesUI::Start() {
 }
 
 Task<> ChallengesUI::WaitForRemoteConfiguration() {
-    Handle<ChallengesUI> self(this);
-    co_await WaitUntil([self] { return !self || self->services_->RemoteConfigFetched(); });
-    if (ChallengesUI* s = self.Get()) {
-        s->LoadChallenges();
-        s->CheckIsUnlocked();
-    }
+    // The routine belongs to this component and ends with it, so it may use `this`.
+    IScreensServices* services = services_;
+    co_await WaitUntil([services] { return services->RemoteConfigFetched(); });
+    LoadChallenges();
+    CheckIsUnlocked();
 }
 
 // --- building ---------------------------------------------------------------------------------

@@ -40,7 +40,7 @@ RefillLivesPopUp& BuildRefillLivesPopUp(Container& c, Transform* parent) {
     Transform* p = &panel.transform();
     Label(scene, "Title", p, kTop, {0, -110}, {820, 120}, "MORE LIVES", 88, pal::kGold);
 
-    GameObject& heart = Box(scene, "Heart", p, kCentre, {0, 130}, {320, 300});
+    GameObject& heart = Box(scene, "Heart", p, kCentre, {0, 190}, {320, 300});
     popup.heartImage = &AddImage(heart, pal::kRed, "Heart");
     popup.healthCountText =
         &Label(scene, "Count", &heart.transform(), kCentre, {0, 10}, {260, 160}, "05", 110);
@@ -48,14 +48,14 @@ RefillLivesPopUp& BuildRefillLivesPopUp(Container& c, Transform* parent) {
     popup.refillLivesTimer =
         &Label(scene, "NextLife", p, kCentre, {0, -150}, {700, 70}, "FULL", 48, pal::kShadowText);
 
-    Button& ad = MakeButton(scene, "AdButton", p, kBottom, {0, 260}, {640, 170}, "  +1 LIFE  (AD)",
+    Button& ad = MakeButton(scene, "AdButton", p, kBottom, {0, 235}, {640, 160}, "  +1 LIFE  (AD)",
                             pal::kGreen, 60);
     popup.refillLivesAdBtn = &ad;
     GameObject& adHeart =
         Box(scene, "Heart", &ad.gameObject().transform(), {0, 0.5f}, {80, 0}, {90, 84});
     popup.buttonHeartImage = &AddImage(adHeart, pal::kRed, "Heart");
     Button& back =
-        MakeButton(scene, "BackButton", p, kBottom, {0, 95}, {420, 120}, "BACK", pal::kGrey, 52);
+        MakeButton(scene, "BackButton", p, kBottom, {0, 85}, {420, 110}, "BACK", pal::kGrey, 52);
     popup.refillLivesBackBtn = &back;
     Button& close =
         MakeButton(scene, "CloseButton", p, kTopRight, {-70, -70}, {100, 100}, "X", pal::kRed, 52);
@@ -94,7 +94,7 @@ Challenge& BuildCard(Scene& scene, Transform* parent, const char* name, float x)
     GameObject& fail = Box(scene, "FailMark", t, kTopR, {-45, -45}, {60, 60});
     c.failImage = &AddImage(fail, pal::kRed, "Circle");
     Label(scene, "X", &fail.transform(), kMid, {0, 0}, {60, 60}, "X", 40);
-    c.failImage->SetEnabled(false);
+    fail.SetActive(false);
     c.bestResultText =
         &Label(scene, "BestResult", t, kMid, {0, 40}, {440, 70}, "BEST: 00:00:00", 40);
     c.challengeRewardText =
@@ -181,7 +181,7 @@ ChallengesUI& BuildChallengesScreen(Container& c, Transform* menuContent,
     // The top bar: back, the title, the gems; then the lives header.
     screen.backBtn =
         &MakeButton(scene, "BackButton", t, kTopLeft, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
-    Label(scene, "Title", t, kTopC, {0, -110}, {600, 110}, "CHALLENGES", 80, pal::kGold);
+    Label(scene, "Title", t, kTopC, {-80, -110}, {480, 110}, "CHALLENGES", 64, pal::kGold);
     screen.gemsText = &GemCounter(scene, "Gems", t, kTopR, {-200, -110});
     screen.gemsRect = screen.gemsText->gameObject()
                           .transform()

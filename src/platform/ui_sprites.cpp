@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/image_file.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace bh {
 
@@ -62,10 +64,56 @@ std::shared_ptr<UiTexture> Render(int size, const Shape& shape, bool glow = fals
     return tex;
 }
 
+// An icon drawn from its PNG file in the assets' icons/ folder; a file that is missing or bad
+// is reported and gives a transparent sprite, so the button shows its colour alone.
+std::shared_ptr<UiTexture> LoadIcon(std::string_view name) {
+    auto tex = std::make_shared<UiTexture>();
+    tex->id = SpriteLibrary::NextTextureId();
+    tex->version = 1;
+    const std::string file(name.substr(6));  // after "icons/"
+    ImageRgba image;
+    std::string error;
+    if (file.empty() || file.find_first_of("/\\.") != std::string::npos ||
+        !ReadPngFile(Resources::DefaultRoot() + "/icons/" + file + ".png", image, error)) {
+        Log::Error("sprite '{}': {}", name, error.empty() ? "not an icon name" : error);
+        tex->width = tex->height = 1;
+        tex->rgba.assign(4, 0);
+        return tex;
+    }
+    tex->width = image.width;
+    tex->height = image.height;
+    tex->rgba = std::move(image.rgba);
+    return tex;
+}
+
 Sprite Make(std::string_view name, bool& known) {
     known = true;
     Sprite s;
     if (name.empty() || name == "White") {
+        return s;
+    }
+    if (name.rfind("icons/", 0) == 0) {
+        s.texture = LoadIcon(name);
+        return s;
+    }
+    if (name == "RoundedButton") {
+        // A rounded button with a light top, a darker foot and a lip under it: multiplied by the
+        // button's colour it reads as a raised, shaded key.
+        auto tex = Render(96, [](float x, float y, float n) {
+            return RoundedBox(x - n / 2, y - n / 2, n / 2, n / 2, 32);
+        });
+        for (int y = 0; y < 96; ++y) {
+            float shade = y < 10 ? 0.62f : 0.84f + 0.16f * Mathf::Clamp01(float(y - 10) / 76.0f);
+            if (y > 84) {
+                shade = 1.0f + 0.08f * float(y - 84) / 12.0f;
+            }
+            for (int x = 0; x < 96; ++x) {
+                uint8_t* p = &tex->rgba[(size_t(y) * 96 + size_t(x)) * 4];
+                p[0] = p[1] = p[2] = uint8_t(std::lround(Mathf::Clamp01(shade) * 255.0f));
+            }
+        }
+        s.texture = tex;
+        s.borderLeft = s.borderBottom = s.borderRight = s.borderTop = 32;
         return s;
     }
     if (name == "RoundedRect") {

@@ -1,9 +1,12 @@
-// Sprites: the UI's images, drawn by us at start-up as procedural shapes (no image files).
+// Sprites: the UI's images, drawn by us as procedural shapes, and the icons read from PNG files.
 //
 // Owns: one texture per sprite name, made on first use and kept for the library's lifetime.
 // Names: "" or "White" (plain colour, no texture), "RoundedRect" (sliceable, 32-unit corners),
 // "Circle", "Ring", "Star", "Heart", "Triangle", "Diamond" (a gem), "Check", "Cross", "Arrow"
-// (pointing right), "SoftGlow" (a radial falloff). An unknown name logs a warning once and draws
+// (pointing right), "SoftGlow" (a radial falloff), "RoundedButton" (sliceable, shaded: a light
+// top and a darker lip at the foot). "icons/<name>" is the PNG file icons/<name>.png of the
+// assets (made from the SVG sources in icons/src by tools/make_icons.sh); a missing or bad file
+// is reported and draws nothing. An unknown name logs a warning once and draws
 // as a plain rectangle.
 #pragma once
 

@@ -484,6 +484,9 @@ void MainMenuUI::RefreshSoundIcon() {
     if (soundIconText) {
         soundIconText->SetText(on ? "SOUND ON" : "SOUND OFF");
     }
+    if (soundIcon) {
+        soundIcon->SetSprite(on ? soundOnSprite : soundOffSprite);
+    }
     if (soundIconGraphic) {
         soundIconGraphic->SetColor(on ? uikit::palette::kGreen : uikit::palette::kGrey);
     }

@@ -32,6 +32,7 @@ class IGameDataService;
 class IPreferenceStore;
 class Graphic;
 class IChallengesScreen;
+class Image;
 class IScreensServices;
 class SettingsPanel;
 class Text;
@@ -52,6 +53,9 @@ class MainMenuUI : public WindowUI {
     SettingsPanel* settingsPanel = nullptr;
     GameObject* enoughMoneyIconRoot = nullptr;
     Text* soundIconText = nullptr;
+    Image* soundIcon = nullptr;
+    std::string soundOnSprite = "icons/sound_on";
+    std::string soundOffSprite = "icons/sound_off";
     // The sound button's face: its colour follows the setting with its caption.
     Graphic* soundIconGraphic = nullptr;
     GameObject* progressBottleHint = nullptr;

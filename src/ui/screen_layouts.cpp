@@ -26,6 +26,7 @@ constexpr Vector2 kTopLeft{0, 1};
 constexpr Vector2 kTopRight{1, 1};
 constexpr Vector2 kLeft{0, 0.5f};
 constexpr Vector2 kRight{1, 0.5f};
+constexpr Vector2 kBottomRight{1, 0};
 
 // Calls `method` of the window when the button is clicked, while the window lives.
 template <class W>
@@ -74,6 +75,20 @@ GameObject& PlaceholderPanel(Scene& scene, Transform* parent, const std::string&
 }
 
 // A square menu button with a caption and a badge.
+// The lock over a button whose screen is not open yet: a dark disc with the lock icon at the
+// button's foot (its caption "LOCKED" kept, hidden, for what reads it).
+GameObject& Locker(Scene& scene, Button& button) {
+    GameObject& locker =
+        Box(scene, "Locker", &button.gameObject().transform(), kBottomRight, {-30, 30}, {84, 84});
+    AddImage(locker, Color(0.1f, 0.1f, 0.16f, 0.85f), "Circle");
+    GameObject& icon = Box(scene, "Icon", &locker.transform(), kCentre, {0, 0}, {58, 58});
+    AddImage(icon, Color::White(), "icons/lock");
+    Label(scene, "Text", &locker.transform(), kCentre, {0, 0}, {150, 44}, "LOCKED", 28)
+        .gameObject()
+        .SetActive(false);
+    return locker;
+}
+
 Button& MenuButton(Scene& scene, Transform* parent, const char* name, Vector2 anchor, Vector2 pos,
                    const char* caption, const Color& color, GameObject*& badge, int fontSize = 40) {
     Button& b = MakeButton(scene, name, parent, anchor, pos, {200, 200}, caption, color, fontSize);
@@ -95,6 +110,7 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     menu.crystalsPanel = &menu.diamondsValueText->gameObject().transform().Parent()->gameObject();
     Button& settings = MakeButton(scene, "SettingsButton", t, kTopLeft, {110, -110}, {150, 150},
                                   "SET", pal::kGrey, 44);
+    SetIcon(settings, "icons/gear");
     menu.settingsBtn = &settings.gameObject();
     Bind(settings, menu, &MainMenuUI::OnSettingsBtnClick);
     // The game's name stands in the room as its title sign, above the level number.
@@ -129,6 +145,8 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     panel.rateUsButton = &rate->gameObject();
     menu.settingsPanel = &panel;
     menu.soundIconText = Caption(*sound);
+    menu.soundIcon = &SetIcon(*sound, menu.soundOnSprite, 0.7f);
+    SetIcon(*vibro, "icons/vibration", 0.7f);
     menu.soundIconGraphic = sound->TargetGraphic();
     Bind(*sound, menu, &MainMenuUI::OnSoundBtnClick);
     Bind(*vibro, menu, &MainMenuUI::OnVibroBtnClick);
@@ -141,50 +159,54 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     GameObject* badge = nullptr;
     Button& dailies =
         MenuButton(scene, t, "DailiesButton", kLeft, {150, 420}, "DAILY", pal::kOrange, badge);
+    SetIcon(dailies, "icons/tasks");
     menu.dailiesBtn = &dailies.gameObject();
     menu.dailiesNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
     Bind(dailies, menu, &MainMenuUI::OnDailiesBtnClicked);
     Button& challenges = MenuButton(scene, t, "ChallengesButton", kLeft, {150, 190}, "CHALLENGES",
                                     pal::kRed, badge, 23);
+    SetIcon(challenges, "icons/challenges");
     menu.challengesBtn = &challenges.gameObject();
     menu.challengesNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
     Bind(challenges, menu, &MainMenuUI::OnChallengesBtnClicked);
     Button& modes =
         MenuButton(scene, t, "GameModesButton", kLeft, {150, -40}, "MODES", pal::kPurple, badge);
+    SetIcon(modes, "icons/modes");
     menu.gameModesBtn = &modes.gameObject();
     menu.gameModesNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
     Bind(modes, menu, &MainMenuUI::OnGameModesBtnClicked);
     Button& leaderboard =
         MenuButton(scene, t, "LeaderboardButton", kLeft, {150, -270}, "TOP", pal::kBlue, badge);
+    SetIcon(leaderboard, "icons/leaderboard");
     menu.leaderboardBtn = &leaderboard.gameObject();
     menu.leaderboardNotificationIcon = badge;
     menu.badgeRects.push_back(badge);
-    GameObject& locker =
-        Box(scene, "Locker", &leaderboard.gameObject().transform(), kBottom, {0, 30}, {150, 44});
-    AddImage(locker, pal::kGrey);
-    Label(scene, "Text", &locker.transform(), kCentre, {0, 0}, {150, 44}, "LOCKED", 28);
-    menu.leaderboardLocker = &locker;
+    menu.leaderboardLocker = &Locker(scene, leaderboard);
     Bind(leaderboard, menu, &MainMenuUI::OnLeaderboardBtnClicked);
 
     // Right column: the shop, the VIP camera, the world switcher.
     GameObject* shopBadge = nullptr;
     Button& shop =
         MenuButton(scene, t, "ShopButton", kRight, {-150, 420}, "SHOP", pal::kGreen, shopBadge);
+    SetIcon(shop, "icons/shop");
     menu.enoughMoneyIconRoot = shopBadge;
     Bind(shop, menu, &MainMenuUI::OnShopBtnClick);
     Button& vipOff = MakeButton(scene, "VipOffButton", t, kRight, {-150, 190}, {200, 200},
                                 "VIP\nOFF", pal::kGrey, 44);
     Button& vipOn = MakeButton(scene, "VipOnButton", t, kRight, {-150, 190}, {200, 200}, "VIP\nON",
                                pal::kGold, 44);
+    SetIcon(vipOff, "icons/vip_camera").SetColor(Color(1, 1, 1, 0.55f));
+    SetIcon(vipOn, "icons/vip_camera");
     menu.vipModeDisabledBtn = &vipOff.gameObject();
     menu.vipModeEnabledBtn = &vipOn.gameObject();
     Bind(vipOff, menu, &MainMenuUI::OnVipModeBtnClick);
     Bind(vipOn, menu, &MainMenuUI::OnVipModeBtnClick);
     Button& house = MakeButton(scene, "HouseButton", t, kRight, {-150, -40}, {200, 200}, "HOUSE",
                                pal::kBlue, 40);
+    SetIcon(house, "icons/house");
     GameObject& houseMark =
         Box(scene, "Selected", &house.gameObject().transform(), kBottom, {0, 14}, {120, 12});
     AddImage(houseMark, pal::kGold);
@@ -193,17 +215,14 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     GameObject* outsideBadge = nullptr;
     Button& park =
         MenuButton(scene, t, "ParkButton", kRight, {-150, -270}, "PARK", pal::kGreen, outsideBadge);
+    SetIcon(park, "icons/park");
     menu.outsideNotificationIcon = outsideBadge;
     menu.badgeRects.push_back(outsideBadge);
     GameObject& parkMark =
         Box(scene, "Selected", &park.gameObject().transform(), kBottom, {0, 14}, {120, 12});
     AddImage(parkMark, pal::kGold);
     menu.parkSelected = &parkMark;
-    GameObject& parkLocker =
-        Box(scene, "Locker", &park.gameObject().transform(), kBottom, {0, 30}, {150, 44});
-    AddImage(parkLocker, pal::kGrey);
-    Label(scene, "Text", &parkLocker.transform(), kCentre, {0, 0}, {150, 44}, "LOCKED", 28);
-    menu.goOutsideLocker = &parkLocker;
+    menu.goOutsideLocker = &Locker(scene, park);
     Bind(park, menu, &MainMenuUI::GoOutside);
 
     // The new-bottle marker over the shop.

@@ -1,5 +1,7 @@
 #include "ui/ui_kit.h"
 
+#include <algorithm>
+
 #include "ui/screen_type.h"
 
 namespace bh {
@@ -55,7 +57,7 @@ Image& AddImage(GameObject& object, const Color& color, std::string sprite, bool
     Image& image = object.AddComponent<Image>();
     image.SetColor(color);
     image.SetSprite(std::move(sprite));
-    if (image.SpriteName() == "RoundedRect") {
+    if (image.SpriteName() == "RoundedRect" || image.SpriteName() == "RoundedButton") {
         image.SetType(ImageType::Sliced);
     }
     image.SetRaycastTarget(raycast);
@@ -79,7 +81,7 @@ Text& Label(Scene& scene, std::string name, Transform* parent, Vector2 anchor, V
 Button& MakeButton(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos,
                    Vector2 size, std::string caption, const Color& color, int fontSize) {
     GameObject& go = Box(scene, std::move(name), parent, anchor, pos, size);
-    Image& image = AddImage(go, color, "RoundedRect", true);
+    Image& image = AddImage(go, color, "RoundedButton", true);
     Button& button = go.AddComponent<Button>();
     button.SetTargetGraphic(&image);
     Label(scene, "Label", &go.transform(), {0.5f, 0.5f}, {0, 0}, {size.x - 24, size.y - 16},
@@ -96,10 +98,22 @@ Text* Caption(Button& button) {
     return nullptr;
 }
 
+Image& SetIcon(Button& button, std::string sprite, float share) {
+    GameObject& go = button.gameObject();
+    const Vector2 size = go.GetComponent<RectTransform>()->SizeDelta();
+    const float side = std::min(size.x, size.y) * share;
+    GameObject& icon =
+        Box(go.GetScene(), "Icon", &go.transform(), {0.5f, 0.5f}, {0, 4}, {side, side});
+    Image& image = AddImage(icon, Color::White(), std::move(sprite));
+    if (Text* caption = Caption(button)) {
+        caption->gameObject().SetActive(false);
+    }
+    return image;
+}
+
 GameObject& Badge(Scene& scene, std::string name, Transform* parent) {
-    GameObject& go = Box(scene, std::move(name), parent, {1, 1}, {-8, -8}, {56, 56});
-    AddImage(go, palette::kRed, "Circle");
-    Label(scene, "Mark", &go.transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}, "!", 40);
+    GameObject& go = Box(scene, std::move(name), parent, {1, 1}, {-8, -8}, {64, 64});
+    AddImage(go, Color::White(), "icons/badge");
     go.SetActive(false);
     return go;
 }

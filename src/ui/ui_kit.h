@@ -43,7 +43,11 @@ Button& MakeButton(Scene& scene, std::string name, Transform* parent, Vector2 an
                    Vector2 size, std::string caption, const Color& color, int fontSize = 56);
 // The caption label of a button made by MakeButton.
 Text* Caption(Button& button);
-// A small pulsing-ready badge (red circle with "!") at the top-right corner of `parent`.
+// Puts an icon (a sprite such as "icons/gear") on a button made by MakeButton in place of its
+// caption: the icon (child "Icon") fills `share` of the button's shorter side; the caption
+// stays, hidden, for whatever reads its text.
+Image& SetIcon(Button& button, std::string sprite, float share = 0.64f);
+// A small pulsing-ready badge (the red "!" badge icon) at the top-right corner of `parent`.
 GameObject& Badge(Scene& scene, std::string name, Transform* parent);
 // The gem counter block: a panel with a gem icon and its label (child "Value").
 Text& GemCounter(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "e2e/run_binary.h"
 
 namespace bh::test {
@@ -110,6 +112,80 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
     EXPECT_TRUE(built) << "no House level was built";
     EXPECT_TRUE(kicked) << "the tap gave no kick\n" << r.output;
     EXPECT_GE(landings, 1) << "the bottle did not land after the kick";
+}
+
+// Sets the levels played per world in the save record of a data directory, so the next run
+// opens in the world those levels lead to.
+void SetProgress(const std::string& dataDir, const nlohmann::json& progress) {
+    const std::string path = dataDir + "/prefs.json";
+    std::ifstream in(path);
+    nlohmann::json prefs = nlohmann::json::parse(in);
+    in.close();
+    auto& text = prefs["strings"]["GameDataService.GameDataDto_save_v001"];
+    nlohmann::json record = nlohmann::json::parse(text.get<std::string>());
+    record["CurrentProgress"] = progress;
+    text = record.dump();
+    std::ofstream(path) << prefs.dump(2);
+}
+
+TEST(ScreenshotTest, EachWorldShowsItsOwnLook) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const std::string dir = TempDir();
+    std::ofstream(dir + "/consent.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
+                                        << "0 click PrivacyWindow/AcceptButton\n"
+                                        << "0 wait object ConsentLayer/AcceptButton\n"
+                                        << "0 click ConsentLayer/AcceptButton\n"
+                                        << "0 wait tap-gate\n"
+                                        << "0.5 quit\n";
+    auto answered =
+        RunBottlehop("--headless --data-dir " + dir + "/data --script " + dir + "/consent.txt");
+    ASSERT_EQ(answered.exitCode, 0) << answered.output;
+    struct World {
+        const char* name;
+        nlohmann::json progress;  // the levels played lead into the world
+    } worlds[] = {
+        {"House", {{"House", 1}}},
+        {"Park", {{"House", 10}, {"Park", 1}}},
+        {"NYC", {{"House", 10}, {"Park", 5}, {"NYC", 1}}},
+    };
+    std::vector<Image> shots;
+    for (const World& w : worlds) {
+        SCOPED_TRACE(w.name);
+        const std::string name = w.name, data = dir + "/" + name;
+        ASSERT_EQ(std::system(("cp -r " + dir + "/data " + data).c_str()), 0);
+        SetProgress(data, w.progress);
+        std::ofstream(dir + "/" + name + ".txt") << "0 wait tap-gate\n"
+                                                 << "0 wait screen MainMenuScreen\n"
+                                                 << "0.5 shot " << dir << "/" << name << ".png\n"
+                                                 << "0.7 quit\n";
+        auto r =
+            RunBottlehop("--data-dir " + data + " --desktop-script " + dir + "/" + name +
+                             ".txt --events " + dir + "/" + name + ".log",
+                         "env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+                         "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' ");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream log(dir + "/" + name + ".log");
+        std::string line;
+        bool built = false;
+        while (std::getline(log, line)) {
+            built = built || (line.find("\"type\":\"level-built\"") != std::string::npos &&
+                              line.find("\"world\":\"" + name + "\"") != std::string::npos);
+        }
+        EXPECT_TRUE(built) << "no " << name << " level was built";
+        shots.push_back(Load(dir + "/" + name + ".png"));
+        ASSERT_EQ(shots.back().width, 540);
+        EXPECT_FALSE(OneColour(shots.back()));
+    }
+    // Most of the screen differs from one world to the next: the rooms, their backdrops and
+    // their light are the world's own.
+    for (size_t a = 0; a < shots.size(); ++a) {
+        for (size_t b = a + 1; b < shots.size(); ++b) {
+            EXPECT_GT(ChangedShare(shots[a], shots[b]), 0.4)
+                << worlds[a].name << " and " << worlds[b].name << " look alike";
+        }
+    }
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(ChallengesScreenTest, CardStatesFollowLevelsResultsAndUnlocks) {
             EXPECT_TRUE(Shown(c.bestResultText));
         }
         EXPECT_EQ(Shown(c.challengeRewardText), r.open && r.best.empty());
-        EXPECT_EQ(c.failImage->Enabled(), r.failMark);
+        EXPECT_EQ(Shown(c.failImage), r.failMark);
     }
     EXPECT_EQ(Card(4).challengeRewardText->GetText(), "+100");
     EXPECT_EQ(Card(5).challengeRewardText->GetText(), "+150");

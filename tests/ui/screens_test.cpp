@@ -135,7 +135,14 @@ TEST_F(ScreenStack, MenuButtonsThatNeedConsentWaitForItOthersActAtOnce) {
     const bool sound = Data().GameSettingsService().SoundIsOn();
     ASSERT_TRUE(Click(kMenu + "/SettingsPanel/SoundButton"));
     EXPECT_NE(Data().GameSettingsService().SoundIsOn(), sound);
-    EXPECT_EQ(TextAt(kMenu + "/SettingsPanel/SoundButton/Label"), sound ? "SOUND OFF" : "SOUND ON");
+    // The icon shows the setting: the speaker with its waves, or crossed out.
+    auto icon = [&] {
+        return engine.GetScene()
+            .Find(kMenu + "/SettingsPanel/SoundButton/Icon", true)
+            ->GetComponent<Image>()
+            ->SpriteName();
+    };
+    EXPECT_EQ(icon(), sound ? "icons/sound_off" : "icons/sound_on");
     // The button's face changes with the setting, both ways.
     auto face = [&] {
         return engine.GetScene()
@@ -145,7 +152,7 @@ TEST_F(ScreenStack, MenuButtonsThatNeedConsentWaitForItOthersActAtOnce) {
     };
     const Color after = face();
     ASSERT_TRUE(Click(kMenu + "/SettingsPanel/SoundButton"));
-    EXPECT_EQ(TextAt(kMenu + "/SettingsPanel/SoundButton/Label"), sound ? "SOUND ON" : "SOUND OFF");
+    EXPECT_EQ(icon(), sound ? "icons/sound_on" : "icons/sound_off");
     EXPECT_FALSE(face() == after);
     EXPECT_EQ(face(), sound ? uikit::palette::kGreen : uikit::palette::kGrey);
 }
