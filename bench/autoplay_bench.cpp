@@ -2,8 +2,12 @@
 // physics):
 //  - BM_RegularLevelFrame: regular levels as the bot plays them, with the bot's taps replayed
 //    from a recording (and the first run's windows answered in the same frames), so the time
-//    is the game's logic and physics alone. Target: < 0.5 ms.
-//  - BM_RegularLevelFrameWithBot: the same with the bot deciding live (its planning included).
+//    is the game's logic and physics alone; only GameApp::Frame is timed (the replay's own work
+//    is outside). staticColliders is the size of the room row, for the physics-only peer.
+//  - BM_RegularLevelFrameGrowth/N: the same with N extra static boxes far from the bottle; the
+//    growth per extra object is (frame at N - frame at 0) / N. Target: <= 10 ns.
+//  - BM_RegularLevelFrameWithBot: the same with the bot deciding live (its planning included);
+//    slowestFrameUs is the dearest frame (target <= 2 ms), realTimeX the speed-up over real time.
 //  - BM_EndlessTwoHundredRooms: an endless run that appends 200 rooms (one every half second,
 //    as the bottle passing the rooms' triggers would); frame cost and resident memory per
 //    stretch of 20 rooms and the most rooms alive at once (at most 9). Flat is the target.
@@ -22,6 +26,7 @@
 #include "gameplay/BottleControl.h"
 #include "gameplay/GameManager.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "world/WorldControl.h"
 
 namespace bh {
@@ -48,8 +53,17 @@ std::unique_ptr<GameApp> MakeApp(bool autoplay) {
 class WindowReplay {
   public:
     void AfterFrame(GameApp& app) {
-        for (const AutoplayScreenButton& entry : AutoplayScreenButtons({})) {
-            if (!app.GetEngine().GetScene().Find(entry.window)) {
+        Scene& scene = app.GetEngine().GetScene();
+        if (version_ != scene.StructureVersion()) {
+            version_ = scene.StructureVersion();
+            up_windows_.assign(buttons_.size(), false);
+            for (size_t i = 0; i < buttons_.size(); ++i) {
+                up_windows_[i] = scene.Find(buttons_[i].window) != nullptr;
+            }
+        }
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            const AutoplayScreenButton& entry = buttons_[i];
+            if (!up_windows_[i]) {
                 continue;
             }
             if (entry.window != window_) {
@@ -66,6 +80,9 @@ class WindowReplay {
     }
 
   private:
+    std::vector<AutoplayScreenButton> buttons_ = AutoplayScreenButtons({});
+    uint64_t version_ = ~uint64_t(0);
+    std::vector<bool> up_windows_;
     std::string window_;
     int up_ = 0;
 };
@@ -87,24 +104,41 @@ const std::vector<int>& RecordedTaps() {
     return taps;
 }
 
-void BM_RegularLevelFrame(benchmark::State& state) {
+// Static boxes far below and behind the level, where neither the bottle nor the bot's model
+// ever reach them.
+void AddFarStaticBoxes(GameApp& app, int count) {
+    Scene& scene = app.GetEngine().GetScene();
+    GameObject& root = scene.CreateGameObject("FarClutter");
+    root.transform().SetPosition({-5000, -5000, 0});
+    for (int i = 0; i < count; ++i) {
+        GameObject& box = scene.CreateGameObject("FarBox", &root.transform());
+        box.transform().SetLocalPosition({float(i % 40) * 2.0f, float(i / 40) * 2.0f, 0});
+        box.AddComponent<BoxCollider>(Vector3{1, 1, 1});
+    }
+}
+
+// Replays the recorded minute of play again and again; only GameApp::Frame is timed.
+void ReplayFrames(benchmark::State& state, int extraStatics) {
     const std::vector<int>& taps = RecordedTaps();
     std::unique_ptr<GameApp> app;
     WindowReplay windows;
     int frame = kRecordedFrames;
     size_t next = 0;
     int64_t levels = 0;
+    size_t colliders = 0;
     for (auto _ : state) {
         if (frame == kRecordedFrames) {
-            state.PauseTiming();
             app.reset();
             app = MakeApp(false);
+            AddFarStaticBoxes(*app, extraStatics);
             windows = WindowReplay();
             frame = 0;
             next = 0;
-            state.ResumeTiming();
         }
+        const auto t0 = std::chrono::steady_clock::now();
         app->Frame(kFrame);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         windows.AfterFrame(*app);
         // The bot queued its taps after the frame's update; so does the replay.
         for (; next < taps.size() && taps[next] == frame; ++next) {
@@ -115,6 +149,9 @@ void BM_RegularLevelFrame(benchmark::State& state) {
             input.QueuePointer({PointerPhase::Up, at});
         }
         ++frame;
+        if (frame == kRecordedFrames / 2) {
+            colliders = app->Game()->Physics().ColliderCount() - size_t(extraStatics);
+        }
         if (frame == kRecordedFrames) {
             levels += app->GetContainer()
                           .TryResolve<IGameDataService>()
@@ -124,29 +161,54 @@ void BM_RegularLevelFrame(benchmark::State& state) {
     }
     state.counters["levelsWonPerMinute"] = benchmark::Counter(
         double(levels) / std::max(1.0, double(state.iterations()) / kRecordedFrames));
+    state.counters["staticColliders"] = double(colliders);
 }
-BENCHMARK(BM_RegularLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(kRecordedFrames * 3);
+
+void BM_RegularLevelFrame(benchmark::State& state) {
+    ReplayFrames(state, 0);
+}
+BENCHMARK(BM_RegularLevelFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kRecordedFrames * 3);
+
+void BM_RegularLevelFrameGrowth(benchmark::State& state) {
+    ReplayFrames(state, int(state.range(0)));
+}
+BENCHMARK(BM_RegularLevelFrameGrowth)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kRecordedFrames * 2);
 
 void BM_RegularLevelFrameWithBot(benchmark::State& state) {
     auto app = MakeApp(true);
     double slowest = 0;
+    double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         app->Frame(kFrame);
-        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(
-                                        std::chrono::steady_clock::now() - t0)
-                                        .count());
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count();
+        slowest = std::max(slowest, us);
+        total += us;
     }
     // The frames in which the bot plans a flight are the slow ones.
     state.counters["slowestFrameUs"] = slowest;
+    state.counters["realTimeX"] = double(state.iterations()) * kFrame * 1e6 / std::max(total, 1.0);
     state.counters["levelsWon"] = double(app->GetContainer()
                                              .TryResolve<IGameDataService>()
                                              ->PlayerProgressService()
                                              .TotalProgress());
 }
+// Ten minutes of play.
 BENCHMARK(BM_RegularLevelFrameWithBot)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kRecordedFrames * 3);
+    ->Iterations(kRecordedFrames * 10);
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");

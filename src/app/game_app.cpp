@@ -11,6 +11,7 @@
 #include "app/app_screens_services.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/startup_flows.h"
+#include "data/game_data_service.h"
 #include "gameplay/tap_consent_gate.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
@@ -200,6 +201,7 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     deps.events = &events_;
     game_ = std::make_unique<GameScene>(deps);
     game_->Build();
+    data_ = container_->TryResolve<IGameDataService>();
     if (options_.autoplay) {
         AutoplayDeps bot;
         bot.physics = &game_->Physics();
@@ -282,6 +284,9 @@ void GameApp::Shutdown(const std::string& reason) {
     shutDown_ = true;
     // The game saves when it loses focus; closing and quitting are a focus loss first.
     engine_->SetApplicationFocus(false);
+    if (data_) {
+        data_->SavePending();
+    }
     prefs_->Flush();
     events_.Write("quit", {{"reason", reason}});
     events_.Close();

@@ -27,6 +27,7 @@ namespace bh {
 class AppScreensServices;
 class AutoplayBot;
 class StartupFlows;
+class IGameDataService;
 
 // Claims the run's data folder for this process (platform/data_folder_lock.h): null with an
 // empty error for a run that keeps its store in memory (headless without --data-dir), null with
@@ -111,6 +112,7 @@ class GameApp {
     // Destroyed after the engine: the scene's components read its settings.
     std::unique_ptr<GameScene> game_;
     AutoplayBot* autoplay_ = nullptr;
+    IGameDataService* data_ = nullptr;  // resolved once the game scene is built (for the quit)
     // Destroyed after the engine too: the stand-ins and libraries the scene's components use.
     std::unique_ptr<StartupFlows> startup_;
     // The screens' seam into the start-up flows; bound before the scene is built.

@@ -92,6 +92,8 @@ void GameScene::Build() {
     installerDeps.prefs = deps_.prefs;
     installerDeps.clock = deps_.clock;
     installerDeps.worldFlags = worldFlags_.get();
+    // Saves asked for inside a frame are written once, at the end of that frame (below).
+    installerDeps.deferSaves = [&engine] { return engine.InFrame(); };
     challengeReminders_ = std::make_unique<ChallengeReminders>();
     installerDeps.notifications = challengeReminders_.get();
     if (deps_.events) {
@@ -100,6 +102,9 @@ void GameScene::Build() {
     }
     installer_ = std::make_unique<DefaultServicesInstaller>(installerDeps);
     installer_->InstallBindings(container);
+    if (IGameDataService* data = container.TryResolve<IGameDataService>()) {
+        frameEndSave_ = engine.OnFrameEnd().Add([data] { data->SavePending(); });
+    }
     container.Bind<LevelProgressControl>(std::make_shared<LevelProgressControl>());
     container.Bind<IWorldGameState>(std::make_shared<GameplayWorldState>());
     RegisterFinishTemplate(container);

@@ -18,6 +18,7 @@
 #include "data/data_seams.h"
 #include "data/default_services_installer.h"
 #include "data/game_settings.h"
+#include "platform/event.h"
 #include "platform/physics.h"
 
 namespace bh {
@@ -61,6 +62,7 @@ class GameScene {
     GameSceneDeps deps_;
     std::unique_ptr<DefaultServicesInstaller> installer_;
     std::unique_ptr<PhysicsWorld> physics_;
+    ScopedConnection frameEndSave_;  // writes the save record at the end of a frame
     std::unique_ptr<IWorldBuilderFlags> worldFlags_;
     std::unique_ptr<IChallengeNotificationScheduler> challengeReminders_;
     std::unique_ptr<IDataAnalytics> analytics_;

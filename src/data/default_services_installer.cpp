@@ -46,6 +46,7 @@ void DefaultServicesInstaller::BindGameDataService(Container& container) {
     deps.analytics = deps_.analytics;
     deps.notifications = deps_.notifications;
     deps.worldFlags = deps_.worldFlags;
+    deps.deferSaves = deps_.deferSaves;
     auto service = std::make_shared<GameDataService>(*dataPersistenceService_, std::move(deps));
     gameDataService_ = service.get();
     container.Bind<IGameDataService>(service);

@@ -8,6 +8,7 @@
 // it creates through the container's bindings; the statics are plain pointers into them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,7 @@ struct DefaultServicesInstallerDeps {
     IDataAnalytics* analytics = nullptr;
     IChallengeNotificationScheduler* notifications = nullptr;
     IWorldBuilderFlags* worldFlags = nullptr;
+    std::function<bool()> deferSaves = nullptr;  // GameDataServiceDeps::deferSaves
 };
 
 class DefaultServicesInstaller final : public IInitializable {

@@ -99,7 +99,9 @@ void GameDataService::FixBottleStates(GameDataDto& data) {
 
 GameDataService::GameDataService(IDataPersistenceService<GameDataDto>& persistence,
                                  GameDataServiceDeps deps)
-    : persistence_(persistence), data_(std::make_unique<GameDataDto>(persistence.Load())) {
+    : persistence_(persistence),
+      data_(std::make_unique<GameDataDto>(persistence.Load())),
+      deferSaves_(std::move(deps.deferSaves)) {
     BH_ASSERT(deps.clock && deps.prefs, "GameDataService needs a clock and a preference store");
     IDataAnalytics& analytics = deps.analytics ? *deps.analytics : NullDataAnalytics::Get();
     IChallengeNotificationScheduler& notifications =
@@ -114,7 +116,7 @@ GameDataService::GameDataService(IDataPersistenceService<GameDataDto>& persisten
     FixBottleStates(*data_);
 
     GameDataDto& d = *data_;
-    auto save = [this] { SaveAll(); };
+    auto save = [this] { RequestSave(); };
     tasks_ = std::make_unique<bh::TaskProgressService>(d, save, *deps.clock, analytics);
     playerProgress_ = std::make_unique<bh::PlayerProgressService>(d, save, *tasks_);
     challenges_ =
@@ -133,7 +135,22 @@ GameDataService::GameDataService(IDataPersistenceService<GameDataDto>& persisten
 }
 
 void GameDataService::SaveAll() {
+    pendingSave_ = false;
     persistence_.Save(*data_);
+}
+
+void GameDataService::RequestSave() {
+    if (deferSaves_ && deferSaves_()) {
+        pendingSave_ = true;
+    } else {
+        SaveAll();
+    }
+}
+
+void GameDataService::SavePending() {
+    if (pendingSave_) {
+        SaveAll();
+    }
 }
 
 }  // namespace bh

@@ -1,12 +1,19 @@
 // The data-service facade: loads the save record once, repairs it, and hands out one facet
 // service per concern over that same record. SaveAll writes the whole record.
 //
+// Coalescing (deps.deferSaves, the game's setting: "inside a frame"): while it says so, a facet's
+// save only marks the record as changed, and SavePending() (called once at the end of every
+// frame) writes it once; many saves in a frame make one write, a frame without any makes none.
+// A save asked for outside a frame, and SaveAll (focus loss, quit), write at once. Without
+// deferSaves every save writes.
+//
 // Rules: the constructor loads, applies the load-time fixes (version stamp and the 1.8.0 patch
 // flag, one progress entry per world, one skin state per skin type) and creates the facets in a
 // fixed order; it never saves. The record and the facets live as long as the facade. Main thread
 // only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +62,8 @@ class IGameDataService {
     virtual INotificationService& NotificationService() = 0;
     virtual GameDataDto& GetData() = 0;
     virtual void SaveAll() = 0;
+    // Writes the record when a save was asked for since the last write (see Coalescing).
+    virtual void SavePending() {}
 };
 
 // What the facade needs from around it. The seams default to ones that do nothing.
@@ -65,6 +74,7 @@ struct GameDataServiceDeps {
     IDataAnalytics* analytics = nullptr;
     IChallengeNotificationScheduler* notifications = nullptr;
     IWorldBuilderFlags* worldFlags = nullptr;
+    std::function<bool()> deferSaves = nullptr;  // see Coalescing above
 };
 
 class GameDataService final : public IGameDataService {
@@ -90,6 +100,8 @@ class GameDataService final : public IGameDataService {
     INotificationService& NotificationService() override { return *notificationService_; }
     GameDataDto& GetData() override { return *data_; }
     void SaveAll() override;
+    void SavePending() override;
+    bool HasPendingSave() const { return pendingSave_; }
 
     // The load-time fixes, in order; exposed for tests. Returns whether the 1.8.0 patch is due.
     static bool FixVersion(GameDataDto& data, const std::string& appVersion);
@@ -101,8 +113,12 @@ class GameDataService final : public IGameDataService {
     static void FixBottleStates(GameDataDto& data);
 
   private:
+    void RequestSave();
+
     IDataPersistenceService<GameDataDto>& persistence_;
     std::unique_ptr<GameDataDto> data_;
+    std::function<bool()> deferSaves_;
+    bool pendingSave_ = false;
     std::unique_ptr<bh::TaskProgressService> tasks_;
     std::unique_ptr<bh::PlayerProgressService> playerProgress_;
     std::unique_ptr<bh::ChallengeService> challenges_;

@@ -44,6 +44,7 @@ void Engine::Tick(double realDeltaSeconds) {
         options_.fixedFrameTime ? fixedDt : std::min<double>(real, options_.maximumDeltaTime);
     const double scaled = unscaled * time_.timeScale;
 
+    inFrame_ = true;
     ++time_.frameCount;
     time_.unscaledDeltaTime = float(unscaled);
     time_.deltaTime = float(scaled);
@@ -96,6 +97,10 @@ void Engine::Tick(double realDeltaSeconds) {
 
     // 9. Deferred destruction.
     scene_->FlushDestroyed();
+
+    // 10. End of the frame.
+    inFrame_ = false;
+    frameEnd_.Invoke();
 }
 
 void Engine::SetApplicationFocus(bool hasFocus) {

@@ -85,6 +85,8 @@ class Engine {
 
     // Runs one frame. realDeltaSeconds is ignored in fixed-frame mode.
     void Tick(double realDeltaSeconds = 0);
+    // Inside Tick, up to (not including) the frame-end event.
+    bool InFrame() const { return inFrame_; }
 
     CoroutineScheduler& Async() { return *async_; }
     TweenManager& Tweens() { return *tweens_; }
@@ -100,6 +102,9 @@ class Engine {
     void SetApplicationFocus(bool hasFocus);
     void SetApplicationPause(bool paused);
     Event<bool>& OnApplicationFocusChanged() { return focusChanged_; }
+    // Raised last in every frame, after the deferred destruction: for work that wants the
+    // frame's final state once (the game writes its save record here when the frame changed it).
+    Event<>& OnFrameEnd() { return frameEnd_; }
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -108,6 +113,7 @@ class Engine {
     void MarkLevelLoaded() { time_.timeSinceLevelLoad = 0; }
 
   private:
+    bool inFrame_ = false;  // first: still readable while the scene is torn down
     EngineOptions options_;
     Time time_;
     double accumulator_ = 0;
@@ -119,6 +125,7 @@ class Engine {
     IPhysicsStepper* physics_ = nullptr;
     IRenderer* renderer_ = nullptr;
     Event<bool> focusChanged_;
+    Event<> frameEnd_;
     bool quitRequested_ = false;
 };
 

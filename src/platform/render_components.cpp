@@ -50,19 +50,30 @@ Material& MeshRenderer::GetMaterial() {
 // --- Camera ----------------------------------------------------------------------------------
 
 Camera* Camera::Main(const Scene& scene) {
+    // The answer depends on the scene's structure only (activity, enabled flags, tags, order),
+    // so the scene keeps it until that changes.
+    Scene::KeptLookup& kept = scene.MainCameraLookup();
+    if (kept.version == scene.StructureVersion()) {
+        return static_cast<Camera*>(kept.value.Get());
+    }
     Camera* first = nullptr;
+    Camera* tagged = nullptr;
     for (Camera* c : scene.FindObjectsOfType<Camera>()) {
         if (!c->IsActiveAndEnabled()) {
             continue;
         }
         if (c->gameObject().CompareTag("MainCamera")) {
-            return c;
+            tagged = c;
+            break;
         }
         if (!first) {
             first = c;
         }
     }
-    return first;
+    Camera* main = tagged ? tagged : first;
+    kept.version = scene.StructureVersion();
+    kept.value = main;
+    return main;
 }
 
 void Camera::SetPixelSize(int width, int height) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -66,6 +67,12 @@ struct PassScope {
 
 }  // namespace
 
+uint32_t detail::ComponentTypeId(std::type_index type) {
+    static std::unordered_map<std::type_index, uint32_t> ids;
+    auto [it, added] = ids.try_emplace(type, uint32_t(ids.size()));
+    return it->second;
+}
+
 // ---- Object
 
 Object::Object()
@@ -82,6 +89,21 @@ Object::~Object() {
 
 void Transform::Touch() {
     version_ = ++gTransformStamp;
+    if (uiElement_) {
+        MarkUiChanged();
+    }
+    QueueChange();
+}
+
+void Transform::QueueChange() {
+    if (changeQueued_) {
+        return;
+    }
+    Scene& scene = gameObject_.GetScene();
+    if (scene.trackChanges_) {
+        changeQueued_ = true;
+        scene.changed_.push_back(this);
+    }
 }
 
 uint64_t Transform::Version() const {
@@ -291,6 +313,7 @@ void Component::SetEnabled(bool enabled) {
     if (!gameObject_) {
         return;
     }
+    GetScene().StructureChanged();
     if (enabled) {
         if (awoken_ && !enabledCalled_ && !IsDestroyed() && gameObject_->ActiveInHierarchy()) {
             GetScene().CallEnable(*this);
@@ -320,7 +343,20 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetLayer(int layer) {
-    layer_ = layer;
+    if (layer_ != layer) {
+        layer_ = layer;
+        transform_.QueueChange();
+    }
+}
+
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    scene_.StructureChanged();
+}
+
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    scene_.StructureChanged();
 }
 
 bool GameObject::ActiveInHierarchy() const {
@@ -338,6 +374,7 @@ void GameObject::SetActive(bool active) {
     }
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    scene_.StructureChanged();
     const bool now = ActiveInHierarchy();
     if (!was && now) {
         scene_.Activate(*this);
@@ -346,9 +383,12 @@ void GameObject::SetActive(bool active) {
     }
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
+                                 uint8_t frameCallbacks) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.typeId_ = detail::ComponentTypeId(type);
+    ref.frameCallbacks_ = frameCallbacks;
     if (IsDestroyed()) {
         ref.Control()->destroyPending = true;
     }
@@ -404,6 +444,7 @@ Scene::~Scene() {
     }
     startQueue_.clear();
     destroyQueue_.clear();
+    changed_.clear();
     roots_.clear();
     objects_.clear();
 }
@@ -426,6 +467,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::MarkDestroyPending(GameObject& object) {
+    StructureChanged();
     object.Control()->destroyPending = true;
     for (auto& c : object.components_) {
         c->Control()->destroyPending = true;
@@ -440,6 +482,7 @@ void Scene::Destroy(GameObject& object) {
         return;
     }
     MarkDestroyPending(object);
+    object.transform_.QueueChange();
     destroyQueue_.push_back(object.Control());
 }
 
@@ -448,6 +491,8 @@ void Scene::Destroy(Component& component) {
         return;
     }
     component.Control()->destroyPending = true;
+    StructureChanged();
+    component.transform().QueueChange();
     destroyQueue_.push_back(component.Control());
 }
 
@@ -574,6 +619,7 @@ void Scene::FlushDestroyed() {
         }
         InvalidateOrder();
         if (freeObjects) {
+            std::erase_if(changed_, [](Transform* t) { return t->gameObject().freeing_; });
             std::vector<std::unique_ptr<GameObject>> dying;
             for (auto& p : objects_) {
                 if (p->freeing_) {
@@ -640,12 +686,30 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
     return out;
 }
 
-std::shared_ptr<const Scene::ComponentList> Scene::Ordered() const {
+void Scene::TakeChangedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(changed_);
+    for (Transform* t : out) {
+        t->changeQueued_ = false;
+    }
+}
+
+std::shared_ptr<const Scene::Orders> Scene::Ordered() const {
     if (!order_) {
-        auto list = std::make_shared<ComponentList>();
+        auto orders = std::make_shared<Orders>();
         auto walk = [&](auto& self, const GameObject& go) -> void {
             for (auto& c : go.components_) {
-                list->push_back(c.get());
+                Component* p = c.get();
+                orders->all.push_back(p);
+                if (p->frameCallbacks_ & detail::kCallsUpdate) {
+                    orders->update.push_back(p);
+                }
+                if (p->frameCallbacks_ & detail::kCallsFixedUpdate) {
+                    orders->fixedUpdate.push_back(p);
+                }
+                if (p->frameCallbacks_ & detail::kCallsLateUpdate) {
+                    orders->lateUpdate.push_back(p);
+                }
             }
             for (Transform* child : go.transform_.children_) {
                 self(self, child->gameObject());
@@ -654,7 +718,7 @@ std::shared_ptr<const Scene::ComponentList> Scene::Ordered() const {
         for (GameObject* r : roots_) {
             walk(walk, *r);
         }
-        order_ = std::move(list);
+        order_ = std::move(orders);
     }
     return order_;
 }
@@ -781,10 +845,10 @@ void Scene::RunStarts() {
     startQueue_ = std::move(waiting);
 }
 
-void Scene::RunPass(void (Component::*callback)()) {
-    std::shared_ptr<const ComponentList> list = Ordered();
+void Scene::RunPass(ComponentList Orders::*list, void (Component::*callback)()) {
+    std::shared_ptr<const Orders> orders = Ordered();
     PassScope scope(passDepth_);
-    for (Component* c : *list) {
+    for (Component* c : (*orders).*list) {
         // Freeing waits for the end of the frame, so every pointer of the snapshot is alive.
         if (c->started_ && c->enabledCalled_ && !c->IsDestroyed()) {
             (c->*callback)();
@@ -793,21 +857,21 @@ void Scene::RunPass(void (Component::*callback)()) {
 }
 
 void Scene::RunFixedUpdate() {
-    RunPass(&Component::FixedUpdate);
+    RunPass(&Orders::fixedUpdate, &Component::FixedUpdate);
 }
 
 void Scene::RunUpdate() {
-    RunPass(&Component::Update);
+    RunPass(&Orders::update, &Component::Update);
 }
 
 void Scene::RunLateUpdate() {
-    RunPass(&Component::LateUpdate);
+    RunPass(&Orders::lateUpdate, &Component::LateUpdate);
 }
 
 void Scene::BroadcastApplicationFocus(bool hasFocus) {
-    std::shared_ptr<const ComponentList> list = Ordered();
+    std::shared_ptr<const Orders> orders = Ordered();
     PassScope scope(passDepth_);
-    for (Component* c : *list) {
+    for (Component* c : orders->all) {
         if (c->enabledCalled_ && !c->IsDestroyed()) {
             c->OnApplicationFocus(hasFocus);
         }
@@ -815,9 +879,9 @@ void Scene::BroadcastApplicationFocus(bool hasFocus) {
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-    std::shared_ptr<const ComponentList> list = Ordered();
+    std::shared_ptr<const Orders> orders = Ordered();
     PassScope scope(passDepth_);
-    for (Component* c : *list) {
+    for (Component* c : orders->all) {
         if (c->enabledCalled_ && !c->IsDestroyed()) {
             c->OnApplicationPause(paused);
         }
@@ -826,9 +890,9 @@ void Scene::BroadcastApplicationPause(bool paused) {
 
 void Scene::ForEachComponent(const std::function<void(Component&)>& fn,
                              bool includeInactive) const {
-    std::shared_ptr<const ComponentList> list = Ordered();
+    std::shared_ptr<const Orders> orders = Ordered();
     PassScope scope(passDepth_);
-    for (Component* c : *list) {
+    for (Component* c : orders->all) {
         if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy())) {
             fn(*c);
         }

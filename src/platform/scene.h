@@ -20,12 +20,27 @@
 //    An object or component queued for destruction gets no further frame callbacks.
 //  - Update, FixedUpdate and LateUpdate walk a snapshot in hierarchy order and reach only
 //    components that are active, enabled and started; what is added during a walk is reached
-//    by the next one.
+//    by the next one. Each walk lists only the components whose class overrides that callback
+//    (known when AddComponent<T> is compiled; a class whose override is not public is walked as
+//    if it overrode all three).
 //  - Focus and pause reach components that are active and enabled.
+//  - Component lookup by type (GetComponent<T>, GetComponentsInChildren<T>, FindObjectsOfType<T>)
+//    compares a small id per concrete component class: whether a class is a T is found out once
+//    per class and kept, so no lookup walks the class hierarchy.
+//  - StructureVersion() changes whenever objects or components are added, re-parented,
+//    (de)activated, enabled or disabled, renamed, re-tagged, queued for destruction or freed:
+//    lookups that depend only on these (the main camera, a path, ...) are kept until it changes.
+//  - Transform change tracking (for the physics world, switched on by it): a transform whose
+//    pose or parent changed, whose object changed layer or which was queued for destruction is
+//    listed once until TakeChangedTransforms hands the list over; freed ones leave the list.
+//  - UiVersion() advances when a transform marked as a UI element changes or a UI setter says
+//    so; canvases lay out and buttons tint again only when it, the scene's structure version or
+//    the screen changed.
 //  - World pose is readable and writable whether or not the object is active. The world scale
 //    is the product of the local scales (exact unless non-uniform scale meets rotation).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,12 +66,54 @@ struct Time;
 class Object;
 
 namespace detail {
+// The id of a concrete component class, dense from 0, assigned the first time it is asked for.
+uint32_t ComponentTypeId(std::type_index type);
+
+// Per looked-up type T: for each concrete component class, the offset from its Component base to
+// its T base, or kNotA when it is no T (kUnknown until first asked).
+inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
+inline constexpr std::ptrdiff_t kCastNotA = PTRDIFF_MIN + 1;
+template <class T>
+std::vector<std::ptrdiff_t>& CastTable() {
+    static std::vector<std::ptrdiff_t> table;
+    return table;
+}
 // Shared by an object and every handle to it; cleared when the object is freed.
 struct ObjectControl {
     Object* object = nullptr;
     bool destroyPending = false;
 };
+template <class T>
+T* ComponentCast(Component* c);
+
+// Which frame callbacks a concrete component class overrides (see FrameCallbacksOf).
+inline constexpr uint8_t kCallsUpdate = 1;
+inline constexpr uint8_t kCallsFixedUpdate = 2;
+inline constexpr uint8_t kCallsLateUpdate = 4;
+
+// See UiVersion(): the counter and, while a layout pass writes its own results, a quiet depth.
+inline uint64_t gUiVersion = 0;
+inline int gUiQuiet = 0;
 }  // namespace detail
+
+// Advances with every change that a UI layout or a button's tint may depend on and the scene's
+// structure version does not cover (a UI element's transform, a RectTransform or CanvasGroup
+// setter). Process-wide, main thread only.
+inline uint64_t UiVersion() {
+    return detail::gUiVersion;
+}
+inline void MarkUiChanged() {
+    if (detail::gUiQuiet == 0) {
+        ++detail::gUiVersion;
+    }
+}
+// While alive, UI changes are the layout pass's own results, not new inputs.
+struct UiQuietScope {
+    UiQuietScope() { ++detail::gUiQuiet; }
+    ~UiQuietScope() { --detail::gUiQuiet; }
+    UiQuietScope(const UiQuietScope&) = delete;
+    UiQuietScope& operator=(const UiQuietScope&) = delete;
+};
 
 // A weak reference to a GameObject or Component that reads as null once the object is freed.
 template <class T>
@@ -165,6 +222,9 @@ class Transform {
     // Increments whenever this transform's world pose may have changed (own or ancestor change).
     uint64_t Version() const;
 
+    // A UI element's transform: its changes advance UiVersion().
+    void SetUiElement(bool on) { uiElement_ = on; }
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -175,7 +235,10 @@ class Transform {
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    bool uiElement_ = false;
+    bool changeQueued_ = false;  // listed in the scene's changed transforms
     void Touch();
+    void QueueChange();
     struct Pose {
         Vector3 position;
         Quaternion rotation;
@@ -224,6 +287,8 @@ class Component : public Object {
     friend class GameObject;
     friend class Scene;
     friend class Container;
+    template <class T>
+    friend T* detail::ComponentCast(Component* c);
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool constructed_ = false;
@@ -231,9 +296,46 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool startQueued_ = false;    // waiting in the scene's start list
-    bool finalized_ = false;      // OnDisable/OnDestroy of the destruction have run
-    uint64_t startFrame_ = 0;     // the frame in which Start may run at the earliest (0: unset)
+    uint32_t typeId_ = 0;         // of the concrete class (see detail::ComponentTypeId)
+    uint8_t frameCallbacks_ =
+        detail::kCallsUpdate | detail::kCallsFixedUpdate | detail::kCallsLateUpdate;
+    bool finalized_ = false;   // OnDisable/OnDestroy of the destruction have run
+    uint64_t startFrame_ = 0;  // the frame in which Start may run at the earliest (0: unset)
 };
+
+namespace detail {
+// True when T overrides the member (or cannot be told, when the override is not public).
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; }) {
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; }) {
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) {
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+    return uint8_t((OverridesUpdate<T>() ? kCallsUpdate : 0) |
+                   (OverridesFixedUpdate<T>() ? kCallsFixedUpdate : 0) |
+                   (OverridesLateUpdate<T>() ? kCallsLateUpdate : 0));
+}
+}  // namespace detail
 
 class GameObject : public Object {
   public:
@@ -241,9 +343,9 @@ class GameObject : public Object {
     ~GameObject() override;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     // Layers by name: "Default", "IgnoreCollision", "UI", "Ground" (see Layers).
     int Layer() const { return layer_; }
@@ -263,13 +365,13 @@ class GameObject : public Object {
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        AttachComponent(std::move(c), typeid(T));
+        AttachComponent(std::move(c), typeid(T), detail::FrameCallbacksOf<T>());
         return ref;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+            if (T* t = detail::ComponentCast<T>(c.get()); t && !c->IsDestroyed()) {
                 return t;
             }
         }
@@ -278,11 +380,7 @@ class GameObject : public Object {
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
-                out.push_back(t);
-            }
-        }
+        AppendComponents(out);
         return out;
     }
     // Depth first, this object first; inactive descendants only when includeInactive.
@@ -300,7 +398,18 @@ class GameObject : public Object {
     friend class Transform;
     friend class Component;
     friend class Container;
-    void AttachComponent(std::unique_ptr<Component> c, std::type_index type);
+    void AttachComponent(std::unique_ptr<Component> c, std::type_index type,
+                         uint8_t frameCallbacks);
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_) {
+            if (T* t = detail::ComponentCast<T>(c.get()); t && !c->IsDestroyed()) {
+                out.push_back(t);
+            }
+        }
+    }
+    template <class T>
+    void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     Scene& scene_;
     std::string name_;
@@ -356,6 +465,20 @@ class Scene {
     const std::vector<GameObject*>& Roots() const { return roots_; }
     size_t ObjectCount() const { return objects_.size(); }
 
+    // See the rules above: changes with every change of the scene's structure.
+    uint64_t StructureVersion() const { return structureVersion_; }
+    // A lookup kept by the scene until its structure changes (Camera::Main keeps its answer here).
+    struct KeptLookup {
+        uint64_t version = ~uint64_t(0);
+        Handle<Component> value;
+    };
+    KeptLookup& MainCameraLookup() const { return mainCamera_; }
+
+    // See the rules above (used by the physics world).
+    void SetTrackTransformChanges(bool on) { trackChanges_ = on; }
+    // Hands over the transforms changed since the last call (each once, in the order of change).
+    void TakeChangedTransforms(std::vector<Transform*>& out);
+
     // Called by the engine in its frame order.
     void RunStarts();
     void RunFixedUpdate();
@@ -373,12 +496,20 @@ class Scene {
     friend class Component;
     friend class Container;
     using ComponentList = std::vector<Component*>;
+    // Every component in hierarchy order, and the ones whose class has each frame callback.
+    struct Orders {
+        ComponentList all, update, fixedUpdate, lateUpdate;
+    };
 
     // Inactive holder outside the roots: templates are built under it, so nothing in them is
     // awoken before the whole hierarchy has been injected.
     Transform& StagingRoot() { return staging_->transform(); }
-    std::shared_ptr<const ComponentList> Ordered() const;
-    void InvalidateOrder() { order_.reset(); }
+    std::shared_ptr<const Orders> Ordered() const;
+    void InvalidateOrder() {
+        order_.reset();
+        ++structureVersion_;
+    }
+    void StructureChanged() { ++structureVersion_; }
     void Activate(GameObject& root);
     void ConstructTree(GameObject& object);
     void AwakeEnableTree(GameObject& object);
@@ -391,7 +522,7 @@ class Scene {
     void FinalizeComponent(Component& c);
     bool HasUnfinalized(const GameObject& object) const;
     void DetachForFree(GameObject& object);
-    void RunPass(void (Component::*callback)());
+    void RunPass(ComponentList Orders::*list, void (Component::*callback)());
 
     Engine& engine_;
     Container* container_ = nullptr;
@@ -400,8 +531,12 @@ class Scene {
     std::unique_ptr<GameObject> staging_;
     std::vector<std::shared_ptr<detail::ObjectControl>> destroyQueue_;
     std::vector<Handle<Component>> startQueue_;
-    mutable std::shared_ptr<const ComponentList> order_;  // null when the hierarchy changed
-    mutable int passDepth_ = 0;  // inside a frame pass: freeing is not allowed
+    mutable std::shared_ptr<const Orders> order_;  // null when the hierarchy changed
+    mutable int passDepth_ = 0;                    // inside a frame pass: freeing is not allowed
+    uint64_t structureVersion_ = 0;
+    mutable KeptLookup mainCamera_;
+    bool trackChanges_ = false;
+    std::vector<Transform*> changed_;
     bool flushing_ = false;
 };
 
@@ -416,6 +551,30 @@ template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
+
+namespace detail {
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        std::vector<std::ptrdiff_t>& table = CastTable<T>();
+        const uint32_t id = c->typeId_;
+        if (id >= table.size()) {
+            table.resize(size_t(id) + 1, kCastUnknown);
+        }
+        std::ptrdiff_t offset = table[id];
+        if (offset == kCastUnknown) {
+            // Every component of one concrete class has the same layout: one cast tells for all.
+            T* t = dynamic_cast<T*>(c);
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kCastNotA;
+            table[id] = offset;
+        }
+        return offset == kCastNotA ? nullptr
+                                   : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+}  // namespace detail
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
@@ -434,19 +593,23 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    AppendComponents(out);
+    for (Transform* child : transform_.Children()) {
+        const GameObject& go = child->gameObject();
+        if (includeInactive || go.activeSelf_) {
+            go.AppendComponentsInChildren(out, includeInactive);
+        }
+    }
+}
+
+template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !ActiveInHierarchy()) {
         return out;
     }
-    for (T* c : GetComponents<T>()) {
-        out.push_back(c);
-    }
-    for (Transform* child : transform_.Children()) {
-        for (T* c : child->gameObject().GetComponentsInChildren<T>(includeInactive)) {
-            out.push_back(c);
-        }
-    }
+    AppendComponentsInChildren(out, includeInactive);
     return out;
 }
 
@@ -474,8 +637,8 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (GameObject* root : roots_) {
-        for (T* c : root->GetComponentsInChildren<T>(includeInactive)) {
-            out.push_back(c);
+        if (includeInactive || root->ActiveSelf()) {
+            root->AppendComponentsInChildren(out, includeInactive);
         }
     }
     return out;

@@ -29,9 +29,27 @@ Graphic* Button::TargetGraphic() const {
     return GetComponent<Graphic>();
 }
 
+void Button::LateUpdate() {
+    Graphic* g = TargetGraphic();
+    if (g && g == tinted_.Get() && g->Tint() == tint_ &&
+        tintStructure_ == GetScene().StructureVersion() && tintUi_ == UiVersion() &&
+        tintedColors_[0] == normalColor && tintedColors_[1] == pressedColor &&
+        tintedColors_[2] == disabledColor) {
+        return;
+    }
+    ApplyTint();
+}
+
 void Button::ApplyTint() {
     if (Graphic* g = TargetGraphic()) {
-        g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+        tint_ = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+        g->SetTint(tint_);
+        tinted_ = g;
+        tintedColors_[0] = normalColor;
+        tintedColors_[1] = pressedColor;
+        tintedColors_[2] = disabledColor;
+        tintStructure_ = GetScene().StructureVersion();
+        tintUi_ = UiVersion();
     }
 }
 

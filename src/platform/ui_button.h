@@ -3,7 +3,9 @@
 // raises onClick only while the button is interactable: its own flag, every canvas group above
 // allowing interaction, active and enabled. The target graphic (the first Graphic on the button's
 // object unless set) is tinted normalColor, pressedColor while held, disabledColor when not
-// interactable; the tint multiplies the graphic's own colour.
+// interactable; the tint multiplies the graphic's own colour. The tint is worked out again in
+// LateUpdate only when something it reads may have changed (the scene's structure, UiVersion(),
+// the colours, the target graphic or its tint).
 #pragma once
 
 #include "platform/clickable.h"
@@ -19,7 +21,7 @@ class Button : public Component,
                public IPointerUpHandler,
                public IPointerClickHandler {
   public:
-    void LateUpdate() override { ApplyTint(); }
+    void LateUpdate() override;
     void OnDisable() override;
 
     bool Interactable() const { return interactable_; }
@@ -27,7 +29,10 @@ class Button : public Component,
     // Interactable and allowed by the canvas groups above, active and enabled.
     bool IsInteractable() const;
 
-    void SetTargetGraphic(Graphic* g) { target_ = g; }
+    void SetTargetGraphic(Graphic* g) {
+        target_ = g;
+        tintStructure_ = ~uint64_t(0);  // tinted again at the next LateUpdate
+    }
     Graphic* TargetGraphic() const;
 
     Color normalColor = Color::White();
@@ -51,6 +56,12 @@ class Button : public Component,
     bool interactable_ = true;
     bool pressed_ = false;
     Handle<Graphic> target_;
+    // What the last tint was worked out from.
+    Handle<Graphic> tinted_;
+    Color tint_;
+    Color tintedColors_[3];
+    uint64_t tintStructure_ = ~uint64_t(0);
+    uint64_t tintUi_ = 0;
 };
 
 // GameplayBackdrop: an invisible full-screen raycast target behind the screens. Taps that hit no

@@ -12,12 +12,17 @@ namespace bh {
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
-        for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (g->Enabled() && !g->Interactable()) {
-                return false;
+        bool canvas = false;
+        for (const auto& c : t->gameObject().Components()) {
+            if (auto* g = detail::ComponentCast<CanvasGroup>(c.get()); g && !c->IsDestroyed()) {
+                if (g->Enabled() && !g->Interactable()) {
+                    return false;
+                }
+            } else if (detail::ComponentCast<Canvas>(c.get()) && !c->IsDestroyed()) {
+                canvas = true;
             }
         }
-        if (t->gameObject().GetComponent<Canvas>()) {
+        if (canvas) {
             break;
         }
     }
@@ -37,7 +42,22 @@ void Canvas::Awake() {
 }
 
 void Canvas::LateUpdate() {
-    UpdateLayout();
+    UpdateLayoutIfChanged(GetEngine().GetInput().Screen());
+}
+
+namespace {
+bool SameScreen(const ScreenInfo& a, const ScreenInfo& b) {
+    return a.width == b.width && a.height == b.height && a.dpi == b.dpi && a.safeX == b.safeX &&
+           a.safeY == b.safeY && a.safeWidth == b.safeWidth && a.safeHeight == b.safeHeight;
+}
+}  // namespace
+
+void Canvas::UpdateLayoutIfChanged(const ScreenInfo& screen) {
+    if (laidOut_ && SameScreen(screen, screen_) &&
+        laidOutStructure_ == GetScene().StructureVersion() && laidOutUi_ == UiVersion()) {
+        return;
+    }
+    UpdateLayout(screen);
 }
 
 float Canvas::ComputeScaleFactor(float screenW, float screenH, float match) {
@@ -54,6 +74,8 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateLayout(const ScreenInfo& screen) {
+    // What the pass writes (element positions) is its own result, not a new input.
+    UiQuietScope quiet;
     screen_ = screen;
     scale_ = ComputeScaleFactor(float(screen.width), float(screen.height), match_);
     size_ = {float(screen.width) / scale_, float(screen.height) / scale_};
@@ -77,6 +99,10 @@ void Canvas::UpdateLayout(const ScreenInfo& screen) {
             LayoutNode(*crt, toScreen, safe);
         }
     }
+    laidOut_ = true;
+    ++layoutPasses_;
+    laidOutStructure_ = GetScene().StructureVersion();
+    laidOutUi_ = UiVersion();
 }
 
 void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen,
@@ -114,7 +140,7 @@ const UiDrawList& Canvas::BuildDrawList(int screenWidth, int screenHeight) {
         s = ScreenInfo{screenWidth,        screenHeight,       s.dpi, 0, 0,
                        float(screenWidth), float(screenHeight)};
     }
-    UpdateLayout(s);
+    UpdateLayoutIfChanged(s);
     list_.Clear();
     UiDrawContext ctx(list_, Sprites(), Font(), scale_);
     Draw(ctx);
@@ -237,7 +263,7 @@ const UiDrawList& SceneUi::BuildDrawList(int screenWidth, int screenHeight) {
             s = ScreenInfo{screenWidth,        screenHeight,       s.dpi, 0, 0,
                            float(screenWidth), float(screenHeight)};
         }
-        c->UpdateLayout(s);
+        c->UpdateLayoutIfChanged(s);
         UiDrawContext ctx(list_, c->Sprites(), c->Font(), c->ScaleFactor());
         c->Draw(ctx);
     }

@@ -11,10 +11,11 @@
 // Order: a canvas draws its tree in hierarchy order (parents under children, later siblings on
 // top); canvases draw by sortingOrder, then hierarchy order. Hit testing uses the same order: the
 // last raycast target hit is the topmost.
-// Layout: UpdateLayout runs every frame in LateUpdate (and before hits and draws when asked); it
-// walks the active tree, sizes each RectTransform inside its parent, lets layout groups place
-// their children, and fixes each element's mapping to screen pixels. Text layout and rasters are
-// cached by the Text components and redone only when their inputs change.
+// Layout: UpdateLayout runs in LateUpdate when the screen, the scene's structure or UiVersion()
+// changed since the last pass (and before hits and draws when asked); it walks the active tree,
+// sizes each RectTransform inside its parent, lets layout groups place their children, and fixes
+// each element's mapping to screen pixels. Text layout and rasters are cached by the Text
+// components and redone only when their inputs change.
 #pragma once
 
 #include <memory>
@@ -47,7 +48,10 @@ class Canvas : public Component, public IUiDrawSource {
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     float MatchWidthOrHeight() const { return match_; }
-    void SetMatchWidthOrHeight(float m) { match_ = Mathf::Clamp01(m); }
+    void SetMatchWidthOrHeight(float m) {
+        match_ = Mathf::Clamp01(m);
+        MarkUiChanged();
+    }
 
     static float ComputeScaleFactor(float screenW, float screenH, float match);
     // Of the last layout pass.
@@ -59,6 +63,11 @@ class Canvas : public Component, public IUiDrawSource {
     // The layout pass for the engine's current screen, or for a given one.
     void UpdateLayout();
     void UpdateLayout(const ScreenInfo& screen);
+    // The layout pass when something it reads changed since the last one: the screen, the
+    // scene's structure or UiVersion().
+    void UpdateLayoutIfChanged(const ScreenInfo& screen);
+    // Layout passes run so far.
+    uint64_t LayoutPasses() const { return layoutPasses_; }
 
     // IUiDrawSource: lays out for that screen size and returns this canvas's triangles.
     const UiDrawList& BuildDrawList(int screenWidth, int screenHeight) override;
@@ -86,6 +95,10 @@ class Canvas : public Component, public IUiDrawSource {
     Vector2 size_{kReferenceWidth, kReferenceHeight};
     ScreenInfo screen_;
     uint64_t lastLayoutFrame_ = ~uint64_t(0);
+    bool laidOut_ = false;
+    uint64_t layoutPasses_ = 0;
+    uint64_t laidOutStructure_ = 0;  // the scene's structure version of the last pass
+    uint64_t laidOutUi_ = 0;         // UiVersion() after the last pass
     IFontEngine* font_ = nullptr;
     SpriteLibrary* sprites_ = nullptr;
     BoxFont fallbackFont_;

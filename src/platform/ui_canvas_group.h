@@ -14,7 +14,10 @@ class CanvasGroup : public Component {
     float Alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a; }
     bool Interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    void SetInteractable(bool on) {
+        interactable_ = on;
+        MarkUiChanged();
+    }
     bool BlocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
 

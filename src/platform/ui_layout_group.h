@@ -33,13 +33,18 @@ enum class TextAnchor {
 };
 
 // Opts a child out of its parent's layout group.
+// Its fields are plain, so it asks for a layout pass every frame (see UiVersion).
 class LayoutElement : public Component {
   public:
     bool ignoreLayout = false;
+    void LateUpdate() override { MarkUiChanged(); }
 };
 
+// Its fields are plain, so it asks for a layout pass every frame (see UiVersion).
 class LayoutGroup : public Component {
   public:
+    void LateUpdate() override { MarkUiChanged(); }
+
     Padding padding;
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;

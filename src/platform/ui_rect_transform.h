@@ -68,15 +68,30 @@ class RectTransform : public Component {
     Vector2 Pivot() const { return pivot_; }
     Vector2 AnchoredPosition() const;
     Vector2 SizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void Awake() override { transform().SetUiElement(true); }
+
+    void SetAnchorMin(Vector2 v) {
+        anchorMin_ = v;
+        MarkUiChanged();
+    }
+    void SetAnchorMax(Vector2 v) {
+        anchorMax_ = v;
+        MarkUiChanged();
+    }
     void SetAnchors(Vector2 min, Vector2 max) {
         anchorMin_ = min;
         anchorMax_ = max;
+        MarkUiChanged();
     }
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetPivot(Vector2 v) {
+        pivot_ = v;
+        MarkUiChanged();
+    }
     void SetAnchoredPosition(Vector2 v);
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v) {
+        sizeDelta_ = v;
+        MarkUiChanged();
+    }
     // Anchors and pivot at one point (a fixed-size element) with the given position and size.
     void Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size,
                Vector2 pivot = {0.5f, 0.5f});
@@ -87,7 +102,10 @@ class RectTransform : public Component {
     void SetHeight(float height);
 
     bool FitSafeArea() const { return fitSafeArea_; }
-    void SetFitSafeArea(bool fit) { fitSafeArea_ = fit; }
+    void SetFitSafeArea(bool fit) {
+        fitSafeArea_ = fit;
+        MarkUiChanged();
+    }
 
     // Results of the last layout pass.
     Vector2 Size() const { return size_; }

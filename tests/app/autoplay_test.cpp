@@ -220,6 +220,44 @@ TEST(AutoplayKickPlannerTest, ChoosesTheFlightTheLayoutNeeds) {
     }
 }
 
+// A prediction tests only the boxes filed under the bottle's column; it must end as testing
+// every box does. A far box makes the second snapshot too wide to file, so it tests them all.
+TEST(AutoplayFlightModelTest, FiledBoxesPredictAsTestingEveryBox) {
+    std::vector<FlatBox> boxes = {Box(-3, 30, -1, 0, true),
+                                  Box(-0.8f, 0.8f, 0, 0.8f),
+                                  Box(1.0f, 2.0f, 0, 0.8f),
+                                  Box(2.0f, 3.0f, 0, 1.6f),
+                                  Box(3.5f, 4.0f, 0, 3.0f),
+                                  Box(5.0f, 7.0f, 0.5f, 2.4f),
+                                  Box(6.0f, 6.5f, 2.4f, 4.0f, false, true)};
+    FlightModel filed;
+    filed.SetBoxes(boxes);
+    boxes.push_back(Box(1.0e7f, 1.0e7f + 1, 0, 1));
+    FlightModel linear;
+    linear.SetBoxes(boxes);
+    FlightParams params;
+    const FlightState start = FlightModel::StandingAt(0, 0.8f, params);
+    int landings = 0;
+    for (int second = 0; second <= 40; ++second) {
+        std::vector<int> taps{1};
+        if (second > 1) {
+            taps.push_back(second);
+        }
+        const FlightResult a = filed.Predict(start, params, taps);
+        const FlightResult b = linear.Predict(start, params, taps);
+        SCOPED_TRACE(second);
+        EXPECT_EQ(a.outcome, b.outcome);
+        EXPECT_EQ(a.frames, b.frames);
+        EXPECT_EQ(a.position, b.position);
+        EXPECT_EQ(a.surface, b.surface);
+        EXPECT_EQ(a.tilt, b.tilt);
+        EXPECT_EQ(a.margin, b.margin);
+        EXPECT_EQ(a.reason, b.reason);
+        landings += a.outcome == FlightResult::Outcome::Landed ? 1 : 0;
+    }
+    EXPECT_GT(landings, 0);  // the table of kicks reaches surfaces, not only the floor
+}
+
 // After a lost attempt the bot avoids the kick that lost, while the layout offers another one.
 TEST(AutoplayKickPlannerTest, AvoidsBannedKicksWhileThereIsAnotherChoice) {
     FlightModel model;

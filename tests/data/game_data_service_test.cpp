@@ -122,6 +122,42 @@ TEST_F(GameDataServiceTest, SaveAllWritesTheWholeRecordUnderTheRecordKey) {
     EXPECT_EQ(text.rfind("{\"CombinedAB\":", 0), 0u);
 }
 
+// With coalescing (the game's setting) the saves of a frame make one write of the latest
+// record at SavePending; a frame without saves writes nothing; SaveAll, and a save outside a
+// frame, write at once.
+TEST_F(GameDataServiceTest, CoalescedSavesWriteTheLatestRecordOncePerFrame) {
+    CountingPersistence persistence{GameDataDto{}};
+    GameDataServiceDeps deps = Deps();
+    bool inFrame = true;
+    deps.deferSaves = [&inFrame] { return inFrame; };
+    GameDataService service(persistence, deps);
+
+    // A kick: the daily task's two saves, then gems.
+    service.TaskProgressService().UpdateDailyTaskProgression("jump");
+    service.PlayerProgressService().AddGems(10);
+    EXPECT_EQ(persistence.saves, 0);
+    EXPECT_TRUE(service.HasPendingSave());
+    service.SavePending();
+    EXPECT_EQ(persistence.saves, 1);
+    EXPECT_EQ(persistence.last.Gems, service.GetData().Gems);
+    EXPECT_EQ(persistence.last.DailyTaskProgression["jump"], 1);
+
+    service.SavePending();  // a frame in which nothing changed
+    EXPECT_EQ(persistence.saves, 1);
+
+    service.PlayerProgressService().AddGems(5);
+    service.SaveAll();  // focus loss or quit: at once, and nothing is left pending
+    EXPECT_EQ(persistence.saves, 2);
+    EXPECT_EQ(persistence.last.Gems, service.GetData().Gems);
+    service.SavePending();
+    EXPECT_EQ(persistence.saves, 2);
+
+    inFrame = false;  // between frames (a script's click, a test)
+    service.InApp().SetVipModeEnabled(true);
+    EXPECT_EQ(persistence.saves, 3);
+    EXPECT_FALSE(service.HasPendingSave());
+}
+
 TEST_F(GameDataServiceTest, OlderRecordProgressMovesToTheNewKeyAtTheFirstSave) {
     prefs.strings["GameData_save_v001"] =
         R"({"gems":300,"CurrentProgress":{"House":12,"Park":3},"EndlessPlayed":true})";

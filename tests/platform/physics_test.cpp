@@ -430,6 +430,51 @@ TEST_F(PhysicsTest, RaycastHonoursLayersTriggersAndCompoundParts) {
     EXPECT_NEAR(part->point.y, 2.25f, 1e-3f);
 }
 
+// Static colliders are looked at only when something about them changed; every kind of change
+// still reaches the world, however long the collider sat idle before.
+TEST_F(PhysicsTest, IdleStaticCollidersFollowEveryLaterChange) {
+    GameObject& room = scene.CreateGameObject("Room");
+    GameObject& shelf = scene.CreateGameObject("Shelf", &room.transform());
+    shelf.transform().SetLocalPosition({0, 1, 0});
+    shelf.AddComponent<BoxCollider>(Vector3{1, 0.2f, 1});
+    GameObject& other = scene.CreateGameObject("OtherRoom");
+    other.transform().SetPosition({20, 0, 0});
+    auto topAt = [&](float x) -> float {
+        auto hit = world.Raycast({x, 10, 0}, Vector3::Down(), 20);
+        return hit ? 10 - hit->distance : -1;
+    };
+    Frames(30);
+    EXPECT_NEAR(topAt(0), 1.1f, 1e-4f);
+
+    room.transform().SetPosition({5, 0, 0});  // the ancestor moves, the shelf does not
+    Frames(30);
+    EXPECT_EQ(topAt(0), -1);
+    EXPECT_NEAR(topAt(5), 1.1f, 1e-4f);
+
+    shelf.transform().SetParent(&other.transform(), false);  // into another room
+    Frames(1);
+    EXPECT_NEAR(topAt(20), 1.1f, 1e-4f);
+    EXPECT_EQ(topAt(5), -1);
+
+    shelf.SetLayer(Layers::Ground);
+    Frames(30);
+    EXPECT_FALSE(world.Raycast({20, 10, 0}, Vector3::Down(), 20, ~LayerBit(Layers::Ground)));
+    EXPECT_TRUE(world.Raycast({20, 10, 0}, Vector3::Down(), 20, LayerBit(Layers::Ground)));
+
+    // Queued for destruction inside a fixed step: gone from the world at that step already.
+    bool destroyed = false;
+    scene.CreateGameObject("Hook").AddComponent<FixedHook>([&] {
+        if (!destroyed) {
+            destroyed = true;
+            scene.Destroy(shelf);
+            EXPECT_EQ(topAt(20), -1);
+        }
+    });
+    Frames(3);  // the hook starts in the frame after it was added
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(world.ColliderCount(), 0u);
+}
+
 TEST_F(PhysicsTest, ComponentsJoinInAnyOrder) {
     StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     GameObject& late = scene.CreateGameObject("Late");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/probe.h"
+#include "platform/render.h"
 
 namespace bh {
 namespace {
@@ -473,6 +476,119 @@ TEST_F(SceneTest, HandlesPointAtTheObjectWhateverItsBaseOrder) {
     scene.FlushDestroyed();
     EXPECT_FALSE(h);
     EXPECT_FALSE(base);
+}
+
+// Lookups by a base class and by an interface that is not a Component, with the interface as
+// the first base (so the cast moves the pointer), across classes that share the lookup table.
+struct Hearing {
+    virtual ~Hearing() = default;
+    virtual int Ear() const = 0;
+};
+class Speaker : public Component {};
+class LoudSpeaker : public Hearing, public Speaker {
+  public:
+    int Ear() const override { return 7; }
+};
+class Microphone : public Component, public Hearing {
+  public:
+    int Ear() const override { return 3; }
+};
+
+TEST_F(SceneTest, LookupsByBaseAndInterfaceAcrossClasses) {
+    GameObject& root = scene.CreateGameObject("Root");
+    GameObject& child = scene.CreateGameObject("Child", &root.transform());
+    Microphone& mic = root.AddComponent<Microphone>();
+    LoudSpeaker& loud = child.AddComponent<LoudSpeaker>();
+    Speaker& plain = child.AddComponent<Speaker>();
+    // Asked twice: the second answer comes from what the first one learnt.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(root.GetComponent<Speaker>(), nullptr);
+        EXPECT_EQ(child.GetComponent<Speaker>(), static_cast<Speaker*>(&loud));
+        EXPECT_EQ(child.GetComponents<Speaker>(), (std::vector<Speaker*>{&loud, &plain}));
+        ASSERT_NE(child.GetComponent<Hearing>(), nullptr);
+        EXPECT_EQ(child.GetComponent<Hearing>()->Ear(), 7);
+        EXPECT_EQ(root.GetComponent<Hearing>(), static_cast<Hearing*>(&mic));
+        EXPECT_EQ(scene.FindObjectsOfType<Hearing>(), (std::vector<Hearing*>{&mic, &loud}));
+        EXPECT_EQ(child.GetComponentInParent<Microphone>(), &mic);
+        EXPECT_EQ(root.GetComponent<LoudSpeaker>(), nullptr);
+    }
+    // A component queued for destruction is no longer found.
+    scene.Destroy(loud);
+    EXPECT_EQ(child.GetComponent<Speaker>(), &plain);
+    EXPECT_EQ(child.GetComponent<Hearing>(), nullptr);
+}
+
+// Frame callbacks reached through an intermediate base, or through an override that is not
+// public, still run although the class itself declares none.
+class UpdatesInBase : public Component {
+  public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class InheritsUpdate : public UpdatesInBase {};
+class PrivateLateUpdate : public Component {
+  public:
+    int lates = 0;
+
+  private:
+    void LateUpdate() override { ++lates; }
+};
+class NoCallbacks : public Component {};
+
+TEST_F(SceneTest, FrameCallbacksReachInheritedAndNonPublicOverrides) {
+    GameObject& go = scene.CreateGameObject("Go");
+    auto& inherited = go.AddComponent<InheritsUpdate>();
+    auto& hidden = go.AddComponent<PrivateLateUpdate>();
+    go.AddComponent<NoCallbacks>();
+    AddProbe(go, "P");
+    engine.Tick();
+    engine.Tick();
+    EXPECT_EQ(inherited.updates, 2);
+    EXPECT_EQ(hidden.lates, 2);
+    // The probe, added last, still gets every pass in order.
+    EXPECT_EQ(Take(), (CallLog{"P.Awake", "P.OnEnable", "P.Start", "P.FixedUpdate", "P.Update",
+                               "P.LateUpdate", "P.FixedUpdate", "P.Update", "P.LateUpdate"}));
+}
+
+// Every change the main camera depends on is seen at the next ask, with the answer kept between.
+TEST_F(SceneTest, MainCameraFollowsTagActivityEnabledAndDestruction) {
+    GameObject& a = scene.CreateGameObject("A");
+    GameObject& b = scene.CreateGameObject("B");
+    Camera& ca = a.AddComponent<Camera>();
+    Camera& cb = b.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), &ca);  // none tagged: the first active one
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Camera* expected;
+    };
+    GameObject* c = nullptr;
+    const Step steps[] = {
+        {"tag B", [&] { b.SetTag("MainCamera"); }, &cb},
+        {"disable B's camera", [&] { cb.SetEnabled(false); }, &ca},
+        {"enable it again", [&] { cb.SetEnabled(true); }, &cb},
+        {"deactivate B", [&] { b.SetActive(false); }, &ca},
+        {"activate B", [&] { b.SetActive(true); }, &cb},
+        {"untag B", [&] { b.SetTag("Untagged"); }, &ca},
+        {"B first", [&] { b.transform().SetAsFirstSibling(); }, &cb},
+        {"new tagged camera",
+         [&] {
+             c = &scene.CreateGameObject("C");
+             c->SetTag("MainCamera");
+             c->AddComponent<Camera>();
+         },
+         nullptr},
+        {"destroy it", [&] { scene.Destroy(*c); }, &cb},
+        {"destroy B's camera", [&] { scene.Destroy(cb); }, &ca},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Camera* expected = step.expected ? step.expected : c->GetComponent<Camera>();
+        EXPECT_EQ(Camera::Main(scene), expected) << step.what;
+        EXPECT_EQ(Camera::Main(scene), expected) << step.what << " (asked again)";
+    }
+    scene.FlushDestroyed();
+    EXPECT_EQ(Camera::Main(scene), &ca);
 }
 
 TEST(LayersTest, NamesAndIndices) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/ui_fixture.h"
 
@@ -76,6 +77,98 @@ TEST_F(RectLayout, ChildrenFollowParentScaleAndTransformTweensMoveTheAnchoredPos
     canvas->UpdateLayout();
     EXPECT_EQ(c->AnchoredPosition(), (Vector2{0, -30}));
     EXPECT_NEAR(child.transform().LocalPosition().y, p.y - 30, 1e-4f);
+}
+
+// The frame's layout pass runs when something it reads changed, and only then; each kind of
+// change shows in the next frame's result.
+TEST_F(RectLayout, FrameLayoutRunsOnlyAfterAChangeAndSeesEachKind) {
+    GameObject& panel = Box("Panel", nullptr, {0, 0}, {400, 400});
+    GameObject& child = Box("Child", &panel.transform(), {0, 0}, {100, 100});
+    GameObject& later = Box("Later", &panel.transform(), {-100, 0}, {50, 50});
+    later.SetActive(false);
+    auto* c = child.GetComponent<RectTransform>();
+    auto* l = later.GetComponent<RectTransform>();
+    h.engine.Tick();
+    const uint64_t settled = canvas->LayoutPasses();
+    h.engine.Tick();
+    h.engine.Tick();
+    EXPECT_EQ(canvas->LayoutPasses(), settled) << "nothing changed, no pass";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> seen;
+    };
+    const Step steps[] = {
+        {"anchored position",
+         [&] {
+             c->SetAnchoredPosition({40, 0});
+         },
+         [&] {
+             return std::fabs(c->ScreenRect().Center().x - ScreenOf({40, 0}).x) < 1e-3f;
+         }},
+        {"size",
+         [&] {
+             c->SetSizeDelta({200, 100});
+         },
+         [&] { return std::fabs(c->Width() - 200) < 1e-3f; }},
+        {"transform moved as a tween does",
+         [&] {
+             Vector3 p = child.transform().LocalPosition();
+             child.transform().SetLocalPosition({p.x, p.y + 30, p.z});
+         },
+         [&] {
+             return c->AnchoredPosition() == Vector2{40, 30};
+         }},
+        {"parent scaled",
+         [&] {
+             panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+         },
+         [&] {
+             return std::fabs(c->ScreenRect().width - ScreenOf({100, 0}).x + ScreenOf({0, 0}).x) <
+                    1e-3f;
+         }},
+        {"child activated", [&] { later.SetActive(true); },
+         [&] {
+             return std::fabs(l->ScreenRect().Center().x - ScreenOf({-50, 0}).x) < 1e-3f;
+         }},
+        {"screen", [&] { SetScreen(1080, 1920); },
+         [&] { return std::fabs(canvas->ScaleFactor() - 1.0f) < 1e-6f; }},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = canvas->LayoutPasses();
+        step.change();
+        h.engine.Tick();
+        EXPECT_EQ(canvas->LayoutPasses(), before + 1) << step.what;
+        EXPECT_TRUE(step.seen()) << step.what;  // may lay out by itself (ScreenOf)
+        const uint64_t seen = canvas->LayoutPasses();
+        h.engine.Tick();
+        EXPECT_EQ(canvas->LayoutPasses(), seen) << step.what << ": one pass, then none";
+    }
+}
+
+// The tint follows whatever it reads: a group above, the button's colours and its graphic's tint.
+TEST_F(RectLayout, ButtonTintFollowsGroupsColoursAndOutsideTints) {
+    GameObject& panel = Box("Panel", nullptr, {0, 0}, {400, 400});
+    auto& group = panel.AddComponent<CanvasGroup>();
+    Button& button = MakeButton("Button", &panel.transform(), {0, 0}, {100, 100});
+    auto* image = button.GetComponent<Image>();
+    h.engine.Tick();
+    EXPECT_EQ(image->Tint(), button.normalColor);
+    group.SetInteractable(false);
+    h.engine.Tick();
+    EXPECT_EQ(image->Tint(), button.disabledColor);
+    button.disabledColor = Color{1, 0, 0, 1};
+    h.engine.Tick();
+    EXPECT_EQ(image->Tint(), (Color{1, 0, 0, 1}));
+    group.SetInteractable(true);
+    image->SetTint(Color{0, 0, 1, 1});  // someone else tints the graphic
+    h.engine.Tick();
+    EXPECT_EQ(image->Tint(), button.normalColor);
+    group.SetEnabled(false);
+    group.SetInteractable(false);  // a disabled group has no effect
+    h.engine.Tick();
+    EXPECT_EQ(image->Tint(), button.normalColor);
 }
 
 TEST_F(RectLayout, SafeAreaPanelFollowsTheNotch) {

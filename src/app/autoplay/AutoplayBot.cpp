@@ -69,8 +69,16 @@ AutoplayScreenHandler::AutoplayScreenHandler(std::vector<AutoplayScreenButton> b
 
 bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
     Scene& scene = bot.GetEngine().GetScene();
-    for (const AutoplayScreenButton& entry : buttons_) {
-        if (!scene.Find(entry.window)) {
+    if (windowsVersion_ != scene.StructureVersion()) {
+        windowsVersion_ = scene.StructureVersion();
+        windowUp_.assign(buttons_.size(), false);
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            windowUp_[i] = scene.Find(buttons_[i].window) != nullptr;
+        }
+    }
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        const AutoplayScreenButton& entry = buttons_[i];
+        if (!windowUp_[i]) {
             continue;
         }
         if (entry.window != window_) {

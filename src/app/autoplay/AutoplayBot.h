@@ -150,6 +150,9 @@ class AutoplayScreenHandler final : public IAutoplayHandler {
     std::vector<AutoplayScreenButton> buttons_;
     std::string window_;  // the window up in the last frame
     int upFrames_ = 0;
+    // Which windows are up, looked up by path again only when the scene's structure changed.
+    uint64_t windowsVersion_ = ~uint64_t(0);
+    std::vector<bool> windowUp_;
 };
 
 // Plays the level: waits until the bottle stands still, then taps for the first kick and at

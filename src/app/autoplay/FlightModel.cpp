@@ -135,11 +135,79 @@ bool FlatBox::NearlyLevel() const {
     return std::max(c, s) > 0.966f;
 }
 
+namespace {
+// The reach in x within which a box can touch the bottle (the test Predict makes first).
+float Reach(const FlatBox& box) {
+    return box.half.x + box.half.y + 1.0f;
+}
+constexpr float kColumn = 1.0f;
+constexpr size_t kMaxColumns = 1 << 14;
+}  // namespace
+
 void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
     boxes_ = std::move(boxes);
+    allBoxes_.clear();
     for (size_t i = 0; i < boxes_.size(); ++i) {
         boxes_[i].id = int(i);
+        allBoxes_.push_back(int(i));
     }
+    columns_.clear();
+    if (boxes_.empty()) {
+        return;
+    }
+    float lo = boxes_.front().centre.x, hi = lo;
+    for (const FlatBox& box : boxes_) {
+        lo = std::min(lo, box.centre.x - Reach(box));
+        hi = std::max(hi, box.centre.x + Reach(box));
+    }
+    if (!std::isfinite(lo) || !std::isfinite(hi) || (hi - lo) / kColumn > float(kMaxColumns)) {
+        return;  // every predicted frame tests every box
+    }
+    columnsOrigin_ = std::floor(lo / kColumn) * kColumn - kColumn;
+    columns_.resize(size_t((hi - columnsOrigin_) / kColumn) + 3);
+    for (const FlatBox& box : boxes_) {
+        const auto first = size_t(std::max(
+            0.0f, std::floor((box.centre.x - Reach(box) - columnsOrigin_) / kColumn) - 1.0f));
+        const auto last = std::min(
+            columns_.size() - 1,
+            size_t(std::floor((box.centre.x + Reach(box) - columnsOrigin_) / kColumn) + 1.0f));
+        for (size_t c = first; c <= last; ++c) {
+            columns_[c].push_back(box.id);
+        }
+    }
+}
+
+const std::vector<int>* FlightModel::CandidatesAt(float x) const {
+    if (columns_.empty()) {
+        return &allBoxes_;
+    }
+    const float at = std::floor((x - columnsOrigin_) / kColumn);
+    if (!(at >= 0.0f) || at >= float(columns_.size())) {
+        static const std::vector<int> kNone;
+        return &kNone;  // no box reaches that far
+    }
+    return &columns_[size_t(at)];
+}
+
+const std::vector<float>& FlightModel::FlipProgress(float duration, float speedKoeff) const {
+    for (const FlipTable& t : flipTables_) {
+        if (t.duration == duration && t.speedKoeff == speedKoeff) {
+            return t.progress;
+        }
+    }
+    if (flipTables_.size() >= 8) {
+        flipTables_.erase(flipTables_.begin());
+    }
+    FlipTable& t = flipTables_.emplace_back();
+    t.duration = duration;
+    t.speedKoeff = speedKoeff;
+    // The timer runs as the bottle's does: from 0 in steps of one frame, held at the duration.
+    float timer = 0;
+    for (int k = 0; k <= kMaxFrames + 1; ++k) {
+        t.progress.push_back(BottleControl::FlipAngle(0.0f, 1.0f, timer, duration, speedKoeff));
+        timer = std::min(timer + kDt, duration);
+    }
+    return t.progress;
 }
 
 void FlightModel::Capture(const WorldControl& world, const Rigidbody* bottleBody) {
@@ -268,6 +336,9 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
     const float hw = params.halfWidth + kBottleMargin;
     const float hh = params.halfHeight + kBottleMargin;
     size_t nextKick = 0;
+    // Frames since a kick made in this prediction (the flip table's index), -1 before one.
+    int flipStep = -1;
+    const std::vector<float>* flip = nullptr;
     // Props: a relaunch waiting for the next frame, the trigger zones the bottle is inside, the
     // teleports used and the fan that tracks the bottle.
     bool relaunch = false;
@@ -307,6 +378,8 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
                 s.inAir = true;
                 ++s.jumps;
                 s.framesSinceKick = 0;
+                flipStep = 0;
+                flip = &FlipProgress(s.jumpHalfTime, params.speedKoeff);
             }
         }
         // A fan that tracks the bottle pushes it during the step (its FixedUpdate).
@@ -333,7 +406,8 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
         float deepest = kPenetrationSlop;
         bool won = false;
         std::vector<std::pair<const FlatBox*, bool>> zoneHits;
-        for (const FlatBox& box : boxes_) {
+        for (int index : *CandidatesAt(s.position.x)) {
+            const FlatBox& box = boxes_[size_t(index)];
             const float dx = std::fabs(box.centre.x - s.position.x);
             if (dx > box.half.x + box.half.y + 1.0f) {
                 continue;
@@ -448,8 +522,14 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
             s.pendingAccel = -params.gravity;
             const float cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
             s.velocity.y = std::min(s.velocity.y, cap);
-            s.pendingAngle = BottleControl::FlipAngle(s.startAngle, s.finishAngle, s.jumpTimer,
-                                                      s.jumpHalfTime, params.speedKoeff);
+            if (flip && size_t(flipStep) < flip->size()) {
+                // Bit for bit what FlipAngle gives: start + finish * progress.
+                s.pendingAngle = s.startAngle + s.finishAngle * (*flip)[size_t(flipStep)];
+                ++flipStep;
+            } else {
+                s.pendingAngle = BottleControl::FlipAngle(s.startAngle, s.finishAngle, s.jumpTimer,
+                                                          s.jumpHalfTime, params.speedKoeff);
+            }
             s.jumpTimer = std::min(s.jumpTimer + kDt, s.jumpHalfTime);
         } else {
             s.pendingAccel = -kGroundGravity;

@@ -13,6 +13,9 @@
 //    layer, ends the prediction as a crash (the real bottle might survive it; the bot does not
 //    count on that).
 //  - Main thread only; Capture reads live components and must run again after a rebuild.
+//  - Cost: a predicted frame tests only the boxes filed under the bottle's 1 m column (in
+//    snapshot order, so the outcome is that of testing them all), and the flip's progress after
+//    a kick is read from a table worked out once per kick speed.
 #pragma once
 
 #include <cstdint>
@@ -118,8 +121,24 @@ class FlightModel {
                          const std::vector<int>& kickFrames) const;
 
   private:
+    // The flip's progress (0 to 1) at each frame after a kick with this flip duration.
+    struct FlipTable {
+        float duration = 0;
+        float speedKoeff = 0;
+        std::vector<float> progress;
+    };
+    const std::vector<float>& FlipProgress(float duration, float speedKoeff) const;
+    // The indices of the boxes that may touch a bottle centred at x (null: test them all).
+    const std::vector<int>* CandidatesAt(float x) const;
+
     std::vector<FlatBox> boxes_;
     float minX_ = 0, maxX_ = 0;
+    // Boxes by 1 m column of x: a box is filed in every column within its reach (plus one on
+    // each side); empty when the snapshot is too wide to file.
+    float columnsOrigin_ = 0;
+    std::vector<std::vector<int>> columns_;
+    std::vector<int> allBoxes_;
+    mutable std::vector<FlipTable> flipTables_;
 };
 
 }  // namespace bh

@@ -145,6 +145,10 @@ struct PhysicsWorld::Impl {
 
     // Sync before the step.
     void Sync();
+    // The ids of this world's collider records on `t` and below it.
+    void CollectColliderIds(const Transform& t, std::vector<uint64_t>& out) const;
+    std::vector<Transform*> changedTransforms;  // scratch of Sync
+    std::vector<uint64_t> changedColliders;     // scratch of Sync
     void ReaddAll();
     detail::BodyRecord* FindOwner(const Collider& c) const;
     void Attach(detail::ColliderRecord& rec, detail::BodyRecord* owner);

@@ -651,20 +651,40 @@ void PhysicsWorld::Impl::ReaddAll() {
     }
 }
 
+void PhysicsWorld::Impl::CollectColliderIds(const Transform& t, std::vector<uint64_t>& out) const {
+    for (const auto& c : t.gameObject().Components()) {
+        if (auto* col = bh::detail::ComponentCast<Collider>(c.get());
+            col && col->record_ && col->world_ == &owner) {
+            out.push_back(col->record_->id);
+        }
+    }
+    for (const Transform* child : t.Children()) {
+        CollectColliderIds(*child, out);
+    }
+}
+
 void PhysicsWorld::Impl::Sync() {
     if (matrixChanged) {
         matrixChanged = false;
         ReaddAll();
     }
-    // Components destroyed this frame leave the world now.
-    std::vector<ColliderRecord*> deadColliders;
-    for (auto& [id, rec] : colliders) {
-        if (!Alive(rec->handle.Get())) {
-            deadColliders.push_back(rec.get());
-        }
+    // Only colliders on or below a transform the scene lists as changed (moved, re-parented,
+    // re-layered or queued for destruction) can need a look: the others are not visited.
+    owner.scene_.TakeChangedTransforms(changedTransforms);
+    changedColliders.clear();
+    for (const Transform* t : changedTransforms) {
+        CollectColliderIds(*t, changedColliders);
     }
-    for (ColliderRecord* rec : deadColliders) {
-        RemoveCollider(*rec);
+    std::sort(changedColliders.begin(), changedColliders.end());
+    changedColliders.erase(std::unique(changedColliders.begin(), changedColliders.end()),
+                           changedColliders.end());
+
+    // Components destroyed this frame leave the world now.
+    for (uint64_t id : changedColliders) {
+        auto it = colliders.find(id);
+        if (it != colliders.end() && !Alive(it->second->handle.Get())) {
+            RemoveCollider(*it->second);
+        }
     }
     std::vector<BodyRecord*> deadBodies;
     for (auto& [id, body] : bodies) {
@@ -686,7 +706,12 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     // Static colliders: moves, layer changes, new parents.
-    for (auto& [id, rec] : colliders) {
+    for (uint64_t id : changedColliders) {
+        auto it = colliders.find(id);
+        if (it == colliders.end()) {
+            continue;
+        }
+        ColliderRecord* rec = it->second.get();
         if (rec->owner) {
             continue;
         }
@@ -950,6 +975,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene, const PhysicsWorldDef& def)
     auto& registry = Registry();
     BH_ASSERT(registry.find(&scene) == registry.end(), "a scene has at most one physics world");
     registry[&scene] = this;
+    scene.SetTrackTransformChanges(true);
     // Components enabled before the world existed join it now.
     scene.ForEachComponent(
         [this](Component& c) {
@@ -969,6 +995,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene, const PhysicsWorldDef& def)
 
 PhysicsWorld::~PhysicsWorld() {
     impl_.reset();
+    // The scene may be gone already (it is not touched here): it keeps listing changed
+    // transforms, each at most once, for a later world.
     Registry().erase(&scene_);
 }
 
