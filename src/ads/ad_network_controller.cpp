@@ -243,6 +243,7 @@ bool AdNetworkController::ShowRewarded(std::function<void()> onSuccessful,
     if (onRewardedLoaded_) {
         onRewardedLoaded_();
     }
+    rewardedLoaded_.Invoke();
     if (audio_) {
         audio_->MuteAll(true);
     }

@@ -88,6 +88,7 @@ class AdNetworkController final : public Component, public IAdsController, publi
     void SetOnRewardedLoaded(std::function<void()> cb) override {
         onRewardedLoaded_ = std::move(cb);
     }
+    Event<>& RewardedLoaded() override { return rewardedLoaded_; }
     // Hides the banner and, a frame later, its background; no banner is ever requested.
     void RemoveBanner() override;
     bool ShowRewarded(std::function<void()> onSuccessful, const std::string& placement,
@@ -161,6 +162,7 @@ class AdNetworkController final : public Component, public IAdsController, publi
     uint64_t appliedSequence_ = 0;  // the newest report applied
     int adDelay_ = 15;
     std::function<void()> onRewardedLoaded_;
+    Event<> rewardedLoaded_;
     std::function<void(const std::string&)> interstitialContinuation_;
     bool adsDisabledAtStart_ = false;
     bool startupDone_ = false;

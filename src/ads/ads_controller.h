@@ -17,6 +17,7 @@
 
 #include "ads/AdElement.h"
 #include "platform/ads_sdk.h"
+#include "platform/event.h"
 
 namespace bh {
 
@@ -72,6 +73,9 @@ class IAdsController {
     virtual void SetIsRewardedPlaying(bool playing) = 0;
     virtual const std::function<void()>& OnRewardedLoaded() const = 0;
     virtual void SetOnRewardedLoaded(std::function<void()> callback) = 0;
+    // Raised with OnRewardedLoaded, for callers that add a handler of their own (kept by the
+    // returned connection).
+    virtual Event<>& RewardedLoaded() = 0;
     virtual void RemoveBanner() = 0;
 
     // Shows a rewarded ad for a placement; onSuccessful runs on the main thread, once, when the

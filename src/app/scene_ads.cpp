@@ -41,6 +41,11 @@ bool SceneAds::IsRewardedPlaying() const {
     return c && c->IsRewardedPlaying();
 }
 
+Connection SceneAds::OnRewardedLoaded(std::function<void()> handler) {
+    IAdsController* c = Controller();
+    return c ? c->RewardedLoaded().Add(std::move(handler)) : Connection{};
+}
+
 bool SceneAds::ShowRewarded(std::function<void()> onReward, const std::string& placement,
                             const std::string& rewardPlacement) {
     IAdsController* c = Controller();

@@ -38,6 +38,7 @@ class SceneAds final : public Component, public IGameplayAds {
     bool IsRewardedPlaying() const override;
     bool ShowRewarded(std::function<void()> onReward, const std::string& placement,
                       const std::string& rewardPlacement) override;
+    [[nodiscard]] Connection OnRewardedLoaded(std::function<void()> handler) override;
     bool IsInternetReachable() const override;
     void ShowInterstitialIfAvailable(const std::string& placement) override;
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/event.h"
+
 namespace bh {
 
 class IGameplayAds {
@@ -23,6 +25,9 @@ class IGameplayAds {
                               const std::string& rewardPlacement) {
         return false;
     }
+    // Runs `handler` each time a rewarded ad is taken to be shown (before it shows), for as
+    // long as the returned connection is kept.
+    [[nodiscard]] virtual Connection OnRewardedLoaded(std::function<void()> handler) { return {}; }
     virtual bool IsInternetReachable() const { return true; }
     // Shows no interstitial; continues the game one frame later (next level or restart).
     virtual void ShowInterstitialIfAvailable(const std::string& placement) {}

@@ -202,7 +202,12 @@ TEST_F(RewardedAdsTest, AWatchedAdRunsItsEventsInOrderAndFrames) {
     Make();
     const size_t from = w->lines.size();
     const uint64_t shown = Frame();
+    // The handlers of a taken ad run before it is presented.
+    std::vector<size_t> presentedAtLoad;
+    ScopedConnection loaded =
+        Ads().RewardedLoaded().Add([&] { presentedAtLoad.push_back(shows.size()); });
     ASSERT_TRUE(Show());
+    EXPECT_EQ(presentedAtLoad, std::vector<size_t>{0});
     EXPECT_TRUE(Ads().IsRewardedPlaying());
     EXPECT_TRUE(w->audio.IsMuted());
     ASSERT_EQ(shows.size(), 1u);
