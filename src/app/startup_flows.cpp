@@ -206,6 +206,7 @@ std::unique_ptr<StartupFlows> StartupFlows::Install(Container& container,
         self->notificationManager_ = &notifications.AddComponent<NotificationManager>();
         self->notificationManager_->SetTexts(notificationTexts);
         ctr->BindInstance<NotificationManager>(*self->notificationManager_);
+        ctr->BindInstance<ILeaderboardNotifications>(*self->notificationManager_);
         return root;
     });
     return f;

@@ -44,6 +44,18 @@ class IChallengeNotificationScheduler {
     virtual void CancelUnfinishedChallengeNotification() = 0;
 };
 
+// The leaderboard's reminders as the screens schedule them (the notification manager serves
+// them once the outside services are up).
+class ILeaderboardNotifications {
+  public:
+    virtual ~ILeaderboardNotifications() = default;
+    // "leaderboard_12h": the next 08:00.
+    virtual void PrepareLeaderboard12hNotification(const std::string& kind) = 0;
+    // "leaderboard_reset": the weekly reset at the given local time.
+    virtual void PrepareLeaderboardResetNotification(const DateTime& time,
+                                                     const std::string& kind) = 0;
+};
+
 class IWorldBuilderFlags {
   public:
     virtual ~IWorldBuilderFlags() = default;

@@ -17,7 +17,8 @@
 //    leave the list, entries whose time has passed are ignored.
 //  - Versions compare numerically, component by component; a missing component ranks below a
 //    present one; a version that does not parse compares as equal to anything.
-//  - It is the challenge service's notification seam. Instance is the live manager. Main thread.
+//  - It is the challenge service's and the leaderboard screens' notification seam. Instance is the
+//  live manager. Main thread.
 #pragma once
 
 #include <string>
@@ -36,7 +37,9 @@ class IClock;
 class IGameDataService;
 class INotificationService;
 
-class NotificationManager : public Component, public IChallengeNotificationScheduler {
+class NotificationManager : public Component,
+                            public IChallengeNotificationScheduler,
+                            public ILeaderboardNotifications {
   public:
     static constexpr const char* kChannelId = "default_channel";
     static constexpr const char* kPermission = "android.permission.POST_NOTIFICATIONS";
@@ -69,8 +72,9 @@ class NotificationManager : public Component, public IChallengeNotificationSched
     void PrepareDailyTaskNotifications(const DateTime& time, const std::string& kind);
     void PrepareTaskRefreshNotification(const DateTime& time, const std::string& kind);
     void PrepareHealthRestoredNotification(const DateTime& time, const std::string& kind);
-    void PrepareLeaderboardResetNotification(const DateTime& time, const std::string& kind);
-    void PrepareLeaderboard12hNotification(const std::string& kind);
+    void PrepareLeaderboardResetNotification(const DateTime& time,
+                                             const std::string& kind) override;
+    void PrepareLeaderboard12hNotification(const std::string& kind) override;
 
     void CancelUnfinishedChallengeNotification() override;
     void CancelDailyTasksNotification();

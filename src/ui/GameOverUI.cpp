@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/bottles_settings.h"
+#include "data/data_seams.h"
 #include "data/facet.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
@@ -48,6 +49,7 @@ void GameOverUI::Construct(Container& container) {
         ads_ = &IGameplayAds::Null();
     }
     lives_ = container.TryResolve<IChallengeLives>();
+    leaderboardNotes_ = container.TryResolve<ILeaderboardNotifications>();
     services_ = container.TryResolve<IScreensServices>();
     if (!services_) {
         services_ = &IScreensServices::Null();
@@ -272,6 +274,9 @@ void GameOverUI::OnShowBegin() {
             }
             if (endless.IsNewEndlessRecord(d)) {
                 header("NEW RECORD!");
+                if (endless.PlayerPositionWhenLeft() != 1 && leaderboardNotes_) {
+                    leaderboardNotes_->PrepareLeaderboard12hNotification("leaderboard_12h");
+                }
             } else {
                 header("COMPLETED");
                 if (personalBestText) {

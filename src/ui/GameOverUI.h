@@ -35,6 +35,7 @@ class IGameDataService;
 class IGameplayAds;
 class IPreferenceStore;
 class IChallengeLives;
+class ILeaderboardNotifications;
 class IScreensAnalytics;
 class IScreensServices;
 class Random;
@@ -148,6 +149,7 @@ class GameOverUI : public WindowUI {
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
     IChallengeLives* lives_ = nullptr;
+    ILeaderboardNotifications* leaderboardNotes_ = nullptr;
     WorldControl* world_ = nullptr;
     Random* random_ = nullptr;
     ScopedConnection gemsConn_;

@@ -107,6 +107,32 @@ TEST(SaveRunTest, CountersAtTheIntLimitAreBroughtIntoRange) {
     EXPECT_EQ(saved["CurrentProgress"]["Park"], 100000000);
 }
 
+// A quit in the very frame a level is won (before the game-over window's delay) keeps both the
+// level and its gems.
+TEST(SaveRunTest, QuittingInTheFinishFrameKeepsTheLevelsGems) {
+    std::string dir = TempDir();
+    std::ofstream(dir + "/script.txt") << "0 wait event progress\n0 quit\n";
+    auto r =
+        RunBottlehop("--headless --autoplay --seconds 60 --seed 7 --events " + dir +
+                     "/events.log --script " + dir + "/script.txt --data-dir " + dir + "/data");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto lines = EventLines(ReadFile(dir + "/events.log"));
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines.back()["type"], "quit");
+    int rewarded = 0;
+    for (const auto& e : lines) {
+        ASSERT_FALSE(e["type"] == "screen" && e["screen"] == "GameOverScreen")
+            << "the run ends before the game-over window opens";
+        if (e["type"] == "reward") {
+            rewarded += e["gems"].get<int>();
+        }
+    }
+    ASSERT_GT(rewarded, 0);
+    auto record = ReadRecord(dir + "/data", kKey);
+    EXPECT_EQ(record["Gems"], rewarded);
+    EXPECT_EQ(record["CurrentProgress"]["House"], 1);
+}
+
 // One game per data folder: while one process holds the folder, a second one started on it is
 // refused with a message and touches none of its files.
 TEST(SaveRunTest, ASecondGameOnTheSameDataFolderIsRefusedAndLeavesTheSaveAlone) {
