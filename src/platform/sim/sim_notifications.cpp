@@ -78,18 +78,23 @@ SimLocalNotifications::SimLocalNotifications(const SimConfig& config, SimHub& hu
     if (changed) {
         Save();
     }
-    hub_.GetEngine().Async().Start(Owner(owner_), PollLoop(this));
+    SchedulePoll();
 }
 
 SimLocalNotifications::~SimLocalNotifications() {
     owner_->object = nullptr;
 }
 
-Task<> SimLocalNotifications::PollLoop(SimLocalNotifications* self) {
-    for (;;) {
-        co_await NextFrame();
-        self->Poll();
-    }
+void SimLocalNotifications::SchedulePoll() {
+    // The clock is looked at once per frame, through the hub's main-thread queue (a coroutine
+    // here is more than clang 14's sanitizer build can assemble); the owner's death ends it.
+    hub_.OnMainThreadAfter(1, [this, owner = owner_] {
+        if (owner->object == nullptr) {
+            return;
+        }
+        Poll();
+        SchedulePoll();
+    });
 }
 
 void SimLocalNotifications::Load() {

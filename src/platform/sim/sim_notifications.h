@@ -61,7 +61,7 @@ class SimLocalNotifications final : public ILocalNotifications {
 
   private:
     struct Anchor : Object {};
-    static Task<> PollLoop(SimLocalNotifications* self);
+    void SchedulePoll();
     void Load();
     void Save();
     void Report(const std::string& action, EventLog::Fields fields);
