@@ -138,8 +138,10 @@ void GameScene::Build() {
         }
     }
     RegisterChallengeTemplates(container);
-    screens.menuPanels = [challenges](Container& c, Transform* menuContent) {
+    screens.menuPanels = [challenges, towers = levels.towerJumpLevels](Container& c,
+                                                                      Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
+        BuildGameModesScreen(c, menuContent, towers);
     };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();
@@ -235,6 +237,8 @@ void GameScene::Build() {
             };
             UIManager& screensManager = ui.AddComponent<UIManager>();
             screensManager.hudRoot = layer("Hud");
+            // The tutorial overlays over the HUD and under the windows; they take no taps.
+            BuildTutorials(c, layer("Tutorials"));
             screensManager.screensRoot = layer("Screens");
             // The meta panels over the screen stack: the challenge lives' popup.
             Transform* meta = layer("Meta");

@@ -42,6 +42,7 @@ void MainMenuUI::Construct(Container& container) {
         services_ = &IScreensServices::Null();
     }
     challenges_ = container.TryResolve<IChallengesScreen>();
+    gameModes_ = container.TryResolve<IGameModesScreen>();
 }
 
 void MainMenuUI::OnAwake() {
@@ -189,7 +190,7 @@ void MainMenuUI::OnGameModesBtnClicked() {
     if (!ConsentGiven() || GetTime().timeSinceLevelLoad < kGameModesMinSceneTime) {
         return;
     }
-    TogglePanel(Panel::GameModes, true);
+    ToggleGameModes(true);
     ToggleSettingsBtn(false);
     uikit::SetActive(gameModesNotificationIcon, false);
     if (gameDataService_) {
@@ -308,7 +309,18 @@ void MainMenuUI::ToggleVipModeButton(bool on) {
 }
 
 void MainMenuUI::OpenTowerJumpLevels() {
-    TogglePanel(Panel::GameModes, true);
+    ToggleGameModes(true);
+    if (gameModes_) {
+        gameModes_->OpenTowerJumpLevels();
+    }
+}
+
+void MainMenuUI::ToggleGameModes(bool on) {
+    if (gameModes_) {
+        gameModes_->Toggle(on);
+    } else {
+        TogglePanel(Panel::GameModes, on);
+    }
 }
 
 void MainMenuUI::UnlockChallengesBtn() {
@@ -510,6 +522,9 @@ bool MainMenuUI::IsPanelOpen(Panel panel) const {
 
 bool MainMenuUI::ClosePanel() {
     if (challenges_ && challenges_->CloseTop()) {
+        return true;
+    }
+    if (gameModes_ && gameModes_->CloseTop()) {
         return true;
     }
     for (int i = 0; i < kPanelCount; ++i) {

@@ -158,13 +158,11 @@ TEST_F(ScreenStack, MenuButtonsThatNeedConsentWaitForItOthersActAtOnce) {
 }
 
 TEST_F(ScreenStack, LaterScreensOpenAsPlaceholdersAndCloseWithBack) {
-    Frames(61);  // the game modes wait for a second after the scene load
     struct Case {
         const char* button;
         const char* panel;
         const char* title;
-    } cases[] = {{"DailiesButton", "DailyTasksPanel", "DAILY TASKS"},
-                 {"GameModesButton", "GameModesPanel", "GAME MODES"}};
+    } cases[] = {{"DailiesButton", "DailyTasksPanel", "DAILY TASKS"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Click(kMenu + "/" + c.button)) << c.button;
         const std::string panel = kMenu + "/" + c.panel;
