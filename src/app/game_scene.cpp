@@ -139,7 +139,7 @@ void GameScene::Build() {
     }
     RegisterChallengeTemplates(container);
     screens.menuPanels = [challenges, towers = levels.towerJumpLevels](Container& c,
-                                                                      Transform* menuContent) {
+                                                                       Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
         BuildGameModesScreen(c, menuContent, towers);
     };

@@ -44,9 +44,8 @@ void GameModesUI::Awake() {
         shake.fadeOut = true;
         GetEngine().Tweens().ShakeRotation(*claimBtnRect, 1.0f, shake).SetLoops(-1);
     }
-    rateUsConn_ = RateUsScreen::StateChanged.Add([this](bool shown) {
-        OnRateUsScreenStateChanged(shown);
-    });
+    rateUsConn_ =
+        RateUsScreen::StateChanged.Add([this](bool shown) { OnRateUsScreenStateChanged(shown); });
 }
 
 void GameModesUI::Start() {
@@ -83,9 +82,8 @@ void GameModesUI::Toggle(bool open) {
     open_ = open;
     toggle_.Stop();
     Handle<GameObject> panel(root);
-    toggle_ = GetEngine().Async().Timer(*this, 0, [panel, open] {
-        uikit::SetActive(panel.Get(), open);
-    });
+    toggle_ =
+        GetEngine().Async().Timer(*this, 0, [panel, open] { uikit::SetActive(panel.Get(), open); });
 }
 
 bool GameModesUI::IsOpen() const {

@@ -48,9 +48,9 @@ GameObject& StarRow(Scene& scene, Transform* parent, Vector2 anchor, Vector2 pos
                     StarItems& stars) {
     GameObject& row = Box(scene, "Stars", parent, anchor, pos, {size * 3.3f, size});
     for (int k = 0; k < 3; ++k) {
-        GameObject& star = Box(scene, "Star" + std::to_string(k + 1), &row.transform(), kMid,
-                               {(float(k) - 1) * size * 1.1f, k == 1 ? size * 0.12f : 0},
-                               {size, size});
+        GameObject& star =
+            Box(scene, "Star" + std::to_string(k + 1), &row.transform(), kMid,
+                {(float(k) - 1) * size * 1.1f, k == 1 ? size * 0.12f : 0}, {size, size});
         StarItem item;
         item.starImage = &AddImage(star, kStarOff, "Star");
         item.starOffColor = kStarOff;
@@ -116,9 +116,9 @@ TowerJumpLevelItem& LevelCard(Scene& scene, Transform* parent, int index, Vector
     item.gameModesUI = &panel;
     item.backgroundImage = &AddImage(card, kCardLocked, "RoundedRect", true);
     Transform* t = &card.transform();
-    item.levelText = &Label(scene, "LevelText", t, kTopLeft, {150, -50}, {260, 70},
-                            TowerJumpLevelItem::LevelLabel(index), 44, pal::kText,
-                            TextAnchor::MiddleLeft);
+    item.levelText =
+        &Label(scene, "LevelText", t, kTopLeft, {150, -50}, {260, 70},
+               TowerJumpLevelItem::LevelLabel(index), 44, pal::kText, TextAnchor::MiddleLeft);
     GameObject& stars = StarRow(scene, t, kBottomLeft, {130, 70}, 64, item.stars);
     stars.SetActive(false);
     item.starsObj = &stars;
@@ -161,8 +161,7 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     Transform* m = &modes.transform();
     Label(scene, "Title", m, kTopC, {40, -110}, {640, 110}, "GAME MODES", 72, pal::kGold);
     panel.gamemodes.push_back(&ModeCard(scene, m, "TowerJump", {0, -590}, GameMode::TowerJump,
-                                        "TOWER JUMP", "Climb the tower and collect the stars",
-                                        15));
+                                        "TOWER JUMP", "Climb the tower and collect the stars", 15));
     panel.gamemodes.push_back(&ModeCard(scene, m, "Endless", {0, -1290}, GameMode::Endless,
                                         "ENDLESS", "How far can the bottle go?", 25));
 
@@ -198,8 +197,8 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     GameObject& info = Box(scene, "RewardInfo", r, kMid, {90, 0}, {760, 230});
     Label(scene, "Text", &info.transform(), kMid, {0, 40}, {740, 70}, "COLLECT ALL THE STARS", 46,
           pal::kText);
-    Label(scene, "Prize", &info.transform(), kMid, {0, -40}, {740, 70}, "NEW BOTTLE + 500 GEMS",
-          44, pal::kGem);
+    Label(scene, "Prize", &info.transform(), kMid, {0, -40}, {740, 70}, "NEW BOTTLE + 500 GEMS", 44,
+          pal::kGem);
     panel.towerJumpRewardObj = &info;
     GameObject& ready = Box(scene, "RewardReady", r, kMid, {90, 0}, {760, 230});
     Button& claim = MakeButton(scene, "ClaimButton", &ready.transform(), kMid, {0, 0}, {440, 150},

@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include "app/autoplay/AutoplayChallenges.h"
+#include "app/autoplay/AutoplayModes.h"
 #include "app/autoplay/AutoplayShop.h"
 
 #include <cmath>
@@ -100,7 +101,9 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
-    // The shop visit comes first: the screen handler would close the shop with Back.
+    // The modes visits come first (they own the frame only inside a visit and on a tower
+    // level), then the shop visit: the screen handler would close the shop with Back.
+    handlers_.push_back(std::make_unique<AutoplayModesHandler>());
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
     handlers_.push_back(std::make_unique<AutoplayChallengesHandler>());

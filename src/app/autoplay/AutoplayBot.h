@@ -46,6 +46,7 @@ struct AutoplayOptions {
     bool declineSecondChance = false;  // answer the second chance with its decline button
     bool visitChallenges = true;       // play the challenges when one waits
     bool visitShop = true;             // buy a random skin in the shop when the gems cover one
+    bool visitModes = true;            // play tower levels and endless runs once they open
 };
 
 // What the bot is given besides the container: the physics world it checks landings against
