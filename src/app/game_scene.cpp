@@ -18,6 +18,7 @@
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
+#include "meta/leaderboard_layout.h"
 #include "meta/meta_layouts.h"
 #include "notifications/NotificationManager.h"
 #include "platform/async.h"
@@ -138,8 +139,14 @@ void GameScene::Build() {
         }
     }
     RegisterChallengeTemplates(container);
-    screens.menuPanels = [challenges](Container& c, Transform* menuContent) {
+    LeaderboardContent leaderboard;
+    leaderboard.nicknames =
+        LoadConfigAsset<LeaderboardSettings>(*deps_.resources, "settings/Leaderboard")
+            .playerNicknames;
+    leaderboard.bottles = &bottles_;
+    screens.menuPanels = [challenges, leaderboard](Container& c, Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
+        BuildLeaderboardScreen(c, menuContent, leaderboard);
     };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();
