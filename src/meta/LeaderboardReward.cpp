@@ -73,8 +73,10 @@ void LeaderboardReward::SetRewardParameters(int gems, const BottleData* bottle) 
             uikit::Box(scene, "Bottle", bottleModerTr, {0.5f, 0.5f}, {0, 0}, {220, 300});
         card.SetLayer(Layers::UI);
         uikit::AddImage(card, uikit::palette::kPurple, "RoundedRect");
-        uikit::Label(scene, "Name", &card.transform(), {0.5f, 0.5f}, {0, 0}, {210, 280},
-                     std::string(BottleTypeName(bottle->bottleType)), 34);
+        const std::string name = bottle->uniqueTitle.empty()
+                                     ? std::string(BottleTypeName(bottle->bottleType))
+                                     : bottle->uniqueTitle;
+        uikit::Label(scene, "Name", &card.transform(), {0.5f, 0.5f}, {0, 0}, {210, 280}, name, 34);
         bottleModel_ = &card;
     }
 }

@@ -41,7 +41,7 @@ LeaderboardPlayer& BuildRow(Scene& scene, Transform* parent, int rank) {
     }
     p.numberText = &Label(scene, "Number", t, kLeftMid, {75, 0}, {100, 80}, std::to_string(rank),
                           48, rank <= 3 ? p.defaultColor : p.textColor);
-    p.nicknameText = &Label(scene, "Nickname", t, kLeftMid, {400, 0}, {560, 80}, "", 46,
+    p.nicknameText = &Label(scene, "Nickname", t, kLeftMid, {420, 0}, {560, 80}, "", 46,
                             p.highlightedColor, TextAnchor::MiddleLeft);
     p.distanceText = &Label(scene, "Distance", t, kRightMid, {-200, 0}, {240, 80}, "", 46,
                             p.highlightedColor, TextAnchor::MiddleRight);
@@ -65,12 +65,12 @@ void BuildReward(Scene& scene, Transform* parent, LeaderboardUI& board, Leaderbo
     GameObject& placeRow = Box(scene, "Place", c, kTopC, {0, -320}, {820, 130});
     AddImage(placeRow, Color{0.16f, 0.19f, 0.33f, 1}, "RoundedRect");
     Transform* pr = &placeRow.transform();
-    GameObject& medal = Box(scene, "Medal", pr, kLeftMid, {80, 0}, {110, 110});
+    GameObject& medal = Box(scene, "Medal", pr, kLeftMid, {65, 0}, {100, 100});
     reward.positionImage = &AddImage(medal, kMedals[0], "Star");
     medal.SetActive(false);
-    reward.playerPosition = &Label(scene, "Position", pr, kLeftMid, {80, 0}, {140, 90}, "11.", 54,
+    reward.playerPosition = &Label(scene, "Position", pr, kLeftMid, {175, 0}, {120, 90}, "11.", 54,
                                    reward.yellowTextColor);
-    reward.playerNickname = &Label(scene, "Nickname", pr, kLeftMid, {380, 0}, {420, 90}, "", 48,
+    reward.playerNickname = &Label(scene, "Nickname", pr, kLeftMid, {455, 0}, {400, 90}, "", 48,
                                    pal::kText, TextAnchor::MiddleLeft);
     reward.playerDistance = &Label(scene, "Distance", pr, kRightMid, {-110, 0}, {200, 90}, "0m", 48,
                                    pal::kText, TextAnchor::MiddleRight);
@@ -82,7 +82,7 @@ void BuildReward(Scene& scene, Transform* parent, LeaderboardUI& board, Leaderbo
 
     GameObject& bottleRoot = Box(scene, "Bottle", c, kMid, {0, -190}, {240, 320});
     reward.bottleModerTr = &bottleRoot.transform();
-    reward.bottleReward = &Label(scene, "NewBottle", c, kMid, {0, -390}, {800, 70},
+    reward.bottleReward = &Label(scene, "NewBottle", c, kMid, {0, -380}, {800, 70},
                                  "NEW BOTTLE FOR FIRST PLACE!", 46, pal::kGold)
                                .gameObject();
     reward.bottleRewardPlayer = &Label(scene, "BottleOwner", c, kMid, {0, -20}, {800, 50},
