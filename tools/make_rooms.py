@@ -566,6 +566,7 @@ def check_row(sim, row, kick):
     """row: room names in placement order; the bottle starts at entry 1's spawn point."""
     boxes, x = [], 0.0
     spawn = finish_box = None
+    finish_room = None
     for i, name in enumerate(row):
         room = load_room(name)
         a = room["anchors"]
@@ -574,10 +575,15 @@ def check_row(sim, row, kick):
         boxes += rb
         if i == 1:
             spawn = (ox + a["spawnPoint"][0], a["spawnPoint"][1])
-        if "finishPos" in a and finish_box is None:
+        if "finishPos" in a and finish_room is None:
+            finish_room = name
             fx, fy = ox + a["finishPos"][0], a["finishPos"][1]
-            finish_box = next(b for b in rb if b.x0 <= fx <= b.x1 and abs(b.y1 - fy) < 1e-3)
+            finish_box = next((b for b in rb if b.x0 <= fx <= b.x1 and abs(b.y1 - fy) < 1e-3),
+                              None)
         x = ox + a["endPoint"][0]
+    if finish_box is None:
+        print("%s: nothing solid stands under the finish" % finish_room)
+        return None
     return sim.reachable(boxes, spawn, finish_box, *kick)
 
 
