@@ -87,8 +87,7 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
         return 1;
     }
-    if (std::string error = app.CheckDebugActions(script, options.desktopScript);
-        !error.empty()) {
+    if (std::string error = app.CheckDebugActions(script, options.desktopScript); !error.empty()) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
         app.Shutdown("script-error");
         return 2;

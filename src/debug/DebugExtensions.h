@@ -26,8 +26,7 @@ inline std::string DebugText(const std::string& s) {
     return s;
 }
 template <class T>
-    requires std::is_arithmetic_v<T>
-std::string DebugText(T v) {
+requires std::is_arithmetic_v<T> std::string DebugText(T v) {
     return std::to_string(v);
 }
 }  // namespace detail

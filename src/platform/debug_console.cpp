@@ -144,11 +144,13 @@ std::string DebugConsole::Check(const std::string& name, const std::string& valu
     switch (o->kind) {
         case DebugOption::Kind::Bool: {
             bool b = false;
-            return ParseBool(value, b) ? "" : "'" + name + "' needs true or false, not '" + value + "'";
+            return ParseBool(value, b) ? ""
+                                       : "'" + name + "' needs true or false, not '" + value + "'";
         }
         case DebugOption::Kind::Int: {
             int i = 0;
-            return ParseInt(value, i) ? "" : "'" + name + "' needs a whole number, not '" + value + "'";
+            return ParseInt(value, i) ? ""
+                                      : "'" + name + "' needs a whole number, not '" + value + "'";
         }
         case DebugOption::Kind::Float: {
             float f = 0;

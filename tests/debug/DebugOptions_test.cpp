@@ -18,13 +18,13 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GamePlayControl.h"
 #include "meta/meta_events.h"
-#include "world/WorldControl.h"
-#include "platform/log_capture.h"
 #include "platform/clock.h"
 #include "platform/debug_console.h"
 #include "platform/engine.h"
+#include "platform/log_capture.h"
 #include "platform/prefs_memory.h"
 #include "platform/ui_image.h"
+#include "world/WorldControl.h"
 
 namespace bh {
 namespace {
@@ -116,8 +116,8 @@ TEST_F(DebugOptionsRun, EachOptionChangesTheRecordAsTheTableSays) {
         {"CompleteInsideLevel", "6", nullptr, daily("completeInside"), 0, 6, false},
         {"CompleteOutsideLevel", "8", nullptr, daily("completeOutside"), 0, 8, false},
         {"CompleteAny", "9", nullptr, daily("completeLevels"), 0, 9, false},
-        {"SessionGamesPlayed", "4", nullptr,
-         [](const GameDataDto& d) { return d.GamesPlayed; }, 0, 1, true},
+        {"SessionGamesPlayed", "4", nullptr, [](const GameDataDto& d) { return d.GamesPlayed; }, 0,
+         1, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.option) + " " + row.value);
@@ -218,8 +218,7 @@ TEST_F(DebugOptionsRun, ScreenActionsRunTheirHandlerOnlyWhenOneIsSet) {
     }
     EXPECT_GT(locked, 0);
     int completed = 0;
-    ScopedConnection tasks =
-        DebugActions::CompleteAllTasksAction().Add([&] { ++completed; });
+    ScopedConnection tasks = DebugActions::CompleteAllTasksAction().Add([&] { ++completed; });
     Run("CompleteAllTasks");
     EXPECT_EQ(completed, 1);
 }

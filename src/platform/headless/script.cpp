@@ -121,11 +121,12 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
             std::string extra;
             args >> a.text >> a.value >> extra;
             if (a.text.empty() || !extra.empty()) {
-                return fail("'debug' needs an option and at most one value: debug <option> [value]");
+                return fail(
+                    "'debug' needs an option and at most one value: debug <option> [value]");
             }
         } else {
-            return fail(
-                "unknown action '" + verb + "' (tap, click, key, clock, shot, quit, wait, debug)");
+            return fail("unknown action '" + verb +
+                        "' (tap, click, key, clock, shot, quit, wait, debug)");
         }
         result.actions.push_back(std::move(a));
     }

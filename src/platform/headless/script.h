@@ -39,10 +39,10 @@ struct ScriptAction {
     enum class WaitFor { Screen, Object, Event, TapGate };
     double at = 0;
     Kind kind = Kind::Quit;
-    Vector2 position;  // Tap
-    std::string text;  // Click: path; Key: key name; Shot: file; Wait: screen, path or type;
-                       // Debug: the option's name
-    std::string value;                   // Debug: the value to set (empty: none)
+    Vector2 position;   // Tap
+    std::string text;   // Click: path; Key: key name; Shot: file; Wait: screen, path or type;
+                        // Debug: the option's name
+    std::string value;  // Debug: the value to set (empty: none)
     WaitFor waitFor = WaitFor::TapGate;  // Wait
     LocalTime clock{};                   // Clock
     int line = 0;                        // 1-based line in the file
