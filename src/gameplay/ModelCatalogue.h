@@ -27,10 +27,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render.h"
+#include "platform/resources.h"
 
 namespace bh {
-
-class Resources;
 
 class ModelCatalogue {
   public:
@@ -58,7 +57,8 @@ class ModelCatalogue {
     std::shared_ptr<const Mesh> Model(const std::string& name);
 
   private:
-    const Resources& resources_;
+    // A copy (a root folder): the catalogue outlives the game that first asked for it.
+    const Resources resources_;
     std::map<std::string, std::vector<std::string>> pieces_;
     std::map<std::string, std::shared_ptr<const Mesh>> meshes_;  // null: failed before
 };
