@@ -59,6 +59,7 @@ class ModelCatalogue {
     std::shared_ptr<const Mesh> Model(const std::string& name);
 
   private:
+    // A copy (a root folder): the catalogue outlives the game that first asked for it.
     const Resources resources_;
     std::map<std::string, std::vector<std::string>> pieces_;
     std::map<std::string, std::shared_ptr<const Mesh>> meshes_;  // null: failed before

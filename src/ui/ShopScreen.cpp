@@ -1,6 +1,7 @@
 #include "ui/ShopScreen.h"
 
 #include "data/bottle_service.h"
+#include "data/debug_actions.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "data/player_progress_service.h"
@@ -50,6 +51,7 @@ void ShopScreen::OnAwake() {
 }
 
 void ShopScreen::OnStart() {
+    connections_ += DebugActions::UnlockAllBottlesAction().Add([this] { UnlockAllBottles(); });
     if (DynamicBuyItemsListPanel* panel = dynamicBuyItemsListPanel.Get()) {
         Handle<ShopScreen> self(this);
         panel->onScrolled = [self](EBottleGroupType group) {
@@ -57,6 +59,12 @@ void ShopScreen::OnStart() {
                 s->ScrollerScrolledCallback(group);
             }
         };
+    }
+}
+
+void ShopScreen::UnlockAllBottles() {
+    if (gameDataService_) {
+        gameDataService_->BottleService().UnlockAllBottles();
     }
 }
 

@@ -47,6 +47,8 @@ class ShopScreen final : public WindowUI {
     void CheckUnlockRandomButtonState();
     void ScrollerScrolledCallback(EBottleGroupType group);
     void FillBuyScrollList();
+    // The debug console's unlock of every skin; the tiles change on their next refresh.
+    void UnlockAllBottles();
 
   protected:
     void OnAwake() override;
