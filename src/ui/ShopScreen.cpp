@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/ui.h"
 #include "ui/DynamicBuyItemsListPanel.h"
+#include "ui/FlyingsGems.h"
 #include "ui/ui_kit.h"
 
 namespace bh {
@@ -228,6 +229,10 @@ void ShopScreen::OnGiftAdsBtnClick() {
             }
             s->gameDataService_->PlayerProgressService().AddGems(kGiftGems);
             s->UpdateGiftButton();
+            FlyingsGems* fx = s->flyingGems.Get();
+            if (fx && fx->gameObject().ActiveInHierarchy()) {
+                fx->Show(true);
+            }
         },
         "get_gems_shop", "shop_gems");
 }
@@ -283,6 +288,10 @@ GameObject& BuildShopScreen(Container& c, Transform* parent, const BottlesSettin
                               "FREE +100 GEMS", pal::kPurple, 48);
     Button& back = MakeButton(scene, "BackButton", p, kTopLeft, {110, -130}, {170, 100}, "BACK",
                               pal::kGrey, 40);
+    Transform* gemsBlock = gems.gameObject().transform().Parent();
+    FlyingsGems& gemsFx = BuildFlyingGems(scene, p, &gift.gameObject(),
+                                          gemsBlock ? &gemsBlock->gameObject() : &gems.gameObject(),
+                                          "+" + std::to_string(ShopScreen::kGiftGems));
 
     DynamicBuyItemsListPanel& listPanel = panel.AddComponent<DynamicBuyItemsListPanel>();
     listPanel.listTitleImage = Handle<Image>(&titleImage);
@@ -306,6 +315,7 @@ GameObject& BuildShopScreen(Container& c, Transform* parent, const BottlesSettin
     window.unlockRandomButton = Handle<Button>(&unlock);
     window.unlockRandomButtonDisable = Handle<GameObject>(&disabled);
     window.giftAdsButton = Handle<Button>(&gift);
+    window.flyingGems = Handle<FlyingsGems>(&gemsFx);
     window.dynamicBuyItemsListPanel = Handle<DynamicBuyItemsListPanel>(&listPanel);
     Handle<ShopScreen> self(&window);
     back.onClick.AddForever([self] {

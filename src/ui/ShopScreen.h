@@ -18,6 +18,7 @@ namespace bh {
 
 class Button;
 class DynamicBuyItemsListPanel;
+class FlyingsGems;
 class IGameDataService;
 class IGameplayAds;
 class Text;
@@ -32,6 +33,7 @@ class ShopScreen final : public WindowUI {
     Handle<Button> giftAdsButton;
     Handle<Text> diamondsValueText;
     Handle<DynamicBuyItemsListPanel> dynamicBuyItemsListPanel;
+    Handle<FlyingsGems> flyingGems;
     const BottlesSettings* bottlesSettings = nullptr;
 
     void Construct(Container& container) override;
