@@ -52,6 +52,9 @@ std::unique_ptr<GameApp> MakeApp(bool autoplay) {
 // its window has been up for the handler's delay), so a replay is the same game as the recording.
 class WindowReplay {
   public:
+    // The options are a named object: GCC 12 takes a temporary bound here for a dangling pointer.
+    WindowReplay() : buttons_(AutoplayScreenButtons(kDefaults)) {}
+
     void AfterFrame(GameApp& app) {
         Scene& scene = app.GetEngine().GetScene();
         if (version_ != scene.StructureVersion()) {
@@ -80,7 +83,8 @@ class WindowReplay {
     }
 
   private:
-    std::vector<AutoplayScreenButton> buttons_ = AutoplayScreenButtons({});
+    static inline const AutoplayOptions kDefaults{};
+    std::vector<AutoplayScreenButton> buttons_;
     uint64_t version_ = ~uint64_t(0);
     std::vector<bool> up_windows_;
     std::string window_;
