@@ -4,6 +4,7 @@
 
 #include "data/bottle_service.h"
 #include "data/player_progress_service.h"
+#include "platform/os_bridge.h"
 #include "ui/DynamicBuyGroupListView.h"
 #include "ui/DynamicBuyItemsListPanel.h"
 #include "ui/ShopBottleItemView.h"
@@ -30,11 +31,26 @@ BottlesSettings Catalogue() {
     return c;
 }
 
+// The operating system as far as the shop reaches it: the links it was asked to open.
+class FakeOs : public IOperatingSystemBridge {
+  public:
+    std::vector<std::string> opened;
+    std::string OperatingSystemDescription() const override { return "test"; }
+    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
+    bool HasCurrentActivity() const override { return true; }
+    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
+    std::string ApplicationVersion() const override { return "1.0"; }
+    std::string ProductName() const override { return "test"; }
+    void OpenUrl(const std::string& url) override { opened.push_back(url); }
+};
+
 struct ShopScreenTest : test::ScreensHarness {
     BottlesSettings catalogue = Catalogue();
     ShopScreen* shop = nullptr;
+    FakeOs os;
 
     void SetUp() override {
+        container.BindInstance<IOperatingSystemBridge>(os);
         shop = &Window<ShopScreen>(EScreenType::ShopScreen);
         shop->bottlesSettings = &catalogue;
         Panel().bottlesSettings = &catalogue;
@@ -157,7 +173,7 @@ TEST_F(ShopScreenTest, TileTapsSelectOwnedSkinsAndLeaveLockedGemSkins) {
         {"owned skin is selected", EBottleType::Bottle2, EBottleType::Bottle2},
         {"current skin again changes nothing", EBottleType::Bottle2, EBottleType::Bottle2},
         {"locked gem skin does nothing", EBottleType::Bottle5, EBottleType::Bottle2},
-        {"locked Instagram skin does nothing", EBottleType::Bottle3, EBottleType::Bottle2},
+        {"locked Instagram skin selects nothing", EBottleType::Bottle3, EBottleType::Bottle2},
         {"premium skin selects like an owned one", static_cast<EBottleType>(22),
          static_cast<EBottleType>(22)},
     };
@@ -207,6 +223,33 @@ TEST_F(ShopScreenTest, FourGrantedAdsUnlockTheAdSkin) {
     EXPECT_TRUE(Bottles().IsBottleUnlocked(adSkin));
     EXPECT_FALSE(tile->adsCountRoot.Get()->ActiveSelf());
     EXPECT_NE(Bottles().CurrentBottle(), adSkin);
+}
+
+TEST_F(ShopScreenTest, InstagramTapOpensThePageAndTheResumeUnlocksTheSkin) {
+    Open();
+    const BottleData insta = catalogue.bottleList[3];
+    ASSERT_TRUE(insta.isInstagram);
+    // A resume without the tap grants nothing.
+    engine.SetApplicationPause(true);
+    engine.SetApplicationPause(false);
+    EXPECT_FALSE(Bottles().IsBottleUnlocked(insta.bottleType));
+
+    shop->OnBottleClick(insta);
+    EXPECT_EQ(os.opened, std::vector<std::string>{Constants_Morrowfen::INSTAGRAM_URL});
+    EXPECT_FALSE(Bottles().IsBottleUnlocked(insta.bottleType));
+    engine.SetApplicationPause(true);  // leaving grants nothing yet
+    EXPECT_FALSE(Bottles().IsBottleUnlocked(insta.bottleType));
+    engine.SetApplicationPause(false);
+    EXPECT_TRUE(Bottles().IsBottleUnlocked(insta.bottleType));
+    EXPECT_FALSE(shop->instagramClicked);
+    EXPECT_NE(Bottles().CurrentBottle(), insta.bottleType);  // not selected
+    ASSERT_NE(Tile(insta.bottleType), nullptr);
+    const Color lit = Tile(insta.bottleType)->modelImage.Get()->GetColor();
+    EXPECT_GT(lit.r + lit.g + lit.b, 0);
+    // Now owned, the tile selects the skin and opens nothing.
+    shop->OnBottleClick(insta);
+    EXPECT_EQ(os.opened.size(), 1u);
+    EXPECT_EQ(Bottles().CurrentBottle(), insta.bottleType);
 }
 
 TEST(ShopBottleItemViewTest, AdCounterCountsDownAndNeverGoesNegative) {

@@ -48,6 +48,9 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
     // open are closed again with Back.
     const std::string gameOver = "UI/Screens/GameOverScreen/Content";
     const std::string secondChance = "UI/Screens/SecondChanceScreen/Content";
+    // The level-complete window, when screen settings put it in place of the game-over
+    // screen: the free multiplied reward is taken, one behind an ad declined, then next.
+    const std::string levelComplete = "UI/Screens/LevelCompleteScreen/Content/Panel";
     return {
         {"RewardedAd", ""},
         // The start-up windows (their headless defaults).
@@ -57,6 +60,10 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
         {gameOver + "/GameModeUnlocked", gameOver + "/GameModeUnlocked/Card/MaybeLaterButton"},
         {gameOver + "/Skip", gameOver + "/Skip/SkipButton"},
         {gameOver, gameOver + "/TapArea"},
+        {levelComplete + "/NextButton", levelComplete + "/NextButton"},
+        {levelComplete + "/RewardButton/VideoIcon", levelComplete + "/NoThanksButton"},
+        {levelComplete + "/RewardButton", levelComplete + "/RewardButton"},
+        {levelComplete, levelComplete + "/NoThanksButton"},
         {secondChance + "/SecondChance", options.declineSecondChance
                                              ? secondChance + "/NoThanksButton"
                                              : secondChance + "/SecondChance/ReviveButton"},
