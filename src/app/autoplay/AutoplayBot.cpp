@@ -156,6 +156,9 @@ void AutoplayBot::Tap(const Vector2& screen) {
     input.QueuePointer({PointerPhase::Down, screen});
     input.QueuePointer({PointerPhase::Up, screen});
     ++taps_;
+    if (actionObserver_) {
+        actionObserver_({screen, {}});
+    }
 }
 
 void AutoplayBot::TapToPlay() {
@@ -164,6 +167,9 @@ void AutoplayBot::TapToPlay() {
 }
 
 bool AutoplayBot::Click(const std::string& path) {
+    if (actionObserver_) {
+        actionObserver_({{}, path});
+    }
     return deps_.click && deps_.click(path);
 }
 
