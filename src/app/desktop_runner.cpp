@@ -87,6 +87,11 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
         return 1;
     }
+    if (std::string error = app.CheckDebugActions(script, options.desktopScript); !error.empty()) {
+        std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
+        app.Shutdown("script-error");
+        return 2;
+    }
     Engine& engine = app.GetEngine();
     // The game's portrait area of the window, in drawable pixels (high-density displays have
     // more pixels than window units).
