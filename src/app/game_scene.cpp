@@ -127,6 +127,8 @@ void GameScene::Build() {
 
     ScreenContent screens;
     screens.bottles = &bottles_;
+    screens.rewardMultipliers = LoadConfigAsset<RewardMultiplierSettings>(
+        *deps_.resources, "settings/RewardMultiplierSettings");
     ChallengesContent challenges;
     challenges.normal =
         LoadConfigAsset<ChallengesDataList>(*deps_.resources, "settings/NormalChallenges");
