@@ -18,6 +18,7 @@
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
+#include "meta/DailyTasksUI.h"
 #include "meta/meta_layouts.h"
 #include "notifications/NotificationManager.h"
 #include "platform/async.h"
@@ -138,8 +139,23 @@ void GameScene::Build() {
         }
     }
     RegisterChallengeTemplates(container);
-    screens.menuPanels = [challenges](Container& c, Transform* menuContent) {
+    // The tasks screen's content; one bound beforehand (tests) is taken instead of the assets.
+    DailyTasksContent tasks;
+    if (const DailyTasksContent* given = container.TryResolve<DailyTasksContent>()) {
+        tasks = *given;
+    } else {
+        tasks.possibleDailyTasks =
+            LoadConfigAsset<DailyTaskDatas>(*deps_.resources, "settings/DailyTaskDatas");
+        tasks.possibleWeeklyTasks =
+            LoadConfigAsset<WeeklyTaskDatas>(*deps_.resources, "settings/WeeklyTaskDatas");
+        tasks.excludedWeeklyTasks =
+            LoadConfigAsset<WeeklyTaskDatas>(*deps_.resources, "settings/ExcludedWeeklyTasks");
+        tasks.chests = LoadConfigAsset<TaskChestsData>(*deps_.resources, "settings/TaskChests");
+    }
+    RegisterTaskTemplates(container);
+    screens.menuPanels = [challenges, tasks](Container& c, Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
+        BuildDailyTasksScreen(c, menuContent, tasks);
     };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();
