@@ -20,6 +20,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/ui.h"
+#include "ui/FlyingsGems.h"
 #include "ui/MainMenuUI.h"
 #include "ui/NicknamePopUp.h"
 #include "ui/UIManager.h"
@@ -136,6 +137,9 @@ void GameOverUI::OnShowBegin() {
     GameManager::GameOverScreenEnabled = true;
     isSkipScreen_ = false;
     needToShowChallengePopup_ = false;
+    if (flyingGems) {
+        flyingGems->Hide();
+    }
     wonAttempt_ = gamePlayControl_ && gamePlayControl_->IsWon();
 
     const bool offerGems =
@@ -341,6 +345,9 @@ void GameOverUI::OnRewardCollect() {
                                       {{"kind", "extra_gems"}, {"gems", kExtraRewardGems}});
                 }
                 s->gameDataService_->PlayerProgressService().AddGems(kExtraRewardGems);
+            }
+            if (s && s->flyingGems && s->flyingGems->gameObject().ActiveInHierarchy()) {
+                s->flyingGems->Show(true);
             }
         },
         "get_gems", "core_gems");

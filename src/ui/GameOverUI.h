@@ -29,6 +29,7 @@
 
 namespace bh {
 
+class FlyingsGems;
 class GameManager;
 class GamePlayControl;
 class IGameDataService;
@@ -75,6 +76,7 @@ class GameOverUI : public WindowUI {
     GameObject* towerJumpStarsRow = nullptr;
     StarRow towerJumpStars;
     Transform* lightsTr = nullptr;
+    FlyingsGems* flyingGems = nullptr;
     std::vector<GameObject*> UIToggleObjects;
     // The challenge-unlocked popup.
     GameObject* challengeUnlockedObj = nullptr;

@@ -2,8 +2,10 @@
 
 #include "platform/container.h"
 #include "platform/ui.h"
+#include "ui/FlyingsGems.h"
 #include "ui/GameOverUI.h"
 #include "ui/GamePlayUI.h"
+#include "ui/LevelCompleteScreen.h"
 #include "ui/MainMenuUI.h"
 #include "ui/PlaceholderWindow.h"
 #include "ui/RateUsScreen.h"
@@ -555,6 +557,9 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
     Button& back = MakeButton(scene, "BackButton", modeCard, kTopLeft, {90, -60}, {120, 90}, "BACK",
                               pal::kGrey, 32);
     Bind(back, w, &GameOverUI::OnMaybeLaterBtnClicked);
+    // The extra gems fly from the reward button to the gem total, over everything else.
+    w.flyingGems = &BuildFlyingGems(scene, t, &reward.gameObject(), &total,
+                                    "+" + std::to_string(GameOverUI::kExtraRewardGems));
     return root->transform().Parent()->gameObject();
 }
 
@@ -588,6 +593,11 @@ void RegisterScreenTemplates(Container& container, const ScreenContent& content)
                                    return BuildShopScreen(c, parent, content.bottles);
                                });
     container.RegisterTemplate(ScreenTemplateName(EScreenType::RateUsScreen), BuildRateUsScreen);
+    // No screen type opens the level-complete window; the template is there for one that would.
+    container.RegisterTemplate(
+        kLevelCompleteTemplate, [content](Container& c, Transform* parent) -> GameObject& {
+            return BuildLevelCompleteScreen(c, parent, content.rewardMultipliers);
+        });
     container.RegisterTemplate(ScreenTemplateName(EScreenType::WaitingScreen), BuildWaiting);
 }
 

@@ -11,10 +11,13 @@
 #include "app/autoplay/KickPlanner.h"
 #include "app/game_app.h"
 #include "data/game_data_service.h"
+#include "data/player_progress_service.h"
 #include "gameplay/BottleControl.h"
 #include "gameplay/GameManager.h"
 #include "platform/clickable.h"
 #include "platform/input.h"
+#include "ui/LevelCompleteScreen.h"
+#include "ui/screen_type.h"
 
 namespace bh::test {
 namespace {
@@ -323,6 +326,31 @@ TEST(AutoplayBotTest, ClicksTheButtonOfAWindowAndPlaysOnceItIsGone) {
     Frames(*app, 2);
     EXPECT_GE(app->Autoplay()->Taps(), 1);
     EXPECT_EQ(app->Game()->Manager()->CurrentState(), GameManager::State::GamePlay);
+}
+
+// Given the game-over screen's place, the level-complete window is gone through too: the free
+// reward taken, then the next level.
+TEST(AutoplayBotTest, GoesThroughTheLevelCompleteWindowWhenItIsShown) {
+    auto app = StartApp(true);
+    IGameDataService& data = *app->GetContainer().TryResolve<IGameDataService>();
+    SeedAnsweredConsent(data, app->Prefs());
+    app->GetContainer().RegisterTemplate(ScreenTemplateName(EScreenType::GameOverScreen),
+                                         [](Container& c, Transform* parent) -> GameObject& {
+                                             return BuildLevelCompleteScreen(
+                                                 c, parent, RewardMultiplierSettings{});
+                                         });
+    IPlayerProgressService& progress = data.PlayerProgressService();
+    bool seen = false;
+    // The first levels may end before a rewarded ad is loaded: then only "next" is offered.
+    for (int i = 0;
+         i < 60 * 300 && !(progress.ReceivedLevelCompleteReward() && progress.TotalProgress() >= 4);
+         ++i) {
+        Frames(*app, 1);
+        seen = seen || app->GetEngine().GetScene().Find("UI/Screens/LevelCompleteScreen/Content");
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_GE(progress.TotalProgress(), 4);
+    EXPECT_TRUE(progress.ReceivedLevelCompleteReward());
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
     // open are closed again with Back.
     const std::string gameOver = "UI/Screens/GameOverScreen/Content";
     const std::string secondChance = "UI/Screens/SecondChanceScreen/Content";
+    // The level-complete window, when screen settings put it in place of the game-over
+    // screen: the free multiplied reward is taken, one behind an ad declined, then next.
+    const std::string levelComplete = "UI/Screens/LevelCompleteScreen/Content/Panel";
     return {
         {"RewardedAd", ""},
         // The start-up windows (their headless defaults).
@@ -58,6 +61,10 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
         {gameOver + "/GameModeUnlocked", gameOver + "/GameModeUnlocked/Card/MaybeLaterButton"},
         {gameOver + "/Skip", gameOver + "/Skip/SkipButton"},
         {gameOver, gameOver + "/TapArea"},
+        {levelComplete + "/NextButton", levelComplete + "/NextButton"},
+        {levelComplete + "/RewardButton/VideoIcon", levelComplete + "/NoThanksButton"},
+        {levelComplete + "/RewardButton", levelComplete + "/RewardButton"},
+        {levelComplete, levelComplete + "/NoThanksButton"},
         {secondChance + "/SecondChance", options.declineSecondChance
                                              ? secondChance + "/NoThanksButton"
                                              : secondChance + "/SecondChance/ReviveButton"},
@@ -151,6 +158,9 @@ void AutoplayBot::Tap(const Vector2& screen) {
     input.QueuePointer({PointerPhase::Down, screen});
     input.QueuePointer({PointerPhase::Up, screen});
     ++taps_;
+    if (actionObserver_) {
+        actionObserver_({screen, {}});
+    }
 }
 
 void AutoplayBot::TapToPlay() {
@@ -159,6 +169,9 @@ void AutoplayBot::TapToPlay() {
 }
 
 bool AutoplayBot::Click(const std::string& path) {
+    if (actionObserver_) {
+        actionObserver_({{}, path});
+    }
     return deps_.click && deps_.click(path);
 }
 

@@ -108,6 +108,16 @@ class AutoplayBot : public Component {
     }
     int Taps() const { return taps_; }
 
+    // What the bot did, in order (a tap at screen pixels, or a click by path), for a harness
+    // that replays a recorded game without the bot; none is kept while no observer is set.
+    struct Action {
+        Vector2 tap{};
+        std::string click;  // empty for a tap
+    };
+    void SetActionObserver(std::function<void(const Action&)> observer) {
+        actionObserver_ = std::move(observer);
+    }
+
   private:
     void OnLevelEnd(bool won);
     std::string LevelSignature() const;
@@ -125,6 +135,7 @@ class AutoplayBot : public Component {
     std::vector<long> decisions_;  // of the attempt under way
     std::string bannedLevel_;
     int taps_ = 0;
+    std::function<void(const Action&)> actionObserver_;
 };
 
 // A button the bot clicks while a window is up: while the object at `window` is active, the
