@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "data/debug_actions.h"
 #include "data/game_data_service.h"
 #include "gameplay/gameplay_ads.h"
 #include "meta/DailyChest.h"
@@ -120,6 +121,14 @@ void DailyTasksUI::Awake() {
             [this](int) { UpdateGems(); });
     }
     UpdateGems();
+}
+
+void DailyTasksUI::OnEnable() {
+    completeAllConn_ = DebugActions::CompleteAllTasksAction().Add([this] { CompleteAllTasks(); });
+}
+
+void DailyTasksUI::OnDisable() {
+    completeAllConn_.Disconnect();
 }
 
 void DailyTasksUI::OnDestroy() {

@@ -143,6 +143,8 @@ class DailyTasksUI : public Component, public IDailyTasksScreen {
 
     void Construct(Container& container) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -178,7 +180,8 @@ class DailyTasksUI : public Component, public IDailyTasksScreen {
     void ChestOpened(int reward);
     DailyWeeklyRewardVFX* GetAvailableVFX() const;
     void CloseChestRewardUI();
-    // Debug: completes every row of both tabs.
+    // Debug: completes every row of both tabs (the console's complete-every-task action reaches
+    // it while the screen is enabled).
     void CompleteAllTasks();
     void OnGetNewDailiesBtnClicked();
     void OnTasksUIBtnClicked(bool daily);
@@ -219,6 +222,7 @@ class DailyTasksUI : public Component, public IDailyTasksScreen {
     IPreferenceStore* prefs_ = nullptr;
     Container* container_ = nullptr;
     ScopedConnection gemsConn_;
+    ScopedConnection completeAllConn_;
     bool isOpen_ = false;
     bool started_ = false;
     // A reset under way (its own redraw asks for the reset moment again).

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "data/debug_actions.h"
 #include "meta/DailyChest.h"
 #include "meta/DailyChests.h"
 #include "meta/DailyTask.h"
@@ -556,6 +557,17 @@ TEST_F(TasksScreenTest, TheFirstTasksPopUpShowsUntilItIsClosedOnce) {
     EXPECT_FALSE(Screen().IsFirstTasksPopUpShown());
     EXPECT_EQ(Kinds(true), daily);
     EXPECT_EQ(Kinds(false), weekly);
+}
+
+TEST_F(TasksScreenTest, TheConsoleCompletesEveryTaskOfBothTabs) {
+    DebugActions::CompleteAllTasksAction().Invoke();
+    for (const auto* rows : {&Screen().dailyTasks, &Screen().weeklyTasks}) {
+        for (const DailyTask* t : *rows) {
+            EXPECT_TRUE(t->IsCompleted) << t->taskType;
+            EXPECT_FALSE(t->Rewarded) << t->taskType;
+        }
+    }
+    EXPECT_TRUE(Screen().taskCompleted);
 }
 
 TEST_F(TasksScreenTest, RowsShowDoneFirstThenOpenThenClaimed) {
