@@ -21,6 +21,7 @@
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
 #include "meta/DailyTasksUI.h"
+#include "meta/leaderboard_layout.h"
 #include "meta/meta_layouts.h"
 #include "notifications/NotificationManager.h"
 #include "platform/async.h"
@@ -157,9 +158,15 @@ void GameScene::Build() {
         tasks.chests = LoadConfigAsset<TaskChestsData>(*deps_.resources, "settings/TaskChests");
     }
     RegisterTaskTemplates(container);
-    screens.menuPanels = [challenges, tasks](Container& c, Transform* menuContent) {
+    LeaderboardContent leaderboard;
+    leaderboard.nicknames =
+        LoadConfigAsset<LeaderboardSettings>(*deps_.resources, "settings/Leaderboard")
+            .playerNicknames;
+    leaderboard.bottles = &bottles_;
+    screens.menuPanels = [challenges, tasks, leaderboard](Container& c, Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
         BuildDailyTasksScreen(c, menuContent, tasks);
+        BuildLeaderboardScreen(c, menuContent, leaderboard);
     };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();

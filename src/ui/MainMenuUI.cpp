@@ -43,6 +43,7 @@ void MainMenuUI::Construct(Container& container) {
     }
     challenges_ = container.TryResolve<IChallengesScreen>();
     dailies_ = container.TryResolve<IDailyTasksScreen>();
+    leaderboard_ = container.TryResolve<ILeaderboardScreen>();
 }
 
 void MainMenuUI::OnAwake() {
@@ -134,10 +135,15 @@ void MainMenuUI::OnShowBegin() {
     if (gameDataService_ && gameDataService_->EndlessMode().EndlessModePlayed()) {
         UnlockLeaderboard();
     }
+    if (leaderboard_ && leaderboard_->IsRewardReady()) {
+        ToggleLeaderboardNotification(true);
+    }
 }
 
 void MainMenuUI::Update() {
-    // The leaderboard's reward comes with the leaderboard screen; until then none waits.
+    if (leaderboard_ && leaderboard_->IsRewardReady()) {
+        ToggleLeaderboardNotification(true);
+    }
 }
 
 bool MainMenuUI::ConsentGiven() const {
@@ -212,7 +218,11 @@ void MainMenuUI::OnGameModesBtnClicked() {
 
 void MainMenuUI::OnLeaderboardBtnClicked() {
     if (gameDataService_ && gameDataService_->EndlessMode().EndlessModePlayed()) {
-        TogglePanel(Panel::Leaderboard, true);
+        if (leaderboard_) {
+            leaderboard_->Toggle(true);
+        } else {
+            TogglePanel(Panel::Leaderboard, true);
+        }
     }
 }
 
@@ -518,6 +528,9 @@ bool MainMenuUI::ClosePanel() {
         return true;
     }
     if (dailies_ && dailies_->CloseTop()) {
+        return true;
+    }
+    if (leaderboard_ && leaderboard_->CloseTop()) {
         return true;
     }
     for (int i = 0; i < kPanelCount; ++i) {

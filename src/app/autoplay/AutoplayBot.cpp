@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include "app/autoplay/AutoplayChallenges.h"
+#include "app/autoplay/AutoplayLeaderboard.h"
 #include "app/autoplay/AutoplayShop.h"
 #include "app/autoplay/AutoplayTasks.h"
 
@@ -112,6 +113,7 @@ AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     handlers_.push_back(std::make_unique<AutoplayTasksHandler>());
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
+    handlers_.push_back(std::make_unique<AutoplayLeaderboardHandler>());
     handlers_.push_back(std::make_unique<AutoplayChallengesHandler>());
     handlers_.push_back(std::make_unique<AutoplayKickHandler>());
 }
