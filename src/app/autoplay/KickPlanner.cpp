@@ -66,13 +66,10 @@ float KickPlanner::BestFromStanding(const FlightResult& landing, int depth) {
     const FlightState s = FlightModel::StandingAt(landing.position.x,
                                                   landing.position.y - params_.halfHeight, params_);
     float best = kCrashScore * 2;
+    const FlightBranches flights(model_, s, params_, {1});
     for (int second = 0; second <= kLastSecondKick;
          second = second == 0 ? kFirstSecondKick : second + kLookAheadStep) {
-        std::vector<int> taps{1};
-        if (second) {
-            taps.push_back(1 + second);
-        }
-        const FlightResult r = model_.Predict(s, params_, taps);
+        const FlightResult r = flights.With(second ? 1 + second : 0);
         best = std::max(best, Score(r, s.position.x, depth));
         if (best >= kWinScore * 0.5f) {
             break;
@@ -85,13 +82,10 @@ float KickPlanner::BestFromStanding(const FlightResult& landing, int depth) {
 KickPlan KickPlanner::PlanFromGround(const FlightState& state, const std::set<long>& banned) {
     KickPlan best;
     best.score = -kBannedPenalty * 4;
+    const FlightBranches flights(model_, state, params_, {1});
     for (int second = 0; second <= kLastSecondKick;
          second = second == 0 ? kFirstSecondKick : second + 1) {
-        std::vector<int> taps{1};
-        if (second) {
-            taps.push_back(1 + second);
-        }
-        const FlightResult r = model_.Predict(state, params_, taps);
+        const FlightResult r = flights.With(second ? 1 + second : 0);
         float score = Score(r, state.position.x, 2);
         if (banned.count(BanKey(state.position.x, second))) {
             score -= kBannedPenalty;
@@ -106,12 +100,9 @@ KickPlan KickPlanner::PlanFromGround(const FlightState& state, const std::set<lo
 KickPlan KickPlanner::PlanInAir(const FlightState& state, const std::function<bool(int)>& banned) {
     KickPlan best;
     best.score = -kBannedPenalty * 4;
+    const FlightBranches flights(model_, state, params_, {});
     for (int at = 0; at <= kLastSecondKick; ++at) {
-        std::vector<int> taps;
-        if (at) {
-            taps.push_back(at);
-        }
-        const FlightResult r = model_.Predict(state, params_, taps);
+        const FlightResult r = flights.With(at);
         float score = Score(r, state.position.x, 2);
         if (banned && banned(at)) {
             score -= kBannedPenalty;
