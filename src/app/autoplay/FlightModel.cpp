@@ -181,7 +181,7 @@ void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
     }
 }
 
-const std::vector<int>* FlightModel::CandidatesAt(float x) const {
+inline const std::vector<int>* FlightModel::CandidatesAt(float x) const {
     if (columns_.empty()) {
         return &allBoxes_;
     }
@@ -411,14 +411,14 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
     s.angle = s.pendingAngle;
     ++s.framesSinceKick;
 
-    // Contacts after the step: a finish volume wins, anything else ends the flight.
-    const float rad = -s.angle * Mathf::Deg2Rad;
-    const Rect bottle{s.position, {hw, hh}, std::cos(rad), std::sin(rad)};
-    // The bottle's bounds; a solid box clear of them by more than kClear cannot reach the
-    // penetration that counts as a contact, so the exact test is not needed.
+    // Contacts after the step: a finish volume wins, anything else ends the flight. The bottle's
+    // rectangle and bounds are worked out once a box is near enough to need them; a solid box
+    // clear of the bounds by more than kClear cannot reach the penetration that counts as a
+    // contact, so the exact test is not needed.
     constexpr float kClear = 1e-3f;
-    const float bottleX = hw * std::fabs(bottle.cosA) + hh * std::fabs(bottle.sinA) + kClear;
-    const float bottleY = hw * std::fabs(bottle.sinA) + hh * std::fabs(bottle.cosA) + kClear;
+    Rect bottle{};
+    float bottleX = 0, bottleY = 0;
+    bool bottleReady = false;
     const FlatBox* hit = nullptr;
     float deepest = kPenetrationSlop;
     bool won = false;
@@ -428,6 +428,13 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
         const float dx = std::fabs(box.centre.x - s.position.x);
         if (dx > box.half.x + box.half.y + 1.0f) {
             continue;
+        }
+        if (!bottleReady) {
+            const float rad = -s.angle * Mathf::Deg2Rad;
+            bottle = {s.position, {hw, hh}, std::cos(rad), std::sin(rad)};
+            bottleX = hw * std::fabs(bottle.cosA) + hh * std::fabs(bottle.sinA) + kClear;
+            bottleY = hw * std::fabs(bottle.sinA) + hh * std::fabs(bottle.cosA) + kClear;
+            bottleReady = true;
         }
         if (!box.goal && !box.trigger) {
             const Vector2 extent = extents_[size_t(index)];

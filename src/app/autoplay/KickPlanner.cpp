@@ -1,6 +1,7 @@
 #include "app/autoplay/KickPlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace bh {
@@ -35,7 +36,7 @@ float KickPlanner::Score(const FlightResult& r, float startX, int depth) {
     }
     // A landing the bottle cannot stand on (centre off the surface, nothing under it on the
     // real colliders) is as bad as a crash, however good the flights after it would be.
-    if (r.margin < kMinMargin || (check_ && !check_(r))) {
+    if (r.margin < kMinMargin || !Confirmed(r)) {
         return kCrashScore * 0.5f + progress;
     }
     float score = progress * 10.0f;
@@ -56,6 +57,19 @@ float KickPlanner::Score(const FlightResult& r, float startX, int depth) {
         score = next <= kCrashScore * 0.5f ? kCrashScore * 0.25f + score : 0.98f * next + score;
     }
     return score;
+}
+
+bool KickPlanner::Confirmed(const FlightResult& landing) {
+    if (!check_) {
+        return true;
+    }
+    const uint64_t key = uint64_t(std::bit_cast<uint32_t>(landing.position.x)) << 32 |
+                         std::bit_cast<uint32_t>(landing.position.y);
+    auto [it, fresh] = confirmed_.try_emplace(key, false);
+    if (fresh) {
+        it->second = check_(landing);
+    }
+    return it->second;
 }
 
 float KickPlanner::BestFromStanding(const FlightResult& landing, int depth) {
