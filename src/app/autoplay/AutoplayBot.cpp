@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include "app/autoplay/AutoplayChallenges.h"
+#include "app/autoplay/AutoplayLeaderboard.h"
 #include "app/autoplay/AutoplayShop.h"
 
 #include <cmath>
@@ -110,6 +111,7 @@ AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     // The shop visit comes first: the screen handler would close the shop with Back.
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
+    handlers_.push_back(std::make_unique<AutoplayLeaderboardHandler>());
     handlers_.push_back(std::make_unique<AutoplayChallengesHandler>());
     handlers_.push_back(std::make_unique<AutoplayKickHandler>());
 }
