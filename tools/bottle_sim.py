@@ -32,8 +32,40 @@ class Box:
         self.x0, self.x1, self.y0, self.y1, self.ground, self.name = x0, x1, y0, y1, ground, name
 
 
+# Room objects with a solid body in the bottle's plane, by where their position lies in their
+# box: props stand with their foot at the position, movers, cars and machines are centred on it,
+# a breaking shelf hangs from the hinge at its left end, a falling chair's seat rises from its
+# pivot on the floor. Moving objects count where they stand when the room is built.
+FOOT = {"roomLamp", "roomMicrowave", "roomLoudspeaker", "kitchenStove", "waterCooler",
+        "candyMachine", "roomToaster", "colliderAnimator", "surprizeBox", "roomObject",
+        "parkMushroom", "parkTrampoline", "parkGrill", "parkBirdhouse", "parkMailbox", "parkLamp",
+        "woodAxe", "fireHydrant", "faillingChair"}
+CENTRED = {"horizontalMover", "verticalMover", "shelfObject", "lawnMover", "copCar", "monsterCar",
+           "skateboardMover", "washingMachine"}
+HINGED = {"breakRightMover"}
+IN_PLANE = 0.3  # an object whose position is further from z = 0 stands beside the path
+
+
+def object_box(o, offset_x):
+    kind = o.get("kind")
+    if kind not in FOOT | CENTRED | HINGED or "size" not in o:
+        return None
+    px, py, pz = o["position"]
+    w, h = o["size"][0], o["size"][1]
+    if abs(pz) > IN_PLANE:
+        return None
+    if kind in FOOT:
+        x0, y0 = px - w / 2, py
+    elif kind in CENTRED:
+        x0, y0 = px - w / 2, py - h / 2
+    else:
+        x0, y0 = px, py - h / 2
+    return Box(offset_x + x0, offset_x + x0 + w, y0, y0 + h, False, kind)
+
+
 def room_boxes(room, offset_x):
-    """The solid colliders of a room file as boxes in level space (cylinders by their extent)."""
+    """The solid colliders and room objects of a room file as boxes in level space (cylinders by
+    their extent)."""
     out = []
     for c in room.get("colliders", []):
         px, py, _ = c["position"]
@@ -43,6 +75,10 @@ def room_boxes(room, offset_x):
             hw, hh = c["size"][0] / 2, c["size"][1] / 2
         out.append(Box(offset_x + px - hw, offset_x + px + hw, py - hh, py + hh,
                        c.get("layer") == "Ground", c.get("name", "")))
+    for o in room.get("objects", []):
+        b = object_box(o, offset_x)
+        if b is not None:
+            out.append(b)
     return out
 
 

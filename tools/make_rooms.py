@@ -437,8 +437,19 @@ def CHAIR(freeze=False):
     return {"kind": "faillingChair", "freeze": freeze}
 
 
-def CARRIER(kind, travel):
-    return {"kind": kind, "travel": travel}
+def CARRIER(kind, travel, top=None):
+    """A car or board that carries the bottle `travel` forward; `top` makes it lower than the
+    piece it replaces."""
+    return {"kind": kind, "travel": travel, "top": top}
+
+
+def LAWN_MOWER(amp, top):
+    return {"kind": "lawnMover", "amp": amp, "top": top}
+
+
+# A shelf that, each time the room is built, moves one way or the other (chosen at random).
+def SHELF_MOVERS(amp):
+    return {"kind": "shelfObject", "amp": amp}
 
 
 MOVING_OBJECTS = {
@@ -459,8 +470,14 @@ MOVING_OBJECTS = {
     "house/house_08": {"extra": [
         {"kind": "cleanerMover", "position": [3.1, 0.2, -0.55], "size": [0.6, 0.4, 0.4],
          "minX": -0.4, "maxX": 0.4, "handSize": [0.3, 0.1, 0.35]}]},
+    "house/house_random_06": {"replace": {1: SHELF_MOVERS(0.15)}},
+    # The mower drives to and fro on the lawn between the bench and the birdhouse; the
+    # skateboard past the fountain rolls the bottle on towards the mailbox.
+    "park/park_02": {"replace": {1: LAWN_MOWER(0.15, top=0.6)}},
+    "park/park_04": {"replace": {2: CARRIER("skateboardMover", 0.5, top=0.35)}},
     "nyc/nyc_02": {"replace": {1: CARRIER("copCar", 0.5)}},
     "nyc/nyc_04": {"replace": {2: MOVER_V(0.15)}},
+    "nyc/nyc_05": {"replace": {2: SHELF_MOVERS(0.15)}},
     "nyc/nyc_06": {"replace": {3: CARRIER("monsterCar", 0.8)}},
 }
 
@@ -488,7 +505,17 @@ def moving_object(p, spec):
             o["tutorialFreeze"] = {"position": [0.1, round(top + 0.7, 3), 0],
                                    "size": [0.5, 0.4, 2.0]}
         return o
-    if k in ("copCar", "monsterCar"):
+    if k == "shelfObject":
+        a = spec["amp"]
+        return {"kind": k, "position": [x, round(top - 0.075, 3), 0], "size": [w, 0.15, 1.2],
+                "movers": [{"mode": "HorizontalMove", "minX": -a, "maxX": a},
+                           {"mode": "VerticalMove", "minY": -a, "maxY": a}]}
+    if k == "lawnMover":
+        top = spec["top"]
+        return {"kind": k, "position": [x, round(top / 2, 3), 0], "size": [w, top, 1.2],
+                "minX": -spec["amp"], "maxX": spec["amp"]}
+    if k in ("copCar", "monsterCar", "skateboardMover"):
+        top = spec.get("top") or top
         return {"kind": k, "position": [x, round(top / 2, 3), 0], "size": [w, top, 1.4],
                 "destinationX": round(x + spec["travel"], 3), "duration": 2.5}
     if k == "washingMachine":
@@ -543,7 +570,9 @@ def write_all():
             add_moving_objects(folder + "/" + name, room, pieces)
             write(folder + "/" + name, room)
         for name, (length, pieces, flags) in with_random_props(folder, RANDOM[folder]).items():
-            write(folder + "/" + name, room_json(length, pieces, False, flags, endless=True))
+            room = room_json(length, pieces, False, flags, endless=True)
+            add_moving_objects(folder + "/" + name, room, pieces)
+            write(folder + "/" + name, room)
         write(folder + "/" + folder + "_empty", empty_room())
         write(folder + "/" + folder + "_finish", finish_room())
     for name, (length, pieces, finish) in CHALLENGES.items():
@@ -566,6 +595,7 @@ def check_row(sim, row, kick):
     """row: room names in placement order; the bottle starts at entry 1's spawn point."""
     boxes, x = [], 0.0
     spawn = finish_box = None
+    finish_room = None
     for i, name in enumerate(row):
         room = load_room(name)
         a = room["anchors"]
@@ -574,10 +604,15 @@ def check_row(sim, row, kick):
         boxes += rb
         if i == 1:
             spawn = (ox + a["spawnPoint"][0], a["spawnPoint"][1])
-        if "finishPos" in a and finish_box is None:
+        if "finishPos" in a and finish_room is None:
+            finish_room = name
             fx, fy = ox + a["finishPos"][0], a["finishPos"][1]
-            finish_box = next(b for b in rb if b.x0 <= fx <= b.x1 and abs(b.y1 - fy) < 1e-3)
+            finish_box = next((b for b in rb if b.x0 <= fx <= b.x1 and abs(b.y1 - fy) < 1e-3),
+                              None)
         x = ox + a["endPoint"][0]
+    if finish_box is None:
+        print("%s: nothing solid stands under the finish" % finish_room)
+        return None
     return sim.reachable(boxes, spawn, finish_box, *kick)
 
 

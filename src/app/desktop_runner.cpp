@@ -87,6 +87,11 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
         return 1;
     }
+    if (std::string error = app.CheckDebugActions(script, options.desktopScript); !error.empty()) {
+        std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
+        app.Shutdown("script-error");
+        return 2;
+    }
     Engine& engine = app.GetEngine();
     // The game's portrait area of the window, in drawable pixels (high-density displays have
     // more pixels than window units).
@@ -188,6 +193,8 @@ int RunDesktop(const AppOptions& options) {
             renderer.Finish();
             frameTimes.push_back(double(SDL_GetPerformanceCounter() - now) / frequency * 1000.0);
         }
+        // The console is part of the picture a screenshot keeps.
+        console.Draw();
         for (const std::string& shot : shots) {
             if (std::string error = renderer.SaveScreenshot(shot); !error.empty()) {
                 std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
@@ -197,7 +204,6 @@ int RunDesktop(const AppOptions& options) {
                 std::fflush(stdout);
             }
         }
-        console.Draw();
         window.Present();
         // Sleep off the rest of 1/60 s when the display does not pace the frames.
         double spent = double(SDL_GetPerformanceCounter() - now) / frequency;

@@ -12,6 +12,7 @@
 #include "app/autoplay/AutoplayBot.h"
 #include "app/startup_flows.h"
 #include "data/game_data_service.h"
+#include "debug/DebugOptions.h"
 #include "gameplay/tap_consent_gate.h"
 #include "platform/clickable.h"
 #include "platform/log.h"
@@ -101,6 +102,7 @@ GameApp::GameApp(const AppOptions& options, std::unique_ptr<IClock> clock)
 }
 
 GameApp::~GameApp() {
+    debugOptions_.reset();
     // The scene's objects go first (with the engine); then the services they used and the game
     // scene's settings and physics world.
     engine_.reset();
@@ -192,6 +194,14 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     screensServices_ = std::make_unique<AppScreensServices>();
     container_->BindInstance<IScreensServices>(*screensServices_);
 
+    // The console's options come first in its list; they find the game's parts at each use.
+    DebugOptionsDeps debugDeps;
+    debugDeps.console = &console_;
+    debugDeps.prefs = prefs_.get();
+    debugDeps.container = container_.get();
+    debugDeps.mainThread = &engine_->MainThread();
+    debugOptions_ = std::make_unique<DebugOptions>(debugDeps);
+
     GameSceneDeps deps;
     deps.engine = engine_.get();
     deps.container = container_.get();
@@ -241,12 +251,40 @@ bool GameApp::RunInputAction(const ScriptAction& action) {
             ClickByPath(action.text, action.line);
             return true;
         case ScriptAction::Kind::Key:
+            // F1 opens and closes the debug console, as the window's own key does.
+            if (action.text == "F1") {
+                console_.Toggle();
+                events_.Write("debug-console", {{"visible", console_.IsVisible()}});
+            }
             input.QueueKey({action.text, true});
             input.QueueKey({action.text, false});
             return true;
+        case ScriptAction::Kind::Debug: {
+            std::string after;
+            if (std::string error = console_.Run(action.text, action.value, after);
+                !error.empty()) {
+                Log::Error("script line {}: {}", action.line, error);
+                return true;
+            }
+            events_.Write("debug", {{"option", action.text}, {"value", after}});
+            return true;
+        }
         default:
             return false;
     }
+}
+
+std::string GameApp::CheckDebugActions(const std::vector<ScriptAction>& actions,
+                                       const std::string& fileName) const {
+    for (const ScriptAction& a : actions) {
+        if (a.kind != ScriptAction::Kind::Debug) {
+            continue;
+        }
+        if (std::string error = console_.Check(a.text, a.value); !error.empty()) {
+            return fileName + ":" + std::to_string(a.line) + ": " + error;
+        }
+    }
+    return "";
 }
 
 void GameApp::BeginScriptWait(const ScriptAction& wait) {

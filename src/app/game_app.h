@@ -26,6 +26,7 @@ namespace bh {
 
 class AppScreensServices;
 class AutoplayBot;
+class DebugOptions;
 class StartupFlows;
 class IGameDataService;
 
@@ -82,6 +83,10 @@ class GameApp {
     // Feeds a scripted tap, click or key press to the game, as both runners do. Returns false
     // for the actions each runner handles itself (clock, screenshot, quit).
     bool RunInputAction(const ScriptAction& action);
+    // The script's debug lines name options of the console and values they accept: empty, or
+    // the first bad line as "file:line: why". Call after Init (the options exist then).
+    std::string CheckDebugActions(const std::vector<ScriptAction>& actions,
+                                  const std::string& fileName) const;
     // A scripted wait starts now (an event wait counts the events logged from here on).
     void BeginScriptWait(const ScriptAction& wait);
     // Whether a scripted wait's condition holds.
@@ -117,6 +122,8 @@ class GameApp {
     std::unique_ptr<StartupFlows> startup_;
     // The screens' seam into the start-up flows; bound before the scene is built.
     std::unique_ptr<AppScreensServices> screensServices_;
+    // The debug console's options; made once the scene and the outside services are there.
+    std::unique_ptr<DebugOptions> debugOptions_;
     bool shutDown_ = false;
     bool progressKept_ = true;
     uint64_t waitEventsBefore_ = 0;

@@ -41,6 +41,11 @@ int RunHeadless(const AppOptions& options) {
         std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
         return 2;
     }
+    if (std::string error = app.CheckDebugActions(script, options.scriptPath); !error.empty()) {
+        std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
+        app.Shutdown("script-error");
+        return 2;
+    }
 
     Engine& engine = app.GetEngine();
     const double frameTime = engine.Options().fixedDeltaTime;

@@ -54,4 +54,16 @@ void SceneAnalytics::CompleteScreenRewardClick(int amount) {
     AppAnalytics::CompleteScreenRewardClick(amount);
 }
 
+void SceneAnalytics::CompleteScreenMultiplierClick(const std::string& multiplier) {
+    AppAnalytics::CompleteScreenRewardClick(multiplier);
+}
+
+void SceneAnalytics::CompleteScreenNextClick() {
+    AppAnalytics::CompleteScreenNextClick();
+}
+
+void SceneAnalytics::CompleteScreenNoThanksClick() {
+    AppAnalytics::CompleteScreenNoThanksClick();
+}
+
 }  // namespace bh

@@ -35,6 +35,9 @@ class SceneAnalytics final : public Component, public IGameplayAnalytics, public
     void LevelFailed() override;
     void LevelTry(bool finished) override;
     void CompleteScreenRewardClick(int amount) override;
+    void CompleteScreenMultiplierClick(const std::string& multiplier) override;
+    void CompleteScreenNextClick() override;
+    void CompleteScreenNoThanksClick() override;
 
   private:
     Container* container_ = nullptr;

@@ -163,6 +163,8 @@ void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottl
             auto& cam = go.AddComponent<Camera>();
             cam.backgroundColor = worlds[i].background;
             cam.farClipPlane = 200;
+            // The screens' objects (gem bursts, shop models) are drawn over the canvas, not here.
+            cam.cullingMask &= ~(1u << uint32_t(Layers::UI));
             go.AddComponent<CameraFovAdjuster>().thisCamera = &cam;
             go.SetActive(false);
             return go;

@@ -13,7 +13,9 @@
 // the bottle lands on. Parts may reach above 1 only behind the bottle's path (z > 0.3), or past
 // the sides low down (a car's bonnet).
 //
-// Rules: main thread only. Files are read once per process and kept; a missing or bad file or
+// Rules: main thread only. A catalogue keeps its own copy of the resources it reads through, so
+// it never depends on the caller's Resources staying alive (For keeps one catalogue per assets
+// root for the whole process). Files are read once per process and kept; a missing or bad file or
 // catalogue entry is reported once (file and field named) and the piece keeps its plain shape.
 // The choice of variant depends only on the piece and a seed the caller passes, never on a
 // random source, so runs stay reproducible.
@@ -27,10 +29,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render.h"
+#include "platform/resources.h"
 
 namespace bh {
-
-class Resources;
 
 class ModelCatalogue {
   public:
@@ -54,11 +55,17 @@ class ModelCatalogue {
     // One variant's mesh for the piece, chosen by seed; null when none is listed or loads.
     std::shared_ptr<const Mesh> ModelFor(const std::string& folder, const std::string& piece,
                                          const std::string& proportion, size_t seed);
+    // One variant's mesh for a reactive prop of a room-file kind, chosen by seed: the variants of
+    // "<folder>/prop/<kind>", else of "prop/<kind>"; null when neither is listed or loads. The
+    // catalogue's fallbacks for unlisted pieces never apply: a prop keeps its own shapes.
+    std::shared_ptr<const Mesh> PropModelFor(const std::string& folder, const std::string& kind,
+                                             size_t seed);
     // A model by its file name without extension; null (reported once) when missing or bad.
     std::shared_ptr<const Mesh> Model(const std::string& name);
 
   private:
-    const Resources& resources_;
+    // A copy (a root folder): the catalogue outlives the game that first asked for it.
+    const Resources resources_;
     std::map<std::string, std::vector<std::string>> pieces_;
     std::map<std::string, std::shared_ptr<const Mesh>> meshes_;  // null: failed before
 };

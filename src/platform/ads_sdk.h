@@ -88,6 +88,9 @@ class IAdNetworkSdk {
     virtual bool IsAdAvailable(const std::string& preloadId) const = 0;
     // Takes one loaded rewarded ad out of the preloader's buffer; null when it holds none.
     virtual std::shared_ptr<IRewardedAd> PollRewardedAd(const std::string& preloadId) = 0;
+    // Opens the SDK's ad inspector (a tester's view of the mediation set-up); onClosed runs on
+    // the SDK's thread when it closes, with the error's message, empty when there was none.
+    virtual void OpenAdInspector(std::function<void(const std::string& error)> onClosed) = 0;
 };
 
 }  // namespace bh

@@ -47,6 +47,8 @@ class ISocialSdk {
     // An app event, with a value to sum when it has one, and its named values in order.
     virtual void LogAppEvent(const std::string& name, std::optional<double> valueToSum,
                              const std::vector<SocialParam>& parameters) = 0;
+    // The version of the social network's graph API the SDK speaks ("v16.0").
+    virtual std::string GraphApiVersion() const = 0;
 };
 
 // The engine's online-services core.

@@ -1,9 +1,5 @@
 // The desktop preference store: one JSON file in the data folder, written by a background thread.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -15,13 +11,13 @@
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <thread>
 
 #include <date/date.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/atomic_file.h"
 #include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -34,10 +30,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kFileName = "prefs.json";
-
-std::string ErrnoText(int err) {
-    return std::generic_category().message(err);
-}
 
 // The number written for a float. The file is read back as double and narrowed to float, so the
 // shortest decimal text of the float is used when it survives that path bit for bit, else the
@@ -190,94 +182,12 @@ bool Decode(const std::string& text, PreferenceState& state, std::string& reason
     return true;
 }
 
-// The prefix of every temporary file of the store ("prefs.json.tmp-<pid>-<n>-<random>").
-std::string TempPrefix() {
-    return std::string(kFileName) + ".tmp-";
-}
-
-// Creates a temporary file in dir under a name no other file has: created exclusively, so a file
-// or symlink already at that name is never opened, written or followed; another name is tried
-// instead. Returns the descriptor (and its path), or -1 with errno set.
-int CreateTempFile(const fs::path& dir, std::uint64_t salt, std::uint64_t& sequence,
-                   fs::path& tmp) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::uint64_t n = ++sequence;
-        const auto noise = static_cast<std::uint32_t>((salt ^ (n * 0x9e3779b97f4a7c15ull)) >> 16);
-        tmp = dir / fmt::format("{}{}-{}-{:08x}", TempPrefix(), ::getpid(), n, noise);
-        const int fd =
-            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Writes text to path through a fresh temporary file: write, fsync, rename over path, fsync the
-// folder. A crash at any point leaves path as it was before or as it is after. Runs on the writer
-// thread.
-bool WriteAtomically(const fs::path& dir, const fs::path& path, std::uint64_t salt,
-                     std::uint64_t& sequence, const std::string& text) {
-    fs::path tmp;
-    auto fail = [&](const char* step, int err, bool removeTmp) {
-        Log::Error("prefs: cannot save '{}': {} failed: {}", path.string(), step, ErrnoText(err));
-        if (removeTmp) {
-            ::unlink(tmp.c_str());
-        }
-        return false;
-    };
-    const int fd = CreateTempFile(dir, salt, sequence, tmp);
-    if (fd < 0) {
-        return fail("creating the temporary file", errno, false);
-    }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int err = errno;
-            ::close(fd);
-            return fail("write", err, true);
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail("fsync", err, true);
-    }
-    if (::close(fd) != 0) {
-        return fail("close", errno, true);
-    }
-    // rename replaces whatever is at path (a symlink there is replaced, not followed).
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        return fail("rename", errno, true);
-    }
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        return fail("open of the data folder", errno, false);
-    }
-    // Some file systems cannot sync a folder (EINVAL); the rename is then as durable as it gets.
-    if (::fsync(dirFd) != 0 && errno != EINVAL) {
-        const int err = errno;
-        ::close(dirFd);
-        return fail("fsync of the data folder", err, false);
-    }
-    ::close(dirFd);
-    return true;
-}
-
 class FilePreferenceStore final : public IPreferenceStore {
   public:
     FilePreferenceStore(const std::string& dataDir, std::function<void()> onFlushed)
         : dir_(dataDir),
           path_(dir_ / kFileName),
-          salt_(std::random_device{}()),
+          writer_file_(path_),
           onFlushed_(std::move(onFlushed)) {
         Load();
         RemoveStaleTempFiles();
@@ -384,15 +294,7 @@ class FilePreferenceStore final : public IPreferenceStore {
     // Temporary files left by a run that was killed between creating and renaming one. The
     // caller owns the data folder (one process per folder), so none of them is being written.
     // Only names of our own form are touched; unlink removes a symlink itself, never its target.
-    void RemoveStaleTempFiles() {
-        std::error_code ec;
-        for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (name.rfind(TempPrefix(), 0) == 0 || name == std::string(kFileName) + ".tmp") {
-                ::unlink(it->path().c_str());
-            }
-        }
-    }
+    void RemoveStaleTempFiles() { writer_file_.RemoveStaleTempFiles(); }
 
     // Main thread: hands a snapshot of the state to the writer. Only a copy in memory; the
     // snapshot it replaces (not yet taken by the writer) is dropped, which is the coalescing.
@@ -432,7 +334,11 @@ class FilePreferenceStore final : public IPreferenceStore {
             failed_.reset();
             writing_ = true;
             lock.unlock();
-            const bool ok = WriteAtomically(dir_, path_, salt_, sequence_, Encode(*snapshot));
+            std::string error;
+            const bool ok = writer_file_.Write(Encode(*snapshot), error);
+            if (!ok) {
+                Log::Error("prefs: cannot save '{}': {}", path_.string(), error);
+            }
             lock.lock();
             writing_ = false;
             if (!ok && !pending_) {
@@ -446,8 +352,7 @@ class FilePreferenceStore final : public IPreferenceStore {
 
     const fs::path dir_;
     const fs::path path_;
-    const std::uint64_t salt_;    // makes the temporary names of this store hard to guess
-    std::uint64_t sequence_ = 0;  // writer thread only
+    AtomicFileWriter writer_file_;  // writer thread only, after the constructor
     const std::function<void()> onFlushed_;
 
     PreferenceState state_;  // main thread only

@@ -43,6 +43,8 @@ void MainMenuUI::Construct(Container& container) {
     }
     challenges_ = container.TryResolve<IChallengesScreen>();
     gameModes_ = container.TryResolve<IGameModesScreen>();
+    dailies_ = container.TryResolve<IDailyTasksScreen>();
+    leaderboard_ = container.TryResolve<ILeaderboardScreen>();
 }
 
 void MainMenuUI::OnAwake() {
@@ -134,10 +136,15 @@ void MainMenuUI::OnShowBegin() {
     if (gameDataService_ && gameDataService_->EndlessMode().EndlessModePlayed()) {
         UnlockLeaderboard();
     }
+    if (leaderboard_ && leaderboard_->IsRewardReady()) {
+        ToggleLeaderboardNotification(true);
+    }
 }
 
 void MainMenuUI::Update() {
-    // The leaderboard's reward comes with the leaderboard screen; until then none waits.
+    if (leaderboard_ && leaderboard_->IsRewardReady()) {
+        ToggleLeaderboardNotification(true);
+    }
 }
 
 bool MainMenuUI::ConsentGiven() const {
@@ -171,7 +178,11 @@ void MainMenuUI::OnDailiesBtnClicked() {
     if (!ConsentGiven()) {
         return;
     }
-    TogglePanel(Panel::DailyTasks, true);
+    if (dailies_) {
+        dailies_->Toggle(true);
+    } else {
+        TogglePanel(Panel::DailyTasks, true);
+    }
     ToggleSettingsBtn(false);
 }
 
@@ -208,7 +219,11 @@ void MainMenuUI::OnGameModesBtnClicked() {
 
 void MainMenuUI::OnLeaderboardBtnClicked() {
     if (gameDataService_ && gameDataService_->EndlessMode().EndlessModePlayed()) {
-        TogglePanel(Panel::Leaderboard, true);
+        if (leaderboard_) {
+            leaderboard_->Toggle(true);
+        } else {
+            TogglePanel(Panel::Leaderboard, true);
+        }
     }
 }
 
@@ -525,6 +540,12 @@ bool MainMenuUI::ClosePanel() {
         return true;
     }
     if (gameModes_ && gameModes_->CloseTop()) {
+        return true;
+    }
+    if (dailies_ && dailies_->CloseTop()) {
+        return true;
+    }
+    if (leaderboard_ && leaderboard_->CloseTop()) {
         return true;
     }
     for (int i = 0; i < kPanelCount; ++i) {

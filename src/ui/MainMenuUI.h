@@ -8,9 +8,11 @@
 //    consent and world buttons act at once (so does the backdrop tap that starts a level).
 //  - Game modes also waits until one second after the scene was loaded; the leaderboard only
 //    opens once an endless run was played.
-//  - The challenges and game-modes buttons open their screens (panels inside the menu) when the
-//    game has them; the daily-task and leaderboard screens of later work open as placeholder
-//    panels inside the menu that say what they are; Back (or Escape) closes them.
+//  - The challenges, daily-task, game-mode and leaderboard buttons open their screens (panels
+//    inside the menu) when the game has them, otherwise placeholder panels inside the menu that
+//    say what they are; Back (or Escape) closes them.
+//  - The leaderboard badge is on while the leaderboard reports a weekly reward as due (checked
+//    at every showing and every frame, also while the menu is hidden).
 //  - Badges switch one frame after they are asked to. The gem label follows every change of the
 //    gem total. "tower_jump_unlock" (15) and "endless_unlock" (25) are written when absent.
 //  - Instance is the live menu. Main thread only.
@@ -32,7 +34,9 @@ class IGameDataService;
 class IPreferenceStore;
 class Graphic;
 class IChallengesScreen;
+class IDailyTasksScreen;
 class IGameModesScreen;
+class ILeaderboardScreen;
 class Image;
 class IScreensServices;
 class SettingsPanel;
@@ -148,6 +152,8 @@ class MainMenuUI : public WindowUI {
     IScreensServices* services_ = nullptr;
     IChallengesScreen* challenges_ = nullptr;
     IGameModesScreen* gameModes_ = nullptr;
+    IDailyTasksScreen* dailies_ = nullptr;
+    ILeaderboardScreen* leaderboard_ = nullptr;
     WorldControl* world_ = nullptr;
     RoutineHandle remoteWait_;
     Vector2 defaultChallengesBtnPosition_;

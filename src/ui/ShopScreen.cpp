@@ -1,6 +1,7 @@
 #include "ui/ShopScreen.h"
 
 #include "data/bottle_service.h"
+#include "data/debug_actions.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "data/player_progress_service.h"
@@ -9,9 +10,11 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/os_bridge.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 #include "ui/DynamicBuyItemsListPanel.h"
+#include "ui/FlyingsGems.h"
 #include "ui/ui_kit.h"
 
 namespace bh {
@@ -50,6 +53,7 @@ void ShopScreen::OnAwake() {
 }
 
 void ShopScreen::OnStart() {
+    connections_ += DebugActions::UnlockAllBottlesAction().Add([this] { UnlockAllBottles(); });
     if (DynamicBuyItemsListPanel* panel = dynamicBuyItemsListPanel.Get()) {
         Handle<ShopScreen> self(this);
         panel->onScrolled = [self](EBottleGroupType group) {
@@ -57,6 +61,12 @@ void ShopScreen::OnStart() {
                 s->ScrollerScrolledCallback(group);
             }
         };
+    }
+}
+
+void ShopScreen::UnlockAllBottles() {
+    if (gameDataService_) {
+        gameDataService_->BottleService().UnlockAllBottles();
     }
 }
 
@@ -158,7 +168,13 @@ void ShopScreen::OnBottleClick(const BottleData& entry) {
         return;
     }
     if (entry.isInstagram) {
-        // Opening the maker's page comes with the page opener; until then the tile waits.
+        Log::Info("Instagram clicked");
+        // The bridge comes with the start-up flows, after the windows: looked up at the tap.
+        Container* c = GetScene().GetContainer();
+        if (auto* os = c ? c->TryResolve<IOperatingSystemBridge>() : nullptr) {
+            os->OpenUrl(Constants_Morrowfen::INSTAGRAM_URL);
+        }
+        instagramClicked = true;
         return;
     }
     if (entry.groupType == EBottleGroupType::ForAds) {
@@ -171,6 +187,28 @@ void ShopScreen::OnBottleClick(const BottleData& entry) {
             },
             "get_bottle_shop", "shop_skin");
     }
+}
+
+void ShopScreen::OnApplicationPause(bool paused) {
+    if (paused || !instagramClicked) {
+        return;
+    }
+    // Back from the maker's page: every Instagram skin is granted, visited or not.
+    Log::Info("Instagram check");
+    if (gameDataService_ && bottlesSettings) {
+        IBottleService& bottles = gameDataService_->BottleService();
+        DynamicBuyItemsListPanel* panel = dynamicBuyItemsListPanel.Get();
+        for (const BottleData& b : bottlesSettings->bottleList) {
+            if (!b.isInstagram) {
+                continue;
+            }
+            bottles.SetIsUnlockedBottle(b.bottleType, true, "common", "instagram");
+            if (panel) {
+                panel->UpdateBottle(b.bottleType);
+            }
+        }
+    }
+    instagramClicked = false;
 }
 
 void ShopScreen::GiveAdReward(EBottleType type) {
@@ -220,6 +258,10 @@ void ShopScreen::OnGiftAdsBtnClick() {
             }
             s->gameDataService_->PlayerProgressService().AddGems(kGiftGems);
             s->UpdateGiftButton();
+            FlyingsGems* fx = s->flyingGems.Get();
+            if (fx && fx->gameObject().ActiveInHierarchy()) {
+                fx->Show(true);
+            }
         },
         "get_gems_shop", "shop_gems");
 }
@@ -275,6 +317,10 @@ GameObject& BuildShopScreen(Container& c, Transform* parent, const BottlesSettin
                               "FREE +100 GEMS", pal::kPurple, 48);
     Button& back = MakeButton(scene, "BackButton", p, kTopLeft, {110, -130}, {170, 100}, "BACK",
                               pal::kGrey, 40);
+    Transform* gemsBlock = gems.gameObject().transform().Parent();
+    FlyingsGems& gemsFx = BuildFlyingGems(scene, p, &gift.gameObject(),
+                                          gemsBlock ? &gemsBlock->gameObject() : &gems.gameObject(),
+                                          "+" + std::to_string(ShopScreen::kGiftGems));
 
     DynamicBuyItemsListPanel& listPanel = panel.AddComponent<DynamicBuyItemsListPanel>();
     listPanel.listTitleImage = Handle<Image>(&titleImage);
@@ -298,6 +344,7 @@ GameObject& BuildShopScreen(Container& c, Transform* parent, const BottlesSettin
     window.unlockRandomButton = Handle<Button>(&unlock);
     window.unlockRandomButtonDisable = Handle<GameObject>(&disabled);
     window.giftAdsButton = Handle<Button>(&gift);
+    window.flyingGems = Handle<FlyingsGems>(&gemsFx);
     window.dynamicBuyItemsListPanel = Handle<DynamicBuyItemsListPanel>(&listPanel);
     Handle<ShopScreen> self(&window);
     back.onClick.AddForever([self] {

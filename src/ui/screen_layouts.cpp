@@ -2,8 +2,10 @@
 
 #include "platform/container.h"
 #include "platform/ui.h"
+#include "ui/FlyingsGems.h"
 #include "ui/GameOverUI.h"
 #include "ui/GamePlayUI.h"
+#include "ui/LevelCompleteScreen.h"
 #include "ui/MainMenuUI.h"
 #include "ui/PlaceholderWindow.h"
 #include "ui/RateUsScreen.h"
@@ -253,9 +255,10 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
                                                   "GameModesPanel", "LeaderboardPanel"};
     for (int i = 0; i < MainMenuUI::kPanelCount; ++i) {
         if ((MainMenuUI::Panel(i) == MainMenuUI::Panel::Challenges ||
-             MainMenuUI::Panel(i) == MainMenuUI::Panel::GameModes) &&
+             MainMenuUI::Panel(i) == MainMenuUI::Panel::GameModes ||
+             MainMenuUI::Panel(i) == MainMenuUI::Panel::Leaderboard) &&
             content.menuPanels) {
-            continue;  // the challenges and game-modes screens come with the meta panels
+            continue;  // the challenges, game-modes and leaderboard screens are meta panels
         }
         Button* back = nullptr;
         menu.panels[size_t(i)] = &PlaceholderPanel(scene, t, names[i], titles[i], back);
@@ -557,6 +560,9 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
     Button& back = MakeButton(scene, "BackButton", modeCard, kTopLeft, {90, -60}, {120, 90}, "BACK",
                               pal::kGrey, 32);
     Bind(back, w, &GameOverUI::OnMaybeLaterBtnClicked);
+    // The extra gems fly from the reward button to the gem total, over everything else.
+    w.flyingGems = &BuildFlyingGems(scene, t, &reward.gameObject(), &total,
+                                    "+" + std::to_string(GameOverUI::kExtraRewardGems));
     return root->transform().Parent()->gameObject();
 }
 
@@ -590,6 +596,11 @@ void RegisterScreenTemplates(Container& container, const ScreenContent& content)
                                    return BuildShopScreen(c, parent, content.bottles);
                                });
     container.RegisterTemplate(ScreenTemplateName(EScreenType::RateUsScreen), BuildRateUsScreen);
+    // No screen type opens the level-complete window; the template is there for one that would.
+    container.RegisterTemplate(
+        kLevelCompleteTemplate, [content](Container& c, Transform* parent) -> GameObject& {
+            return BuildLevelCompleteScreen(c, parent, content.rewardMultipliers);
+        });
     container.RegisterTemplate(ScreenTemplateName(EScreenType::WaitingScreen), BuildWaiting);
 }
 

@@ -1,7 +1,8 @@
 // The layouts of the game's windows, made with the UI toolkit in the 1080 x 1920 reference
 // space and registered in the container as templates named ScreenTemplateName(type): the main
 // menu, the gameplay HUD, the second-chance and game-over screens, the bottle shop
-// (BuildShopScreen), the rate-us window and the waiting overlay.
+// (BuildShopScreen), the rate-us window, the waiting overlay and the level-complete window
+// (kLevelCompleteTemplate, which no screen type opens).
 //
 // Rules: every template builds one root object named after its screen type ("MainMenuScreen"),
 // so scripts and the bot reach controls by path ("UI/Screens/MainMenuScreen/PlayButton").
@@ -26,6 +27,8 @@ struct ScreenContent {
     const BottlesSettings* bottles = nullptr;
     std::vector<ChallengeData> challenges;
     TowerJumpData firstTowerJump;
+    // The looks of the level-complete window's reward button per multiplier.
+    RewardMultiplierSettings rewardMultipliers;
     // Builds the meta panels that live inside the main menu (the challenges screen) under its
     // content object; none when empty.
     std::function<void(Container&, Transform* menuContent)> menuPanels;

@@ -6,6 +6,8 @@
 // process-wide default.
 #pragma once
 
+#include <string>
+
 namespace bh {
 
 class IScreensAnalytics {
@@ -17,6 +19,11 @@ class IScreensAnalytics {
     virtual void LevelTry(bool finished) {}
     // The extra-gems offer of a won level was tapped (before its ad).
     virtual void CompleteScreenRewardClick(int amount) {}
+    // The level-complete window's buttons: the multiplied reward ("X2", "X3", "X5"), the next
+    // button and the decline button.
+    virtual void CompleteScreenMultiplierClick(const std::string& multiplier) {}
+    virtual void CompleteScreenNextClick() {}
+    virtual void CompleteScreenNoThanksClick() {}
 
     static IScreensAnalytics& Null() {
         static IScreensAnalytics instance;

@@ -43,6 +43,7 @@ class ContentRun {
             AutoplayOptions o = bot->Options();
             o.visitChallenges = false;
             o.visitShop = false;
+            o.visitTasks = false;
             o.visitModes = false;
             bot->SetOptions(o);
         }

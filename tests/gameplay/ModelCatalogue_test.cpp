@@ -3,12 +3,15 @@
 #include "gameplay/ModelCatalogue.h"
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "platform/log_capture.h"
 #include "platform/resources.h"
+#include "platform/test_dirs.h"
 
 namespace bh {
 namespace {
@@ -46,6 +49,35 @@ TEST(ModelCatalogueTest, ProportionsOfPieces) {
     EXPECT_EQ(ModelCatalogue::ProportionOf({0.6f, 0.8f, 0.6f}), "");
 }
 
+// The catalogue of an assets root is kept for the process, so it must not read through the
+// Resources that happened to ask for it first: that one may be gone when the next caller (with
+// its own Resources of the same root) loads a model. The sanitizer build catches a dangling read.
+TEST(ModelCatalogueTest, ACatalogueOutlivesTheResourcesThatFirstAskedForIt) {
+    namespace fs = std::filesystem;
+    test::ScopedTempDir dir;
+    fs::create_directories(dir.Path() / "models");
+    std::ofstream(dir.Path() / "models" / "catalogue.json") << R"({"pieces": {"*": ["a", "b"]}})";
+    const fs::path model = fs::path(Resources::DefaultRoot()) / "models" / "table_oak";
+    for (const char* name : {"a", "b"}) {
+        fs::copy_file(model.string() + ".obj",
+                      dir.Path() / "models" / (std::string(name) + ".obj"));
+        fs::copy_file(model.string() + ".mtl",
+                      dir.Path() / "models" / (std::string(name) + ".mtl"));
+    }
+    test::LogCapture logs;
+    ModelCatalogue* first = nullptr;
+    {
+        auto resources = std::make_unique<Resources>(dir.Str());
+        first = &ModelCatalogue::For(*resources);
+        EXPECT_TRUE(first->ModelFor("house", "sofa", "", 0));
+    }
+    Resources again(dir.Str());
+    ModelCatalogue& second = ModelCatalogue::For(again);
+    EXPECT_EQ(&second, first);
+    EXPECT_TRUE(second.ModelFor("house", "sofa", "", 1));
+    EXPECT_EQ(logs.Messages(LogLevel::Error), std::vector<std::string>{});
+}
+
 // The game's catalogue over the game's rooms.
 class GameCatalogueTest : public ::testing::Test {
   protected:
@@ -68,6 +100,20 @@ TEST_F(GameCatalogueTest, LooksUpByWorldThenNameThenProportionThenFallback) {
               catalogue.ModelFor("house", "sofa", "", 7));
     EXPECT_NE(catalogue.ModelFor("house", "sofa", "", 0),
               catalogue.ModelFor("house", "sofa", "", 1));
+}
+
+TEST_F(GameCatalogueTest, PropsTakeOnlyTheModelsListedForTheirKind) {
+    // A listed kind gets one of its variants, the same for the same seed.
+    const auto lamp = catalogue.PropModelFor("house", "roomLamp", 3);
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp, catalogue.PropModelFor("house", "roomLamp", 3));
+    EXPECT_NE(catalogue.PropModelFor("house", "roomLamp", 0),
+              catalogue.PropModelFor("house", "roomLamp", 1));
+    EXPECT_TRUE(catalogue.PropModelFor("park", "parkMushroom.stem", 0));
+    // An unlisted kind keeps its own shapes: the pieces' fallbacks ("*") never dress a prop.
+    ASSERT_TRUE(catalogue.Variants("house", "roomLamp"));
+    EXPECT_FALSE(catalogue.PropModelFor("house", "noSuchProp", 0));
+    EXPECT_FALSE(catalogue.PropModelFor("nyc", "", 0));
 }
 
 TEST_F(GameCatalogueTest, EveryPieceOfEveryRoomHasItsOwnModelAndEveryModelLoads) {

@@ -1,8 +1,10 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include "app/autoplay/AutoplayChallenges.h"
+#include "app/autoplay/AutoplayLeaderboard.h"
 #include "app/autoplay/AutoplayModes.h"
 #include "app/autoplay/AutoplayShop.h"
+#include "app/autoplay/AutoplayTasks.h"
 
 #include <cmath>
 #include <optional>
@@ -49,6 +51,9 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
     // open are closed again with Back.
     const std::string gameOver = "UI/Screens/GameOverScreen/Content";
     const std::string secondChance = "UI/Screens/SecondChanceScreen/Content";
+    // The level-complete window, when screen settings put it in place of the game-over
+    // screen: the free multiplied reward is taken, one behind an ad declined, then next.
+    const std::string levelComplete = "UI/Screens/LevelCompleteScreen/Content/Panel";
     return {
         {"RewardedAd", ""},
         // The start-up windows (their headless defaults).
@@ -58,6 +63,10 @@ std::vector<AutoplayScreenButton> AutoplayScreenButtons(const AutoplayOptions& o
         {gameOver + "/GameModeUnlocked", gameOver + "/GameModeUnlocked/Card/MaybeLaterButton"},
         {gameOver + "/Skip", gameOver + "/Skip/SkipButton"},
         {gameOver, gameOver + "/TapArea"},
+        {levelComplete + "/NextButton", levelComplete + "/NextButton"},
+        {levelComplete + "/RewardButton/VideoIcon", levelComplete + "/NoThanksButton"},
+        {levelComplete + "/RewardButton", levelComplete + "/RewardButton"},
+        {levelComplete, levelComplete + "/NoThanksButton"},
         {secondChance + "/SecondChance", options.declineSecondChance
                                              ? secondChance + "/NoThanksButton"
                                              : secondChance + "/SecondChance/ReviveButton"},
@@ -102,10 +111,12 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
     // The modes visits come first (they own the frame only inside a visit and on a tower
-    // level), then the shop visit: the screen handler would close the shop with Back.
+    // level), then the tasks and shop visits: the screen handler would close the shop with Back.
     handlers_.push_back(std::make_unique<AutoplayModesHandler>());
+    handlers_.push_back(std::make_unique<AutoplayTasksHandler>());
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
+    handlers_.push_back(std::make_unique<AutoplayLeaderboardHandler>());
     handlers_.push_back(std::make_unique<AutoplayChallengesHandler>());
     handlers_.push_back(std::make_unique<AutoplayKickHandler>());
 }
@@ -152,6 +163,9 @@ void AutoplayBot::Tap(const Vector2& screen) {
     input.QueuePointer({PointerPhase::Down, screen});
     input.QueuePointer({PointerPhase::Up, screen});
     ++taps_;
+    if (actionObserver_) {
+        actionObserver_({screen, {}});
+    }
 }
 
 void AutoplayBot::TapToPlay() {
@@ -160,6 +174,9 @@ void AutoplayBot::TapToPlay() {
 }
 
 bool AutoplayBot::Click(const std::string& path) {
+    if (actionObserver_) {
+        actionObserver_({{}, path});
+    }
     return deps_.click && deps_.click(path);
 }
 

@@ -115,8 +115,18 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
                     "event <type> or tap-gate");
             }
             a.text = arg;
+        } else if (verb == "debug") {
+            a.kind = ScriptAction::Kind::Debug;
+            std::istringstream args(rest);
+            std::string extra;
+            args >> a.text >> a.value >> extra;
+            if (a.text.empty() || !extra.empty()) {
+                return fail(
+                    "'debug' needs an option and at most one value: debug <option> [value]");
+            }
         } else {
-            return fail("unknown action '" + verb + "' (tap, click, key, clock, shot, quit, wait)");
+            return fail("unknown action '" + verb +
+                        "' (tap, click, key, clock, shot, quit, wait, debug)");
         }
         result.actions.push_back(std::move(a));
     }

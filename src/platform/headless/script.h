@@ -5,6 +5,10 @@
 //   <seconds> clock <ISO local>  sets the device clock ("2026-03-29T01:59:00")
 //   <seconds> shot <file>        saves the frame as a PNG (desktop front end only)
 //   <seconds> quit               ends the run (a focus loss, then quit)
+//   <seconds> debug <option> [v] uses a debug-console option: runs an action, sets a value
+//                                (true/false, a whole number or a number) or, without one, reads
+//                                it; the runner refuses an unknown option or a bad value with
+//                                file:line before the run starts
 //   <seconds> wait <condition>   holds the script until the condition holds:
 //       wait screen <EScreenType name>   that window is shown
 //       wait object <path>               an active object is at that scene path
@@ -31,12 +35,14 @@
 namespace bh {
 
 struct ScriptAction {
-    enum class Kind { Tap, Click, Key, Clock, Shot, Quit, Wait };
+    enum class Kind { Tap, Click, Key, Clock, Shot, Quit, Wait, Debug };
     enum class WaitFor { Screen, Object, Event, TapGate };
     double at = 0;
     Kind kind = Kind::Quit;
-    Vector2 position;  // Tap
-    std::string text;  // Click: path; Key: key name; Shot: file; Wait: screen, path or type
+    Vector2 position;   // Tap
+    std::string text;   // Click: path; Key: key name; Shot: file; Wait: screen, path or type;
+                        // Debug: the option's name
+    std::string value;  // Debug: the value to set (empty: none)
     WaitFor waitFor = WaitFor::TapGate;  // Wait
     LocalTime clock{};                   // Clock
     int line = 0;                        // 1-based line in the file

@@ -61,6 +61,56 @@ bool ImGuiConsole::ProcessEvent(const SDL_Event& event) {
     }
 }
 
+void ImGuiConsole::DrawOptions() {
+    // An option that acts may change the tables (an owner may go): the options after it wait
+    // for the next frame, so no pointer into a table is used after a change.
+    bool acted = false;
+    for (const DebugConsole::Group& group : console_->Groups()) {
+        if (acted) {
+            break;
+        }
+        if (!ImGui::CollapsingHeader(group.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+            continue;
+        }
+        for (const DebugOption* o : group.options) {
+            if (acted) {
+                break;
+            }
+            ImGui::PushID(o->name.c_str());
+            const char* name = o->name.c_str();
+            if (o->kind == DebugOption::Kind::Action) {
+                if (ImGui::Button(name) && o->action) {
+                    acted = true;
+                    o->action();
+                }
+            } else if (o->kind == DebugOption::Kind::Bool && o->Settable()) {
+                bool v = o->getBool ? o->getBool() : false;
+                if (ImGui::Checkbox(name, &v)) {
+                    acted = true;
+                    o->setBool(v);
+                }
+            } else if (o->kind == DebugOption::Kind::Int && o->Settable()) {
+                int v = o->getInt ? o->getInt() : 0;
+                // Set on Enter (or the step buttons), not on every digit typed.
+                if (ImGui::InputInt(name, &v, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue)) {
+                    acted = true;
+                    o->setInt(v);
+                }
+            } else if (o->kind == DebugOption::Kind::Float && o->Settable()) {
+                float v = o->getFloat ? o->getFloat() : 0.0f;
+                if (ImGui::SliderFloat(name, &v, o->minValue, o->maxValue, "%.3f")) {
+                    acted = true;
+                    o->setFloat(v);
+                }
+            } else {
+                const std::string value = o->ValueText();
+                ImGui::TextWrapped("%s: %s", name, value.c_str());
+            }
+            ImGui::PopID();
+        }
+    }
+}
+
 void ImGuiConsole::Draw() {
     if (!started_ || !console_->IsVisible()) {
         return;
@@ -70,12 +120,13 @@ void ImGuiConsole::Draw() {
     ImGui::NewFrame();
     {
         ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize(ImVec2(400, 500), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(520, 760), ImGuiCond_FirstUseEver);
         bool open = true;
         if (ImGui::Begin("Debug console", &open)) {
-            if (console_->PanelNames().empty()) {
-                ImGui::TextUnformatted("No panels yet.");
-            }
+            // Values and sliders on the left, the option's name on the right.
+            ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.5f);
+            DrawOptions();
+            ImGui::PopItemWidth();
             console_->DrawPanels([](const std::string& name) {
                 return ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
             });

@@ -1,6 +1,7 @@
 // The debug console window on the desktop: Dear ImGui over SDL2 and OpenGL 3, drawing the
-// panels of platform/debug_console.h after the game's frame. While the console is visible it
-// takes the mouse and keyboard events ImGui wants, so clicks on it do not reach the game.
+// option groups and panels of platform/debug_console.h after the game's frame. While the console is
+// visible it takes the mouse and keyboard events ImGui wants, so clicks on it do not reach the
+// game.
 #pragma once
 
 #include "platform/debug_console.h"
@@ -25,6 +26,8 @@ class ImGuiConsole {
     void Draw();
 
   private:
+    void DrawOptions();
+
     DebugConsole* console_ = nullptr;
     bool started_ = false;
 };

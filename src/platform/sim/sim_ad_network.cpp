@@ -64,6 +64,21 @@ bool SimAdNetwork::RaisesOnMainThread() const {
     return onMainThread_;
 }
 
+void SimAdNetwork::OpenAdInspector(std::function<void(const std::string& error)> onClosed) {
+    const std::string error = config_.reachable ? "" : kInspectorOfflineError;
+    hub_.Write("ads", {{"event", "inspector-open"}});
+    std::weak_ptr<bool> alive = alive_;
+    hub_.OnSdkThreadAfter(1, [this, alive, error, onClosed = std::move(onClosed)] {
+        if (alive.expired()) {
+            return;
+        }
+        hub_.Write("ads", {{"event", "inspector-closed"}, {"error", error}});
+        if (onClosed) {
+            onClosed(error);
+        }
+    });
+}
+
 void SimAdNetwork::Initialize(
     std::function<void(const std::map<std::string, AdapterStatus>&)> onComplete) {
     hub_.Write("ads", {{"event", "sdk-initialize"}});

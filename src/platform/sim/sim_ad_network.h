@@ -54,6 +54,9 @@ class SimAdNetwork final : public IAdNetworkSdk {
                       PreloadCallbacks callbacks) override;
     bool IsAdAvailable(const std::string& preloadId) const override;
     std::shared_ptr<IRewardedAd> PollRewardedAd(const std::string& preloadId) override;
+    // The inspector needs the network: offline it closes with an error.
+    void OpenAdInspector(std::function<void(const std::string& error)> onClosed) override;
+    static constexpr const char* kInspectorOfflineError = "the ad inspector needs the network";
 
     bool RaisesOnMainThread() const;
     // The revenue each paid impression reports.

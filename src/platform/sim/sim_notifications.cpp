@@ -1,7 +1,6 @@
 #include "platform/sim/sim_notifications.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,25 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "notifications.json";
 
-// Writes through a temporary file and a rename, so a crash leaves the old or the new file.
-bool WriteFileReplacing(const fs::path& path, const std::string& text) {
-    const fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out << text;
-        out.flush();
-        if (!out) {
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    return !ec;
-}
-
 }  // namespace
 
 SimLocalNotifications::SimLocalNotifications(const SimConfig& config, SimHub& hub,
@@ -50,6 +30,11 @@ SimLocalNotifications::SimLocalNotifications(const SimConfig& config, SimHub& hu
       options_(std::move(options)),
       owner_(std::make_shared<detail::ObjectControl>()) {
     owner_->object = &anchor_;
+    if (!options_.dataDir.empty()) {
+        file_.emplace(fs::path(options_.dataDir) / kFileName);
+        // One game per data folder (the folder lock), so no other writer uses these names.
+        file_->RemoveStaleTempFiles();
+    }
     Load();
     // What happened while the game was closed: every notification whose time passed was shown.
     const LocalTime now = clock_.LocalNow();
@@ -129,12 +114,12 @@ void SimLocalNotifications::Load() {
 }
 
 void SimLocalNotifications::Save() {
-    if (options_.dataDir.empty()) {
+    if (!file_) {
         return;
     }
-    const fs::path path = fs::path(options_.dataDir) / kFileName;
-    if (!WriteFileReplacing(path, WriteSimNotifications(data_))) {
-        Log::Error("notifications: cannot write '{}'", path.string());
+    std::string error;
+    if (!file_->Write(WriteSimNotifications(data_), error)) {
+        Log::Error("notifications: cannot write '{}': {}", file_->Path().string(), error);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/async.h"
+#include "platform/atomic_file.h"
 #include "platform/local_notifications.h"
 #include "platform/sim/sim_config.h"
 #include "platform/sim/sim_hub.h"
@@ -70,6 +71,7 @@ class SimLocalNotifications final : public ILocalNotifications {
     SimHub& hub_;
     const IClock& clock_;
     SimNotificationsOptions options_;
+    std::optional<AtomicFileWriter> file_;  // set when the notifications are kept in a folder
     SimNotificationsFile data_;
     std::optional<int> opening_;
     Event<int> received_;

@@ -31,6 +31,8 @@ class SimSocialSdk final : public ISocialSdk {
     bool IsInitialized() const override { return initialized_; }
     void LogAppEvent(const std::string& name, std::optional<double> valueToSum,
                      const std::vector<SocialParam>& parameters) override;
+    std::string GraphApiVersion() const override { return kGraphApiVersion; }
+    static constexpr const char* kGraphApiVersion = "v16.0";
 
   private:
     SimHub& hub_;

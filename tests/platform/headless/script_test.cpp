@@ -52,6 +52,8 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         {"1 wait event a b", "needs a condition"},
         {"1 wait tap-gate now", "needs a condition"},
         {"1 wait forever", "needs a condition"},
+        {"1 debug", "an option and at most one value"},
+        {"1 debug Level 3 4", "an option and at most one value"},
     };
     for (const Case& c : cases) {
         auto r = ParseScript(std::string("0 quit\n") + c.line + "\n", "bad.txt");
@@ -59,6 +61,17 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         EXPECT_NE(r.error.find("bad.txt:2:"), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
     }
+}
+
+TEST(ScriptTest, DebugLinesCarryTheOptionAndItsValue) {
+    auto r = ParseScript("1 debug Add1000Gems\n2 debug Level  12\n", "d.txt");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.actions.size(), 2u);
+    EXPECT_EQ(r.actions[0].kind, ScriptAction::Kind::Debug);
+    EXPECT_EQ(r.actions[0].text, "Add1000Gems");
+    EXPECT_EQ(r.actions[0].value, "");
+    EXPECT_EQ(r.actions[1].text, "Level");
+    EXPECT_EQ(r.actions[1].value, "12");
 }
 
 TEST(ScriptTest, WaitsParseTheirCondition) {

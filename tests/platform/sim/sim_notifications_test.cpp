@@ -1,5 +1,6 @@
 #include "platform/sim/sim_notifications.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +135,45 @@ TEST_F(SimNotificationsTest, PermissionAnswersFromTheServicesFileArriveOnTheSdkT
                                ? NotificationPermissionAnswer::Denied
                                : NotificationPermissionAnswer::DeniedAndDontAskAgain);
     }
+}
+
+// The file is replaced through a temporary file of its own, created exclusively: a symlink
+// planted at the temporary name older builds wrote through, or at the file's own name, never
+// gets what it points at written.
+TEST_F(SimNotificationsTest, WritesNeverFollowASymlinkPlantedInTheDataFolder) {
+    namespace fs = std::filesystem;
+    test::ScopedTempDir elsewhere;
+    const fs::path victim = elsewhere.Path() / "victim.txt";
+    std::ofstream(victim) << "precious";
+    auto readVictim = [&] {
+        std::ifstream in(victim);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    clock.SetLocal(At(12));
+    auto run = Start();
+    fs::create_symlink(victim, dir.Path() / "notifications.json.tmp");
+    EXPECT_EQ(run->os->Schedule(Note(At(14), "later"), "default_channel"), 1);
+    EXPECT_EQ(readVictim(), "precious");
+    EXPECT_NE(FileText().find("\"later\""), std::string::npos);
+
+    fs::remove(dir.Path() / "notifications.json");
+    fs::create_symlink(victim, dir.Path() / "notifications.json");
+    EXPECT_EQ(run->os->Schedule(Note(At(15), "after"), "default_channel"), 2);
+    EXPECT_EQ(readVictim(), "precious");
+    EXPECT_FALSE(fs::is_symlink(dir.Path() / "notifications.json"));
+    EXPECT_NE(FileText().find("\"after\""), std::string::npos);
+    // No temporary file of ours is left; the next run clears the planted link too.
+    int temporaries = 0;
+    for (const auto& e : fs::directory_iterator(dir.Path())) {
+        temporaries += e.path().filename().string().rfind("notifications.json.tmp", 0) == 0;
+    }
+    EXPECT_EQ(temporaries, 1);
+    run.reset();
+    run = Start();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "notifications.json.tmp")));
+    EXPECT_EQ(run->os->Entries().size(), 2u);
 }
 
 TEST_F(SimNotificationsTest, AFileThatCannotBeReadIsReportedKeptAsideAndItsGoodEntriesKept) {
