@@ -25,6 +25,7 @@
 #include "ui/MainMenuUI.h"
 #include "ui/NicknamePopUp.h"
 #include "ui/UIManager.h"
+#include "ui/ui_seams.h"
 #include "world/WorldControl.h"
 
 namespace bh {
@@ -288,6 +289,12 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
             return runOver;
         }
     }
+    // The other screens of the menu are their handlers' (the board opens after an endless run).
+    auto* board = container->TryResolve<ILeaderboardScreen>();
+    auto* tasks = container->TryResolve<IDailyTasksScreen>();
+    if ((board && board->IsOpen()) || (tasks && tasks->IsOpen())) {
+        return false;
+    }
     if (mode == GameMode::Endless) {
         if (visit_ != Visit::Endless) {
             visit_ = Visit::Endless;
@@ -295,11 +302,15 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
         if (!runOver) {
             return false;  // the kick handler starts the run
         }
-        const std::string house = std::string(kMenu) + "/HouseButton";
-        if (house == waitingOn_ && (frames_ + 1) % kClickDelayFrames == 0) {
+        // The world switcher's button of the world the regular levels are in.
+        const bool park =
+            bot.World() && bot.World()->GetWorldTypeByLevelIndex(
+                               data->PlayerProgressService().TotalProgress()) == WorldType::Park;
+        const std::string home = std::string(kMenu) + (park ? "/ParkButton" : "/HouseButton");
+        if (home == waitingOn_ && (frames_ + 1) % kClickDelayFrames == 0) {
             EndVisit();
         }
-        return ClickWhenReady(bot, house);
+        return ClickWhenReady(bot, home);
     }
     return InMenu(bot, *panel, *data);
 }

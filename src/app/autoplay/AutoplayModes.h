@@ -29,7 +29,7 @@ class AutoplayModesHandler final : public IAutoplayHandler {
   public:
     static constexpr int kClickDelayFrames = 30;
     // Regular levels won between two visits of the modes.
-    static constexpr int kLevelsBetweenVisits = 8;
+    static constexpr int kLevelsBetweenVisits = 12;
     // An endless run is played well this long; then the bot tires and takes its chances, so
     // the run ends and the regular levels go on.
     static constexpr int kEndlessFrames = 20 * 60;
