@@ -513,7 +513,11 @@ DailyTasksUI& BuildDailyTasksScreen(Container& c, Transform* menuContent,
     screen.chestRewardUI->SetTargetGraphic(&dim);
     GameObject& rewardCard = Box(scene, "Card", &reward.transform(), kC, {0, 0}, {760, 560});
     AddImage(rewardCard, pal::kPanel, "RoundedRect");
-    screen.defaultRect = rewardCard.GetComponent<RectTransform>();
+    // The chest's gems leave from the card's place; the card itself is laid out only once it
+    // shows, which is the moment they leave, so they start from a mark that is always there.
+    GameObject& from = Box(scene, "ChestRewardFrom", t, kC, {0, 0}, {10, 10});
+    from.transform().SetSiblingIndex(0);
+    screen.defaultRect = from.GetComponent<RectTransform>();
     Label(scene, "Title", &rewardCard.transform(), kT, {0, -90}, {700, 100}, "CHEST OPENED!", 64,
           pal::kGold);
     screen.chestRewardText = &Label(scene, "Gems", &rewardCard.transform(), kC, {0, 0}, {600, 150},
