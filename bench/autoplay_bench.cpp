@@ -1,9 +1,9 @@
 // Frame cost of real play, headless, through the whole game (GameApp: services, level, bottle,
 // physics):
-//  - BM_RegularLevelFrame: regular levels as the bot plays them, with the bot's taps replayed
-//    from a recording (and the first run's windows answered in the same frames), so the time
-//    is the game's logic and physics alone; only GameApp::Frame is timed (the replay's own work
-//    is outside). staticColliders is the size of the room row, for the physics-only peer.
+//  - BM_RegularLevelFrame: regular levels as the bot plays them, with the bot's taps and clicks
+//    replayed from a recording, so the time is the game's logic and physics alone; only
+//    GameApp::Frame is timed (the replay's own work is outside). staticColliders is the size of the
+//    room row, for the physics-only peer.
 //  - BM_RegularLevelFrameGrowth/N: the same with N extra static boxes far from the bottle; the
 //    growth per extra object is (frame at N - frame at 0) / N. Target: <= 10 ns.
 //  - BM_RegularLevelFrameWithBot: the same with the bot deciding live (its planning included);
@@ -48,64 +48,33 @@ std::unique_ptr<GameApp> MakeApp(bool autoplay) {
     return app;
 }
 
-// Answers the first run's windows in the frames the bot's window handler does (each button once
-// its window has been up for the handler's delay), so a replay is the same game as the recording.
-class WindowReplay {
-  public:
-    // The options are a named object: GCC 12 takes a temporary bound here for a dangling pointer.
-    WindowReplay() : buttons_(AutoplayScreenButtons(kDefaults)) {}
-
-    void AfterFrame(GameApp& app) {
-        Scene& scene = app.GetEngine().GetScene();
-        if (version_ != scene.StructureVersion()) {
-            version_ = scene.StructureVersion();
-            up_windows_.assign(buttons_.size(), false);
-            for (size_t i = 0; i < buttons_.size(); ++i) {
-                up_windows_[i] = scene.Find(buttons_[i].window) != nullptr;
-            }
-        }
-        for (size_t i = 0; i < buttons_.size(); ++i) {
-            const AutoplayScreenButton& entry = buttons_[i];
-            if (!up_windows_[i]) {
-                continue;
-            }
-            if (entry.window != window_) {
-                window_ = entry.window;
-                up_ = 0;
-            }
-            if (++up_ % AutoplayScreenHandler::kClickDelayFrames == 0) {
-                app.ClickByPath(entry.button, 0);
-            }
-            return;
-        }
-        window_.clear();
-        up_ = 0;
-    }
-
-  private:
-    static inline const AutoplayOptions kDefaults{};
-    std::vector<AutoplayScreenButton> buttons_;
-    uint64_t version_ = ~uint64_t(0);
-    std::vector<bool> up_windows_;
-    std::string window_;
-    int up_ = 0;
+// What the bot did during kRecordedFrames of play: its taps and clicks with the frame in which
+// it made them. A replay makes them after the same frames (a tap is delivered at the start of
+// the next frame either way), so it plays the same game as the recording without the bot.
+struct RecordedAction {
+    int frame = 0;
+    AutoplayBot::Action action;
 };
 
-// The frames at which the bot queued a tap during kRecordedFrames of play.
-const std::vector<int>& RecordedTaps() {
-    static const std::vector<int> taps = [] {
-        std::vector<int> out;
+const std::vector<RecordedAction>& RecordedActions() {
+    static const std::vector<RecordedAction> actions = [] {
+        std::vector<RecordedAction> out;
         auto app = MakeApp(true);
-        int seen = 0;
-        for (int f = 0; app && f < kRecordedFrames; ++f) {
+        int frame = 0;
+        if (app) {
+            app->Autoplay()->SetActionObserver([&](const AutoplayBot::Action& action) {
+                out.push_back({frame, action});
+            });
+        }
+        for (; app && frame < kRecordedFrames; ++frame) {
             app->Frame(kFrame);
-            for (; seen < app->Autoplay()->Taps(); ++seen) {
-                out.push_back(f);
-            }
+        }
+        if (app) {
+            app->Autoplay()->SetActionObserver(nullptr);
         }
         return out;
     }();
-    return taps;
+    return actions;
 }
 
 // Static boxes far below and behind the level, where neither the bottle nor the bot's model
@@ -123,9 +92,8 @@ void AddFarStaticBoxes(GameApp& app, int count) {
 
 // Replays the recorded minute of play again and again; only GameApp::Frame is timed.
 void ReplayFrames(benchmark::State& state, int extraStatics) {
-    const std::vector<int>& taps = RecordedTaps();
+    const std::vector<RecordedAction>& actions = RecordedActions();
     std::unique_ptr<GameApp> app;
-    WindowReplay windows;
     int frame = kRecordedFrames;
     size_t next = 0;
     int64_t levels = 0;
@@ -135,7 +103,6 @@ void ReplayFrames(benchmark::State& state, int extraStatics) {
             app.reset();
             app = MakeApp(false);
             AddFarStaticBoxes(*app, extraStatics);
-            windows = WindowReplay();
             frame = 0;
             next = 0;
         }
@@ -143,14 +110,15 @@ void ReplayFrames(benchmark::State& state, int extraStatics) {
         app->Frame(kFrame);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        windows.AfterFrame(*app);
-        // The bot queued its taps after the frame's update; so does the replay.
-        for (; next < taps.size() && taps[next] == frame; ++next) {
-            Input& input = app->GetEngine().GetInput();
-            const ScreenInfo& screen = input.Screen();
-            const Vector2 at{float(screen.width) * 0.75f, float(screen.height) * 0.5f};
-            input.QueuePointer({PointerPhase::Down, at});
-            input.QueuePointer({PointerPhase::Up, at});
+        for (; next < actions.size() && actions[next].frame == frame; ++next) {
+            const AutoplayBot::Action& action = actions[next].action;
+            if (action.click.empty()) {
+                Input& input = app->GetEngine().GetInput();
+                input.QueuePointer({PointerPhase::Down, action.tap});
+                input.QueuePointer({PointerPhase::Up, action.tap});
+            } else {
+                app->ClickByPath(action.click, 0);
+            }
         }
         ++frame;
         if (frame == kRecordedFrames / 2) {

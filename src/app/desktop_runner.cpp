@@ -193,6 +193,8 @@ int RunDesktop(const AppOptions& options) {
             renderer.Finish();
             frameTimes.push_back(double(SDL_GetPerformanceCounter() - now) / frequency * 1000.0);
         }
+        // The console is part of the picture a screenshot keeps.
+        console.Draw();
         for (const std::string& shot : shots) {
             if (std::string error = renderer.SaveScreenshot(shot); !error.empty()) {
                 std::fprintf(stderr, "bottlehop: %s\n", error.c_str());
@@ -202,7 +204,6 @@ int RunDesktop(const AppOptions& options) {
                 std::fflush(stdout);
             }
         }
-        console.Draw();
         window.Present();
         // Sleep off the rest of 1/60 s when the display does not pace the frames.
         double spent = double(SDL_GetPerformanceCounter() - now) / frequency;

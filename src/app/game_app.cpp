@@ -194,6 +194,14 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     screensServices_ = std::make_unique<AppScreensServices>();
     container_->BindInstance<IScreensServices>(*screensServices_);
 
+    // The console's options come first in its list; they find the game's parts at each use.
+    DebugOptionsDeps debugDeps;
+    debugDeps.console = &console_;
+    debugDeps.prefs = prefs_.get();
+    debugDeps.container = container_.get();
+    debugDeps.mainThread = &engine_->MainThread();
+    debugOptions_ = std::make_unique<DebugOptions>(debugDeps);
+
     GameSceneDeps deps;
     deps.engine = engine_.get();
     deps.container = container_.get();
@@ -212,12 +220,6 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     }
     startup_ = StartupFlows::Install(*container_, StartupFlowsOptions::FromApp(options_));
     screensServices_->Attach(startup_.get());
-    DebugOptionsDeps debugDeps;
-    debugDeps.console = &console_;
-    debugDeps.prefs = prefs_.get();
-    debugDeps.container = container_.get();
-    debugDeps.mainThread = &engine_->MainThread();
-    debugOptions_ = std::make_unique<DebugOptions>(debugDeps);
     return "";
 }
 

@@ -10,6 +10,8 @@
 
 #include "data/config_assets.h"
 #include "data/data_seams.h"
+#include "debug/ChallengesManager.h"
+#include "debug/bottle_tweaks_layout.h"
 #include "gameplay/BackdropTapRouter.h"
 #include "gameplay/BottleControl.h"
 #include "gameplay/FinishTrigger.h"
@@ -18,6 +20,8 @@
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
+#include "meta/DailyTasksUI.h"
+#include "meta/leaderboard_layout.h"
 #include "meta/meta_layouts.h"
 #include "notifications/NotificationManager.h"
 #include "platform/async.h"
@@ -140,8 +144,29 @@ void GameScene::Build() {
         }
     }
     RegisterChallengeTemplates(container);
-    screens.menuPanels = [challenges](Container& c, Transform* menuContent) {
+    // The tasks screen's content; one bound beforehand (tests) is taken instead of the assets.
+    DailyTasksContent tasks;
+    if (const DailyTasksContent* given = container.TryResolve<DailyTasksContent>()) {
+        tasks = *given;
+    } else {
+        tasks.possibleDailyTasks =
+            LoadConfigAsset<DailyTaskDatas>(*deps_.resources, "settings/DailyTaskDatas");
+        tasks.possibleWeeklyTasks =
+            LoadConfigAsset<WeeklyTaskDatas>(*deps_.resources, "settings/WeeklyTaskDatas");
+        tasks.excludedWeeklyTasks =
+            LoadConfigAsset<WeeklyTaskDatas>(*deps_.resources, "settings/ExcludedWeeklyTasks");
+        tasks.chests = LoadConfigAsset<TaskChestsData>(*deps_.resources, "settings/TaskChests");
+    }
+    RegisterTaskTemplates(container);
+    LeaderboardContent leaderboard;
+    leaderboard.nicknames =
+        LoadConfigAsset<LeaderboardSettings>(*deps_.resources, "settings/Leaderboard")
+            .playerNicknames;
+    leaderboard.bottles = &bottles_;
+    screens.menuPanels = [challenges, tasks, leaderboard](Container& c, Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
+        BuildDailyTasksScreen(c, menuContent, tasks);
+        BuildLeaderboardScreen(c, menuContent, leaderboard);
     };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();
@@ -216,6 +241,14 @@ void GameScene::Build() {
             manager_->levelColors = LoadLevelColors(*deps_.resources);
             manager_->loudspeakerSounds = {"loudspeaker_01", "loudspeaker_02", "loudspeaker_03"};
             c.BindInstance<GameManager>(*manager_);
+            // The tester's S key starts the first normal challenge.
+            ChallengesManager& challengeKey = managerObject.AddComponent<ChallengesManager>();
+            for (const ChallengeChapterData& chapter : challenges.normal.challengeChapterDatas) {
+                if (!chapter.challenges.empty()) {
+                    challengeKey.roomPrefab = chapter.challenges.front();
+                    break;
+                }
+            }
 
             GameObject& backdrop = scene.CreateGameObject("Backdrop", &root.transform());
             backdrop.SetLayer(Layers::UI);
@@ -242,6 +275,8 @@ void GameScene::Build() {
             Transform* meta = layer("Meta");
             BuildRefillLivesPopUp(c, meta);
             screensManager.waitingRoot = layer("Waiting");
+            // The bottle's tuning panel, hidden until the debug console shows it.
+            BuildBottleTweaksPanel(scene, layer("Debug"), *bottle_);
             // The room a top banner would take over the screens, and the background a bottom
             // banner would stand on; no banner is ever requested, so both stay as they are.
             screensManager.screensRoot->gameObject().AddComponent<BannerSpaceMaker>();

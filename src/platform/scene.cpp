@@ -89,7 +89,10 @@ Object::~Object() {
 
 void Transform::Touch() {
     version_ = ++gTransformStamp;
-    if (uiElement_) {
+    // A UI element under an inactive object is not laid out: activating it changes the
+    // structure version, which lays it out again. So a hidden window animating its content
+    // (a spinning glow, a tween) does not make every canvas lay out every frame.
+    if (uiElement_ && gameObject_.ActiveInHierarchy()) {
         MarkUiChanged();
     }
     QueueChange();

@@ -33,9 +33,9 @@
 //  - Transform change tracking (for the physics world, switched on by it): a transform whose
 //    pose or parent changed, whose object changed layer or which was queued for destruction is
 //    listed once until TakeChangedTransforms hands the list over; freed ones leave the list.
-//  - UiVersion() advances when a transform marked as a UI element changes or a UI setter says
-//    so; canvases lay out and buttons tint again only when it, the scene's structure version or
-//    the screen changed.
+//  - UiVersion() advances when a transform marked as a UI element changes while its object is
+//    active in the hierarchy, or a UI setter says so; canvases lay out and buttons tint again only
+//    when it, the scene's structure version or the screen changed.
 //  - World pose is readable and writable whether or not the object is active. The world scale
 //    is the product of the local scales (exact unless non-uniform scale meets rotation).
 #pragma once
@@ -222,7 +222,7 @@ class Transform {
     // Increments whenever this transform's world pose may have changed (own or ancestor change).
     uint64_t Version() const;
 
-    // A UI element's transform: its changes advance UiVersion().
+    // A UI element's transform: its changes while active in the hierarchy advance UiVersion().
     void SetUiElement(bool on) { uiElement_ = on; }
 
   private:

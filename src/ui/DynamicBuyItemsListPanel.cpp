@@ -2,6 +2,9 @@
 
 #include "data/bottle_service.h"
 #include "data/game_settings.h"
+#include "platform/async.h"
+#include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui.h"
@@ -23,6 +26,52 @@ void DynamicBuyItemsListPanel::Awake() {
                 ScrollerSnappedDelegate(dataIndex);
             });
     }
+}
+
+void DynamicBuyItemsListPanel::Start() {
+    UpdatePageDots();
+    // Squarer screens (a tablet) get a smaller list, so the tiles and buttons all fit.
+    const ScreenInfo& screen = GetEngine().GetInput().Screen();
+    if (screen.width > 0 && float(screen.height) / float(screen.width) < kSmallScaleRatio) {
+        transform().SetLocalScale({kSmallScale, kSmallScale, kSmallScale});
+    }
+}
+
+int DynamicBuyItemsListPanel::PageOf(EBottleGroupType group) const {
+    for (size_t i = 0; i < curItemsData_.size(); ++i) {
+        if (curItemsData_[i].bottleGroupType == group) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void DynamicBuyItemsListPanel::SchedulePageJump(EBottleGroupType group) {
+    // Only to a page that holds the group; the shop's pages may have none (then the first page
+    // stays).
+    const int index = PageOf(group);
+    if (index < 0) {
+        Log::Info("The shop has no {} page: it stays on the first page",
+                  NameOf(kBottleGroupTypeNames, static_cast<int32_t>(group)));
+        return;
+    }
+    StartRoutine(*this, [](DynamicBuyItemsListPanel* self, int page) -> Task<> {
+        co_await Frames(2);
+        if (page >= int(self->curItemsData_.size())) {
+            co_return;
+        }
+        if (ScrollSnapList* list = self->scroller.Get()) {
+            list->JumpToDataIndex(page, 0.5f, 0.5f, false, Ease::OutSine, kJumpSeconds);
+        }
+        self->currentCellIndsex_ = page;
+        self->currentBottleGroupType_ = self->curItemsData_[size_t(page)].bottleGroupType;
+        self->UpdatePageDots();
+        self->UpdateTitle(self->currentBottleGroupType_);
+        self->UpdatePrice();
+        if (self->onScrolled) {
+            self->onScrolled(self->currentBottleGroupType_);
+        }
+    }(this, index));
 }
 
 void DynamicBuyItemsListPanel::OnDestroy() {
@@ -57,6 +106,15 @@ void DynamicBuyItemsListPanel::UpdateList() {
     RebuildDots();
     if (ScrollSnapList* list = scroller.Get()) {
         list->ReloadData(0);
+    }
+    // A skin won elsewhere (progress, a chest) shows its page once.
+    if (bottleService && bottleService->IsProgressBottleUnlocked()) {
+        bottleService->SetIsProgressBottleUnlocked(false);
+        SchedulePageJump(EBottleGroupType::ForProgress);
+    }
+    if (bottleService && bottleService->IsChestBottleUnlocked()) {
+        bottleService->SetIsChestBottleUnlocked(false);
+        SchedulePageJump(EBottleGroupType::FromChest);
     }
     currentCellIndsex_ = 0;
     UpdatePageDots();

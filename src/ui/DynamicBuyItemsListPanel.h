@@ -4,7 +4,9 @@
 // Owns: the page list (rebuilt by UpdateList) and its subscription to the list's snaps; it is the
 // list's data source while it lives. Rules: the current page starts at the first (a gem page);
 // a snap makes the snapped page current and raises onScrolled with its group. A group without a
-// title entry leaves the title as it was.
+// title entry leaves the title as it was. A skin won outside the shop (progress, a chest) makes
+// the next rebuild jump to the first page of its group, when a page holds that group. Screens
+// squarer than 1.5 (height / width) draw the list at 90 %.
 #pragma once
 
 #include <functional>
@@ -47,7 +49,12 @@ class DynamicBuyItemsListPanel final : public Component, public IScrollSnapDataS
     std::function<void(const BottleData&)> onBottleClick;
     std::function<void(EBottleGroupType)> onScrolled;
 
+    static constexpr float kSmallScaleRatio = 1.5f;
+    static constexpr float kSmallScale = 0.9f;
+    static constexpr float kJumpSeconds = 0.5f;
+
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     // Rebuilds the pages from the catalogue and shows the first one.
@@ -73,6 +80,9 @@ class DynamicBuyItemsListPanel final : public Component, public IScrollSnapDataS
 
   private:
     void ScrollerSnappedDelegate(int dataIndex);
+    int PageOf(EBottleGroupType group) const;
+    // Two frames later, the list jumps to the first page of `group` and makes it current.
+    void SchedulePageJump(EBottleGroupType group);
     const DynamicBuyGroupListData* CurrentPage() const;
     void RebuildDots();
 

@@ -109,6 +109,7 @@ void ShopBottleItemView::UpdateView() {
     if (Image* border = borderImage.Get()) {
         border->gameObject().SetActive(bottleService && bottleService->CurrentBottle() == t);
     }
+    SetActive(instaIconImage.Get(), bottleData_.isInstagram && !unlocked);
     SetIsUnlocked(unlocked);
 }
 
@@ -153,6 +154,11 @@ ShopBottleItemView& ShopBottleItemView::Build(Scene& scene, Transform& parent) {
     AddImage(vip, pal::kGold);
     Label(scene, "Text", &vip.transform(), kCentre, {0, 0}, {70, 40}, "VIP", 26, pal::kPanel);
     view.vipIconImage = Handle<GameObject>(&vip);
+    GameObject& insta = Box(scene, "Insta", &bg.transform(), kTopRight, {-40, -30}, {70, 40});
+    AddImage(insta, pal::kPurple);
+    Label(scene, "Text", &insta.transform(), kCentre, {0, 0}, {70, 40}, "INSTA", 18);
+    view.instaIconImage = Handle<GameObject>(&insta);
+    insta.SetActive(false);
     GameObject& ads = Box(scene, "AdsCount", &bg.transform(), kTopRight, {-46, -30}, {84, 46});
     AddImage(ads, pal::kOrange);
     view.adsCountText =

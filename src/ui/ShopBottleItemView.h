@@ -1,6 +1,7 @@
 // ShopBottleItemView: one skin tile of the shop. Shows the skin's name on its swatch, the
 // selection border on the selected skin, a dark tint while the skin is locked, the lock on a
-// locked unique skin and, on a locked ad skin, how many ads are still to watch ("x4".."x1").
+// locked unique skin, the Instagram mark on a locked Instagram skin, the VIP mark on premium
+// skins and, on a locked ad skin, how many ads are still to watch ("x4".."x1").
 //
 // Owns: its tap subscription. Rules: a tap raises onClick with the tile's entry; the tile reads
 // the skin states from the bottle service it was given (none: everything reads as locked).
@@ -27,6 +28,7 @@ class ShopBottleItemView final : public Component {
     Handle<Image> modelImage;  // the skin's swatch, tinted while locked
     Handle<Text> nameText;
     Handle<GameObject> vipIconImage;
+    Handle<GameObject> instaIconImage;
     Handle<GameObject> adsCountRoot;
     Handle<Text> adsCountText;
     Handle<GameObject> lockImage;
@@ -45,7 +47,7 @@ class ShopBottleItemView final : public Component {
     // fourth, never below "x0".
     static std::string AdsCounterText(int adsShowed);
     // The tile's objects under `parent` (named "Tile " and the skin's type name by Init):
-    // "Background" (the tap target), "Border", "Model", "Name", "Vip",
+    // "Background" (the tap target), "Border", "Model", "Name", "Vip", "Insta",
     // "AdsCount/Text" and "Lock".
     static ShopBottleItemView& Build(Scene& scene, Transform& parent);
 

@@ -10,6 +10,7 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/os_bridge.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 #include "ui/DynamicBuyItemsListPanel.h"
@@ -167,7 +168,13 @@ void ShopScreen::OnBottleClick(const BottleData& entry) {
         return;
     }
     if (entry.isInstagram) {
-        // Opening the maker's page comes with the page opener; until then the tile waits.
+        Log::Info("Instagram clicked");
+        // The bridge comes with the start-up flows, after the windows: looked up at the tap.
+        Container* c = GetScene().GetContainer();
+        if (auto* os = c ? c->TryResolve<IOperatingSystemBridge>() : nullptr) {
+            os->OpenUrl(Constants_Morrowfen::INSTAGRAM_URL);
+        }
+        instagramClicked = true;
         return;
     }
     if (entry.groupType == EBottleGroupType::ForAds) {
@@ -180,6 +187,28 @@ void ShopScreen::OnBottleClick(const BottleData& entry) {
             },
             "get_bottle_shop", "shop_skin");
     }
+}
+
+void ShopScreen::OnApplicationPause(bool paused) {
+    if (paused || !instagramClicked) {
+        return;
+    }
+    // Back from the maker's page: every Instagram skin is granted, visited or not.
+    Log::Info("Instagram check");
+    if (gameDataService_ && bottlesSettings) {
+        IBottleService& bottles = gameDataService_->BottleService();
+        DynamicBuyItemsListPanel* panel = dynamicBuyItemsListPanel.Get();
+        for (const BottleData& b : bottlesSettings->bottleList) {
+            if (!b.isInstagram) {
+                continue;
+            }
+            bottles.SetIsUnlockedBottle(b.bottleType, true, "common", "instagram");
+            if (panel) {
+                panel->UpdateBottle(b.bottleType);
+            }
+        }
+    }
+    instagramClicked = false;
 }
 
 void ShopScreen::GiveAdReward(EBottleType type) {

@@ -6,8 +6,10 @@
 // buttons. Rules: main thread. The page list is rebuilt on every showing. A random unlock pays
 // first: the skin is granted (and its unlock reported) only when the gems were deducted; the new
 // skin is not selected. A tap on an owned skin selects it (and counts "changeSkin"); on a locked
-// ad skin it shows a rewarded ad, and the fourth granted ad unlocks the skin; other locked tiles
-// do nothing. The gift and ad buttons follow ad availability, polled every 0.5 s.
+// ad skin it shows a rewarded ad, and the fourth granted ad unlocks the skin; on a locked
+// Instagram skin it opens the maker's page, and the next resume of the game unlocks every
+// Instagram skin; other locked tiles do nothing. The gift and ad buttons follow ad availability,
+// polled every 0.5 s.
 #pragma once
 
 #include "data/bottles_settings.h"
@@ -35,10 +37,13 @@ class ShopScreen final : public WindowUI {
     Handle<DynamicBuyItemsListPanel> dynamicBuyItemsListPanel;
     Handle<FlyingsGems> flyingGems;
     const BottlesSettings* bottlesSettings = nullptr;
+    // Set by a tap on a locked Instagram skin until the game next resumes.
+    bool instagramClicked = false;
 
     void Construct(Container& container) override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
     void OnBottleClick(const BottleData& entry);
     void OnUnlockRandomBtnClick();

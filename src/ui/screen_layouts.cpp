@@ -254,8 +254,10 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     const char* names[MainMenuUI::kPanelCount] = {"DailyTasksPanel", "ChallengesPanel",
                                                   "GameModesPanel", "LeaderboardPanel"};
     for (int i = 0; i < MainMenuUI::kPanelCount; ++i) {
-        if (MainMenuUI::Panel(i) == MainMenuUI::Panel::Challenges && content.menuPanels) {
-            continue;  // the challenges screen itself comes with the meta panels
+        if ((MainMenuUI::Panel(i) == MainMenuUI::Panel::Challenges ||
+             MainMenuUI::Panel(i) == MainMenuUI::Panel::Leaderboard) &&
+            content.menuPanels) {
+            continue;  // the challenges screen and the leaderboard come with the meta panels
         }
         Button* back = nullptr;
         menu.panels[size_t(i)] = &PlaceholderPanel(scene, t, names[i], titles[i], back);

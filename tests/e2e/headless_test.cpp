@@ -126,6 +126,37 @@ TEST(HeadlessRunTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     EXPECT_EQ(r.output.find("OpenGL"), std::string::npos) << r.output;
 }
 
+// The console headless: F1 opens it, debug lines act and log the option's value afterwards.
+TEST(HeadlessRunTest, DebugLinesUseTheConsolesOptions) {
+    std::string dir = TempDir();
+    std::ofstream(dir + "/script.txt") << "1 key F1\n"
+                                       << "1 debug Add1000Gems\n"
+                                       << "1.5 debug Level 12\n"
+                                       << "2 debug CurrentProgress\n"
+                                       << "2 debug Jumps -1\n"
+                                       << "2.5 key F1\n"
+                                       << "3 quit\n";
+    auto r = RunBottlehop("--headless --data-dir " + dir + "/data --script " + dir +
+                          "/script.txt --events -");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> seen;
+    int gems = -1;
+    for (const auto& l : EventLines(r.output)) {
+        if (l["type"] == "debug") {
+            seen.push_back(l["option"].get<std::string>() + "=" + l["value"].get<std::string>());
+        } else if (l["type"] == "debug-console") {
+            seen.push_back(l["visible"].get<bool>() ? "open" : "closed");
+        } else if (l["type"] == "gems") {
+            gems = l["new"];
+        }
+        EXPECT_NE(l["type"], "log-error") << l;
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"open", "Add1000Gems=", "Level=12",
+                                        "CurrentProgress={House=10,Park=1}", "Jumps=0", "closed"}));
+    EXPECT_EQ(gems, 1000);
+}
+
 TEST(HeadlessRunTest, BadInvocationsFailWithAMessage) {
     std::string dir = TempDir();
     std::ofstream(dir + "/bad.txt") << "0 tap 1 2\n1 fly away\n";
@@ -134,6 +165,9 @@ TEST(HeadlessRunTest, BadInvocationsFailWithAMessage) {
     std::ofstream(dir + "/inf.txt") << "# comment\n0 tap 1 2\n\ninf quit\n";
     std::ofstream(dir + "/huge.txt") << "1e300 quit\n";
     std::ofstream(dir + "/tap.txt") << "0 tap nan 2\n";
+    std::ofstream(dir + "/option.txt") << "0 key F1\n1 debug Add1000Gems\n2 debug AddGems\n";
+    std::ofstream(dir + "/value.txt") << "0 debug Level twelve\n";
+    std::ofstream(dir + "/range.txt") << "0 debug gravity 0\n";
     struct Case {
         std::string args;
         std::string expected;
@@ -149,6 +183,11 @@ TEST(HeadlessRunTest, BadInvocationsFailWithAMessage) {
         {"--headless --script " + dir + "/inf.txt", "inf.txt:4: the line must start with a time"},
         {"--headless --script " + dir + "/huge.txt", "huge.txt:1: the line must start with a time"},
         {"--headless --script " + dir + "/tap.txt", "tap.txt:1: 'tap' needs two numbers"},
+        {"--headless --script " + dir + "/option.txt", "option.txt:3: no debug option 'AddGems'"},
+        {"--headless --script " + dir + "/value.txt",
+         "value.txt:1: 'Level' needs a whole number, not 'twelve'"},
+        {"--headless --script " + dir + "/range.txt",
+         "range.txt:1: 'gravity' needs a number from 5 to 50, not '0'"},
         {"--headless --seconds nan", "--seconds needs a number of seconds"},
         {"--headless --seconds inf", "--seconds needs a number of seconds"},
         {"--headless --seconds 1e300", "--seconds needs a number of seconds"},

@@ -147,6 +147,30 @@ TEST_F(RectLayout, FrameLayoutRunsOnlyAfterAChangeAndSeesEachKind) {
     }
 }
 
+// A hidden window that animates its content every frame (a spinning glow) costs no layout
+// pass; shown again, it is laid out with what changed while it was hidden.
+TEST_F(RectLayout, HiddenElementsMovingCostNoPassAndShowWhereTheyWent) {
+    GameObject& window = Box("Window", nullptr, {0, 0}, {400, 400});
+    GameObject& glow = Box("Glow", &window.transform(), {0, 0}, {100, 100});
+    auto* g = glow.GetComponent<RectTransform>();
+    h.engine.Tick();
+    window.SetActive(false);
+    h.engine.Tick();
+    const uint64_t settled = canvas->LayoutPasses();
+    for (int frame = 1; frame <= 3; ++frame) {
+        Vector3 p = glow.transform().LocalPosition();
+        glow.transform().SetLocalPosition({p.x + 10, p.y, p.z});
+        glow.transform().SetLocalRotation(Quaternion::Euler(0, 0, 10.0f * float(frame)));
+        h.engine.Tick();
+    }
+    EXPECT_EQ(canvas->LayoutPasses(), settled);
+
+    window.SetActive(true);
+    h.engine.Tick();
+    EXPECT_EQ(canvas->LayoutPasses(), settled + 1);
+    EXPECT_NEAR(g->ScreenRect().Center().x, ScreenOf({30, 0}).x, 1e-3f);
+}
+
 // The tint follows whatever it reads: a group above, the button's colours and its graphic's tint.
 TEST_F(RectLayout, ButtonTintFollowsGroupsColoursAndOutsideTints) {
     GameObject& panel = Box("Panel", nullptr, {0, 0}, {400, 400});

@@ -4,6 +4,8 @@
 
 #include "data/bottle_service.h"
 #include "data/player_progress_service.h"
+#include "platform/input.h"
+#include "platform/os_bridge.h"
 #include "ui/DynamicBuyGroupListView.h"
 #include "ui/DynamicBuyItemsListPanel.h"
 #include "ui/ShopBottleItemView.h"
@@ -30,11 +32,26 @@ BottlesSettings Catalogue() {
     return c;
 }
 
+// The operating system as far as the shop reaches it: the links it was asked to open.
+class FakeOs : public IOperatingSystemBridge {
+  public:
+    std::vector<std::string> opened;
+    std::string OperatingSystemDescription() const override { return "test"; }
+    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
+    bool HasCurrentActivity() const override { return true; }
+    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
+    std::string ApplicationVersion() const override { return "1.0"; }
+    std::string ProductName() const override { return "test"; }
+    void OpenUrl(const std::string& url) override { opened.push_back(url); }
+};
+
 struct ShopScreenTest : test::ScreensHarness {
     BottlesSettings catalogue = Catalogue();
     ShopScreen* shop = nullptr;
+    FakeOs os;
 
     void SetUp() override {
+        container.BindInstance<IOperatingSystemBridge>(os);
         shop = &Window<ShopScreen>(EScreenType::ShopScreen);
         shop->bottlesSettings = &catalogue;
         Panel().bottlesSettings = &catalogue;
@@ -157,7 +174,7 @@ TEST_F(ShopScreenTest, TileTapsSelectOwnedSkinsAndLeaveLockedGemSkins) {
         {"owned skin is selected", EBottleType::Bottle2, EBottleType::Bottle2},
         {"current skin again changes nothing", EBottleType::Bottle2, EBottleType::Bottle2},
         {"locked gem skin does nothing", EBottleType::Bottle5, EBottleType::Bottle2},
-        {"locked Instagram skin does nothing", EBottleType::Bottle3, EBottleType::Bottle2},
+        {"locked Instagram skin selects nothing", EBottleType::Bottle3, EBottleType::Bottle2},
         {"premium skin selects like an owned one", static_cast<EBottleType>(22),
          static_cast<EBottleType>(22)},
     };
@@ -207,6 +224,135 @@ TEST_F(ShopScreenTest, FourGrantedAdsUnlockTheAdSkin) {
     EXPECT_TRUE(Bottles().IsBottleUnlocked(adSkin));
     EXPECT_FALSE(tile->adsCountRoot.Get()->ActiveSelf());
     EXPECT_NE(Bottles().CurrentBottle(), adSkin);
+}
+
+TEST_F(ShopScreenTest, InstagramTapOpensThePageAndTheResumeUnlocksTheSkin) {
+    Open();
+    const BottleData insta = catalogue.bottleList[3];
+    ASSERT_TRUE(insta.isInstagram);
+    // A resume without the tap grants nothing.
+    engine.SetApplicationPause(true);
+    engine.SetApplicationPause(false);
+    EXPECT_FALSE(Bottles().IsBottleUnlocked(insta.bottleType));
+
+    shop->OnBottleClick(insta);
+    EXPECT_EQ(os.opened, std::vector<std::string>{Constants_Morrowfen::INSTAGRAM_URL});
+    EXPECT_FALSE(Bottles().IsBottleUnlocked(insta.bottleType));
+    engine.SetApplicationPause(true);  // leaving grants nothing yet
+    EXPECT_FALSE(Bottles().IsBottleUnlocked(insta.bottleType));
+    engine.SetApplicationPause(false);
+    EXPECT_TRUE(Bottles().IsBottleUnlocked(insta.bottleType));
+    EXPECT_FALSE(shop->instagramClicked);
+    EXPECT_NE(Bottles().CurrentBottle(), insta.bottleType);  // not selected
+    ASSERT_NE(Tile(insta.bottleType), nullptr);
+    const Color lit = Tile(insta.bottleType)->modelImage.Get()->GetColor();
+    EXPECT_GT(lit.r + lit.g + lit.b, 0);
+    // Now owned, the tile selects the skin and opens nothing.
+    shop->OnBottleClick(insta);
+    EXPECT_EQ(os.opened.size(), 1u);
+    EXPECT_EQ(Bottles().CurrentBottle(), insta.bottleType);
+}
+
+TEST_F(ShopScreenTest, TileLooksFollowTheSkinsState) {
+    struct Row {
+        const char* what;
+        int type;
+        EBottleGroupType group;
+        bool instagram;
+        bool unlocked;
+        int adsShowed;
+        bool black, lock, border, insta, vip, adsCounter;
+        const char* counter;
+    };
+    using G = EBottleGroupType;
+    const Row rows[] = {
+        {"locked gem skin", 5, G::ForCurrency, false, false, 0, true, false, false, false, false,
+         false, ""},
+        {"owned gem skin", 6, G::ForCurrency, false, true, 0, false, false, false, false, false,
+         false, ""},
+        {"selected skin", 7, G::ForCurrency, false, true, 0, false, false, true, false, false,
+         false, ""},
+        {"locked Instagram skin", 3, G::ForCurrency, true, false, 0, true, false, false, true,
+         false, false, ""},
+        {"owned Instagram skin", 3, G::ForCurrency, true, true, 0, false, false, false, false,
+         false, false, ""},
+        {"locked unique skin keeps its colours", 50, G::UniqueSkins, false, false, 0, false, true,
+         false, false, false, false, ""},
+        {"owned unique skin", 50, G::UniqueSkins, false, true, 0, false, false, false, false, false,
+         false, ""},
+        {"premium skin", 60, G::Premium, false, true, 0, false, false, false, false, true, false,
+         ""},
+        {"ad skin before its first ad", 40, G::ForAds, false, false, 0, true, false, false, false,
+         false, true, "x4"},
+        {"ad skin before its fourth ad", 40, G::ForAds, false, false, 3, true, false, false, false,
+         false, true, "x1"},
+        {"unlocked ad skin", 40, G::ForAds, false, true, 4, false, false, false, false, false,
+         false, ""},
+    };
+    GameObject& parent = engine.GetScene().CreateGameObject("Tiles");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto type = static_cast<EBottleType>(r.type);
+        Bottles().SetIsUnlockedBottle(type, r.unlocked, "common", "t");
+        Bottles().SetCurrentBottle(
+            std::string(r.what) == "selected skin" ? type : EBottleType::BottleDefault);
+        for (int i = Bottles().GetBottleStateData(type)
+                         ? Bottles().GetBottleStateData(type)->adsShowed
+                         : 0;
+             i < r.adsShowed; ++i) {
+            Bottles().IncreaseShowedAdsBottle(type);
+        }
+        ShopBottleItemView& tile = ShopBottleItemView::Build(engine.GetScene(), parent.transform());
+        tile.bottleService = &Bottles();
+        BottleData entry{type, "", r.group, "Golden"};
+        entry.isInstagram = r.instagram;
+        tile.Init(entry);
+        const Color c = tile.modelImage.Get()->GetColor();
+        EXPECT_EQ(c.r + c.g + c.b == 0, r.black);
+        EXPECT_EQ(tile.lockImage.Get()->ActiveSelf(), r.lock);
+        EXPECT_EQ(tile.borderImage.Get()->gameObject().ActiveSelf(), r.border);
+        EXPECT_EQ(tile.instaIconImage.Get()->ActiveSelf(), r.insta);
+        EXPECT_EQ(tile.vipIconImage.Get()->ActiveSelf(), r.vip);
+        EXPECT_EQ(tile.adsCountRoot.Get()->ActiveSelf(), r.adsCounter);
+        if (r.adsCounter) {
+            EXPECT_EQ(tile.adsCountText.Get()->GetText(), r.counter);
+        }
+    }
+}
+
+TEST_F(ShopScreenTest, ASkinWonElsewhereJumpsOnlyToAPageOfItsGroup) {
+    // The shop's pages hold no chest or progress page: the list stays on the first page, and
+    // the flags are spent.
+    Bottles().SetIsChestBottleUnlocked(true);
+    Bottles().SetIsProgressBottleUnlocked(true);
+    Open();
+    Frames(40);
+    EXPECT_FALSE(Bottles().IsChestBottleUnlocked());
+    EXPECT_FALSE(Bottles().IsProgressBottleUnlocked());
+    EXPECT_EQ(Panel().CurrentCellIndex(), 0);
+    EXPECT_EQ(Panel().CurrentBottleGroupType(), EBottleGroupType::ForCurrency);
+    EXPECT_EQ(TextAt(std::string(kShop) + "/Title/Text"), "BOTTLES");
+    EXPECT_TRUE(shop->unlockRandomButton.Get()->gameObject().ActiveSelf());
+}
+
+TEST_F(ShopScreenTest, SquarerScreensDrawThePanelAt90Percent) {
+    struct Row {
+        int width, height;
+        float scale;
+    };
+    for (const Row& r : {Row{1536, 2048, 0.9f}, Row{1080, 1920, 1.0f}, Row{1000, 1500, 1.0f}}) {
+        SCOPED_TRACE(r.width);
+        ScreenInfo s;
+        s.width = r.width;
+        s.height = r.height;
+        s.safeWidth = float(r.width);
+        s.safeHeight = float(r.height);
+        engine.GetInput().SetScreen(s);
+        GameObject& go = engine.GetScene().CreateGameObject("Panel" + std::to_string(r.width));
+        auto& panel = go.AddComponent<DynamicBuyItemsListPanel>();
+        Frames(1);
+        EXPECT_FLOAT_EQ(panel.transform().LocalScale().x, r.scale);
+    }
 }
 
 TEST(ShopBottleItemViewTest, AdCounterCountsDownAndNeverGoesNegative) {

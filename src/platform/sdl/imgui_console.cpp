@@ -120,10 +120,13 @@ void ImGuiConsole::Draw() {
     ImGui::NewFrame();
     {
         ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize(ImVec2(400, 500), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(520, 760), ImGuiCond_FirstUseEver);
         bool open = true;
         if (ImGui::Begin("Debug console", &open)) {
+            // Values and sliders on the left, the option's name on the right.
+            ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.5f);
             DrawOptions();
+            ImGui::PopItemWidth();
             console_->DrawPanels([](const std::string& name) {
                 return ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
             });

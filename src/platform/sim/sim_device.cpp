@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/url_opener.h"
 
@@ -48,9 +49,23 @@ void SimOperatingSystem::OpenUrl(const std::string& url) {
         return;
     }
     Log::Info("open url {}", url);
-    if (opensLinks_) {
-        SpawnUrlOpener(url);
+    if (!opensLinks_) {
+        return;
     }
+    const bool opened = opener_ ? opener_(url) : SpawnUrlOpener(url);
+    if (!opened) {
+        return;
+    }
+    // The browser takes the player away; coming back resumes the game.
+    Engine& engine = hub_.GetEngine();
+    hub_.OnMainThreadAfter(1, [&engine] {
+        engine.SetApplicationFocus(false);
+        engine.SetApplicationPause(true);
+    });
+    hub_.OnMainThreadAfter(2, [&engine] {
+        engine.SetApplicationPause(false);
+        engine.SetApplicationFocus(true);
+    });
 }
 
 void SimAppIdProvider::GetAppId(std::function<void(const std::string&)> onSuccess,

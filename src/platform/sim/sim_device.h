@@ -3,6 +3,7 @@
 // (--offline) and the connectivity check's web request.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,13 +28,18 @@ class SimOperatingSystem final : public IOperatingSystemBridge {
     std::string ApplicationVersion() const override;
     std::string ProductName() const override { return productName_; }
     // Opens http and https links with the desktop's opener when asked to (the window); headless
-    // runs only log the request. Other addresses are refused with an error.
+    // runs only log the request. Other addresses are refused with an error. A link handed to
+    // the opener counts as leaving the game and coming back, as on a phone: the next frame
+    // loses focus and pauses, the one after resumes and regains it.
     void OpenUrl(const std::string& url) override;
     void SetOpensLinks(bool opens) { opensLinks_ = opens; }
+    // What starts the opener (tests replace it); true when it was started.
+    void SetOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
   private:
     SimHub& hub_;
     bool opensLinks_ = false;
+    std::function<bool(const std::string&)> opener_;
     std::string description_;
     std::string productName_;
     std::optional<OsLocale> locale_;
