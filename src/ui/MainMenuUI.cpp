@@ -42,6 +42,7 @@ void MainMenuUI::Construct(Container& container) {
         services_ = &IScreensServices::Null();
     }
     challenges_ = container.TryResolve<IChallengesScreen>();
+    dailies_ = container.TryResolve<IDailyTasksScreen>();
     leaderboard_ = container.TryResolve<ILeaderboardScreen>();
 }
 
@@ -176,7 +177,11 @@ void MainMenuUI::OnDailiesBtnClicked() {
     if (!ConsentGiven()) {
         return;
     }
-    TogglePanel(Panel::DailyTasks, true);
+    if (dailies_) {
+        dailies_->Toggle(true);
+    } else {
+        TogglePanel(Panel::DailyTasks, true);
+    }
     ToggleSettingsBtn(false);
 }
 
@@ -520,6 +525,9 @@ bool MainMenuUI::IsPanelOpen(Panel panel) const {
 
 bool MainMenuUI::ClosePanel() {
     if (challenges_ && challenges_->CloseTop()) {
+        return true;
+    }
+    if (dailies_ && dailies_->CloseTop()) {
         return true;
     }
     if (leaderboard_ && leaderboard_->CloseTop()) {

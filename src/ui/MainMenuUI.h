@@ -8,9 +8,9 @@
 //    consent and world buttons act at once (so does the backdrop tap that starts a level).
 //  - Game modes also waits until one second after the scene was loaded; the leaderboard only
 //    opens once an endless run was played.
-//  - The challenges and leaderboard buttons open their screens (panels inside the menu) when
-//    the game has them; the daily-task and game-mode screens of later work open as placeholder
-//    panels inside the menu that say what they are; Back (or Escape) closes them.
+//  - The challenges, daily-task and leaderboard buttons open their screens (panels inside the
+//    menu) when the game has them; the game-mode screen of later work opens as a placeholder
+//    panel inside the menu that says what it is; Back (or Escape) closes them.
 //  - The leaderboard badge is on while the leaderboard reports a weekly reward as due (checked
 //    at every showing and every frame, also while the menu is hidden).
 //  - Badges switch one frame after they are asked to. The gem label follows every change of the
@@ -34,6 +34,7 @@ class IGameDataService;
 class IPreferenceStore;
 class Graphic;
 class IChallengesScreen;
+class IDailyTasksScreen;
 class ILeaderboardScreen;
 class Image;
 class IScreensServices;
@@ -147,6 +148,7 @@ class MainMenuUI : public WindowUI {
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
     IChallengesScreen* challenges_ = nullptr;
+    IDailyTasksScreen* dailies_ = nullptr;
     ILeaderboardScreen* leaderboard_ = nullptr;
     WorldControl* world_ = nullptr;
     RoutineHandle remoteWait_;

@@ -51,6 +51,16 @@ class IChallengesScreen {
     virtual bool CloseTop() = 0;
 };
 
+// The daily-tasks screen as the main menu opens it: its button and Back.
+class IDailyTasksScreen {
+  public:
+    virtual ~IDailyTasksScreen() = default;
+    virtual void Toggle(bool on) = 0;
+    virtual bool IsOpen() const = 0;
+    // Closes the screen's popup, else the screen; false when it was not open.
+    virtual bool CloseTop() = 0;
+};
+
 // The weekly leaderboard as the main menu and the game-over screen use it: its button, its
 // badge rule and Back; the opponents' growth after each kind of attempt; the endless run that
 // feeds it.

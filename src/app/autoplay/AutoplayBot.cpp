@@ -3,6 +3,7 @@
 #include "app/autoplay/AutoplayChallenges.h"
 #include "app/autoplay/AutoplayLeaderboard.h"
 #include "app/autoplay/AutoplayShop.h"
+#include "app/autoplay/AutoplayTasks.h"
 
 #include <cmath>
 #include <optional>
@@ -108,7 +109,8 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
-    // The shop visit comes first: the screen handler would close the shop with Back.
+    // The tasks and shop visits come first: the screen handler would close the shop with Back.
+    handlers_.push_back(std::make_unique<AutoplayTasksHandler>());
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
     handlers_.push_back(std::make_unique<AutoplayLeaderboardHandler>());
