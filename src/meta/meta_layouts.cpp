@@ -65,6 +65,7 @@ RefillLivesPopUp& BuildRefillLivesPopUp(Container& c, Transform* parent) {
     popup.refillLivesBackBtn = &back;
     Button& close =
         MakeButton(scene, "CloseButton", p, kTopRight, {-70, -70}, {100, 100}, "X", pal::kRed, 52);
+    SetIcon(close, "icons/close", 0.6f);
     Handle<RefillLivesPopUp> h(&popup);
     close.onClick.AddForever([h] {
         if (RefillLivesPopUp* r = h.Get()) {
@@ -187,6 +188,7 @@ ChallengesUI& BuildChallengesScreen(Container& c, Transform* menuContent,
     // The top bar: back, the title, the gems; then the lives header.
     screen.backBtn =
         &MakeButton(scene, "BackButton", t, kTopLeft, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
+    SetIcon(*screen.backBtn, "icons/back");
     Label(scene, "Title", t, kTopC, {-80, -110}, {480, 110}, "CHALLENGES", 64, pal::kGold);
     screen.gemsText = &GemCounter(scene, "Gems", t, kTopR, {-200, -110});
     screen.gemsRect = screen.gemsText->gameObject()
@@ -427,6 +429,7 @@ DailyTasksUI& BuildDailyTasksScreen(Container& c, Transform* menuContent,
 
     screen.backBtn =
         &MakeButton(scene, "BackButton", t, kTL, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
+    SetIcon(*screen.backBtn, "icons/back");
     Label(scene, "Title", t, kT, {-80, -110}, {480, 110}, "TASKS", 64, pal::kGold);
     screen.gemsText = &GemCounter(scene, "Gems", t, kTR, {-200, -110});
     screen.gemsRect = screen.gemsText->gameObject()
