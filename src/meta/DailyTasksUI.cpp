@@ -220,11 +220,14 @@ DateTime DailyTasksUI::NextWeeklyTarget(LocalTime now) {
 }
 
 DateTime DailyTasksUI::GetDailyDate() {
+    return DailyDateAt(Now());
+}
+
+DateTime DailyTasksUI::DailyDateAt(const DateTime& now) {
     ITaskProgressService* tasks = Tasks();
     if (!tasks) {
         return DateTime::MinValue();
     }
-    const DateTime now = Now();
     if (tasks->TargetDailyTime() < now && !dailyReset_) {
         dailyReset_ = true;
         CollectClaimable(true);
@@ -237,11 +240,14 @@ DateTime DailyTasksUI::GetDailyDate() {
 }
 
 DateTime DailyTasksUI::GetWeeklyDate() {
+    return WeeklyDateAt(Now());
+}
+
+DateTime DailyTasksUI::WeeklyDateAt(const DateTime& now) {
     ITaskProgressService* tasks = Tasks();
     if (!tasks) {
         return DateTime::MinValue();
     }
-    const DateTime now = Now();
     if (tasks->TargetWeeklyTime() < now && !weeklyReset_) {
         weeklyReset_ = true;
         CollectClaimable(false);
@@ -939,8 +945,10 @@ void DailyTasksUI::UpdateCountdowns() {
     if (!tasks) {
         return;
     }
-    const DateTime daily = GetDailyDate();
-    const int64_t now = Now().Ticks;
+    // One reading of the clock a frame serves both reset moments and both countdowns.
+    const DateTime clockNow = Now();
+    const DateTime daily = DailyDateAt(clockNow);
+    const int64_t now = clockNow.Ticks;
     // The labels change once a second; the text is built only then.
     const int64_t dailyLeft = (daily.Ticks - now) / DateTime::kTicksPerSecond;
     if (dailyLeft != dailyTaskTimeSpan && dailiesTimerText) {
@@ -950,7 +958,7 @@ void DailyTasksUI::UpdateCountdowns() {
     if (tasks->FirstWeeklyTasks()) {
         return;
     }
-    const DateTime weekly = GetWeeklyDate();
+    const DateTime weekly = WeeklyDateAt(clockNow);
     const int64_t weeklyLeft = (weekly.Ticks - now) / DateTime::kTicksPerSecond;
     if (weeklyLeft != weeklyTaskTimeSpan && weekliesTimerText) {
         weekliesTimerText->SetText("Reset timer " + FormatWeekly(weeklyLeft));

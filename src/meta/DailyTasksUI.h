@@ -202,6 +202,8 @@ class DailyTasksUI : public Component, public IDailyTasksScreen {
     static std::string FormatWeekly(int64_t seconds);
 
   private:
+    DateTime DailyDateAt(const DateTime& now);
+    DateTime WeeklyDateAt(const DateTime& now);
     void WeeklyDateTest();
     void DestroyRows(std::vector<DailyTask*>& rows);
     DailyTask* MakeRow(const TaskDetails& details, bool daily);

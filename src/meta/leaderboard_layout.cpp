@@ -111,6 +111,7 @@ LeaderboardUI& BuildLeaderboardScreen(Container& c, Transform* menuContent,
 
     Button& back =
         MakeButton(scene, "BackButton", t, kTopLeft, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
+    SetIcon(back, "icons/back");
     board.backBtn = &back;
     board.backBtnRect = back.gameObject().GetComponent<RectTransform>();
     Label(scene, "Title", t, kTopC, {0, -110}, {620, 110}, "LEADERBOARD", 72, pal::kGold);

@@ -65,6 +65,7 @@ RefillLivesPopUp& BuildRefillLivesPopUp(Container& c, Transform* parent) {
     popup.refillLivesBackBtn = &back;
     Button& close =
         MakeButton(scene, "CloseButton", p, kTopRight, {-70, -70}, {100, 100}, "X", pal::kRed, 52);
+    SetIcon(close, "icons/close", 0.6f);
     Handle<RefillLivesPopUp> h(&popup);
     close.onClick.AddForever([h] {
         if (RefillLivesPopUp* r = h.Get()) {
@@ -187,6 +188,7 @@ ChallengesUI& BuildChallengesScreen(Container& c, Transform* menuContent,
     // The top bar: back, the title, the gems; then the lives header.
     screen.backBtn =
         &MakeButton(scene, "BackButton", t, kTopLeft, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
+    SetIcon(*screen.backBtn, "icons/back");
     Label(scene, "Title", t, kTopC, {-80, -110}, {480, 110}, "CHALLENGES", 64, pal::kGold);
     screen.gemsText = &GemCounter(scene, "Gems", t, kTopR, {-200, -110});
     screen.gemsRect = screen.gemsText->gameObject()
@@ -427,6 +429,7 @@ DailyTasksUI& BuildDailyTasksScreen(Container& c, Transform* menuContent,
 
     screen.backBtn =
         &MakeButton(scene, "BackButton", t, kTL, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
+    SetIcon(*screen.backBtn, "icons/back");
     Label(scene, "Title", t, kT, {-80, -110}, {480, 110}, "TASKS", 64, pal::kGold);
     screen.gemsText = &GemCounter(scene, "Gems", t, kTR, {-200, -110});
     screen.gemsRect = screen.gemsText->gameObject()
@@ -510,7 +513,11 @@ DailyTasksUI& BuildDailyTasksScreen(Container& c, Transform* menuContent,
     screen.chestRewardUI->SetTargetGraphic(&dim);
     GameObject& rewardCard = Box(scene, "Card", &reward.transform(), kC, {0, 0}, {760, 560});
     AddImage(rewardCard, pal::kPanel, "RoundedRect");
-    screen.defaultRect = rewardCard.GetComponent<RectTransform>();
+    // The chest's gems leave from the card's place; the card itself is laid out only once it
+    // shows, which is the moment they leave, so they start from a mark that is always there.
+    GameObject& from = Box(scene, "ChestRewardFrom", t, kC, {0, 0}, {10, 10});
+    from.transform().SetSiblingIndex(0);
+    screen.defaultRect = from.GetComponent<RectTransform>();
     Label(scene, "Title", &rewardCard.transform(), kT, {0, -90}, {700, 100}, "CHEST OPENED!", 64,
           pal::kGold);
     screen.chestRewardText = &Label(scene, "Gems", &rewardCard.transform(), kC, {0, 0}, {600, 150},

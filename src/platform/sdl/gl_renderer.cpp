@@ -4,20 +4,27 @@
 
 #include <stb_image_write.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "platform/log.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_canvas_group.h"
+#include "platform/ui_rect_transform.h"
 
 namespace bh {
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+// The mesh shaders' source; each program is built from it with SURFACE set to one surface kind
+// (or UNLIT), so a fragment runs only its own kind's code: the software rasteriser would
+// otherwise pay for every kind's branch on every pixel.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aSurface;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -27,7 +34,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out vec4 vColor;
-flat out int vSurface;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -37,7 +43,6 @@ void main() {
     uv = vec2(c * uv.x - s * uv.y, s * uv.x + c * uv.y) + vec2(0.5);
     vUv = uv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
-    vSurface = int(aSurface + 0.5);
     gl_Position = uViewProj * w;
 }
 )";
@@ -45,16 +50,14 @@ void main() {
 // Soft lighting: a hemisphere ambient (sky above, a warmer bounce below), wrapped diffuse from
 // the sun, point lights, and a darkening of upright faces near the floor they stand on. The
 // surface kind of a model's faces adds its look: wood grain, fabric weave, metal shine, grass
-// blades; emissive faces (lamp shades, lit windows) ignore the light.
-const char* kMeshFs = R"(#version 330 core
+// blades; emissive faces (lamp shades, lit windows) and unlit materials ignore the light.
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 in vec4 vColor;
-flat in int vSurface;
 uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -69,40 +72,40 @@ float Hash(vec3 p) {
 void main() {
     vec4 base = texture(uTex, vUv) * uColor * vColor;
     vec3 rgb = base.rgb;
-    if (uLit == 1 && vSurface != 5) {
-        vec3 n = normalize(vNormal);
-        vec3 p = vWorld;
-        float detail = 1.0;
-        if (vSurface == 1) {
-            float ring = sin((p.x * 2.0 + p.z * 0.7 + sin(p.y * 5.0 + p.x) * 0.35) * 9.0);
-            detail = 0.94 + 0.08 * ring;
-        } else if (vSurface == 2) {
-            detail = 0.95 + 0.05 * sin(p.x * 90.0) * sin(p.y * 90.0 + p.z * 90.0);
-        } else if (vSurface == 4) {
-            detail = 0.88 + 0.2 * Hash(floor(p * vec3(24.0, 10.0, 24.0)));
-        }
-        float sky = 0.5 + 0.5 * n.y;
-        vec3 light = uAmbient * mix(vec3(0.78, 0.74, 0.70), vec3(1.08, 1.08, 1.12), sky);
-        float wrap = max((dot(n, -uLightDir) + 0.35) / 1.35, 0.0);
-        light += uLightColor * wrap;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 l = uPointPos[i].xyz - vWorld;
-            float d = max(length(l), 1e-4);
-            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, l / d) * 0.6 + 0.4, 0.0) * att * att;
-        }
-        // Upright faces darken towards the floor (its top is y = 0 in every room): the contact cue
-        // under furniture.
-        float ao = mix(0.62, 1.0, smoothstep(0.0, 0.45, p.y));
-        light *= mix(ao, 1.0, abs(n.y));
-        rgb *= light * detail;
-        if (vSurface == 3 || vSurface == 6) {
-            vec3 v = normalize(uCameraPos - vWorld);
-            vec3 h = normalize(v - uLightDir);
-            float spec = pow(max(dot(n, h), 0.0), vSurface == 3 ? 24.0 : 60.0);
-            rgb += uLightColor * spec * (vSurface == 3 ? 0.45 : 0.7);
-        }
+#ifndef UNLIT
+    vec3 n = normalize(vNormal);
+    vec3 p = vWorld;
+    float detail = 1.0;
+#if SURFACE == 1
+    float ring = sin((p.x * 2.0 + p.z * 0.7 + sin(p.y * 5.0 + p.x) * 0.35) * 9.0);
+    detail = 0.94 + 0.08 * ring;
+#elif SURFACE == 2
+    detail = 0.95 + 0.05 * sin(p.x * 90.0) * sin(p.y * 90.0 + p.z * 90.0);
+#elif SURFACE == 4
+    detail = 0.88 + 0.2 * Hash(floor(p * vec3(24.0, 10.0, 24.0)));
+#endif
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 light = uAmbient * mix(vec3(0.78, 0.74, 0.70), vec3(1.08, 1.08, 1.12), sky);
+    float wrap = max((dot(n, -uLightDir) + 0.35) / 1.35, 0.0);
+    light += uLightColor * wrap;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 l = uPointPos[i].xyz - vWorld;
+        float d = max(length(l), 1e-4);
+        float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, l / d) * 0.6 + 0.4, 0.0) * att * att;
     }
+    // Upright faces darken towards the floor (its top is y = 0 in every room): the contact cue
+    // under furniture.
+    float ao = mix(0.62, 1.0, smoothstep(0.0, 0.45, p.y));
+    light *= mix(ao, 1.0, abs(n.y));
+    rgb *= light * detail;
+#if SURFACE == 3 || SURFACE == 6
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(v - uLightDir);
+    float spec = pow(max(dot(n, h), 0.0), SURFACE == 3 ? 24.0 : 60.0);
+    rgb += uLightColor * spec * (SURFACE == 3 ? 0.45 : 0.7);
+#endif
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -184,10 +187,25 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
 
 }  // namespace
 
+// The mesh programs: one per lit surface kind (the emissive kind draws with the unlit one).
+constexpr int kSurfaceKinds = 7;
+constexpr int kUnlitProgram = kSurfaceKinds;
+
+int SurfaceOf(float surface) {
+    const int k = int(std::lround(surface));
+    return k >= 0 && k < kSurfaceKinds ? k : 0;
+}
+
 struct GlRenderer::Impl {
+    // A run of a sub-mesh's triangles that share one surface kind.
+    struct Range {
+        uint32_t indexOffset = 0, indexCount = 0;
+        int surface = 0;
+    };
     struct GlMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         std::weak_ptr<const Mesh> source;
+        std::vector<std::vector<Range>> ranges;  // per sub-mesh
     };
     struct GlTexture {
         GLuint id = 0;
@@ -199,12 +217,20 @@ struct GlRenderer::Impl {
         uint64_t lastUsed = 0;
     };
     struct MeshUniforms {
-        GLint model, viewProj, normalMat, uvTransform, uvRotation, tex, color, lit, lightDir,
-            lightColor, ambient, cameraPos, pointCount, pointPos, pointColor;
+        GLint model, viewProj, normalMat, uvTransform, uvRotation, tex, color, lightDir, lightColor,
+            ambient, cameraPos, pointCount, pointPos, pointColor;
     };
 
-    GLuint meshProgram = 0, spriteProgram = 0;
-    MeshUniforms mu{};
+    struct MeshProgram {
+        GLuint id = 0;
+        MeshUniforms u{};
+        uint64_t frameSet = 0;  // the mesh pass whose lights and camera it holds
+        uint64_t drawSet = 0;   // the draw whose object it holds
+    };
+    std::array<MeshProgram, kSurfaceKinds + 1> meshPrograms{};
+    uint64_t passSerial = 0;  // mesh passes drawn so far (a frame has one per camera)
+    uint64_t drawSerial = 0;  // mesh draws so far
+    GLuint spriteProgram = 0;
     GLint spriteMvp = -1, spriteTex = -1;
     GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
     GLuint whiteTexture = 0;
@@ -231,7 +257,9 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteBuffers(1, &spriteEbo);
-        glDeleteProgram(meshProgram);
+        for (const MeshProgram& p : meshPrograms) {
+            glDeleteProgram(p.id);
+        }
         glDeleteProgram(spriteProgram);
     }
 
@@ -295,9 +323,31 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(MeshVertex)),
                      mesh->Vertices().data(), GL_STATIC_DRAW);
+        // Each sub-mesh's triangles grouped by surface kind (in their order otherwise), so a
+        // draw takes one program per kind.
+        const auto& source = mesh->Indices();
+        const auto& vertices = mesh->Vertices();
+        std::vector<uint32_t> indices;
+        indices.reserve(source.size());
+        for (const SubMesh& sub : mesh->SubMeshes()) {
+            std::vector<Range>& ranges = m.ranges.emplace_back();
+            const size_t end = std::min(source.size(), size_t(sub.indexOffset) + sub.indexCount);
+            for (int kind = 0; kind < kSurfaceKinds; ++kind) {
+                const auto first = uint32_t(indices.size());
+                for (size_t i = sub.indexOffset; i + 2 < end; i += 3) {
+                    const uint32_t a = source[i];
+                    if ((a < vertices.size() ? SurfaceOf(vertices[a].surface) : 0) == kind) {
+                        indices.insert(indices.end(), {a, source[i + 1], source[i + 2]});
+                    }
+                }
+                if (indices.size() > first) {
+                    ranges.push_back({first, uint32_t(indices.size()) - first, kind});
+                }
+            }
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)),
-                     mesh->Indices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -399,28 +449,34 @@ std::string GlRenderer::Init() {
     }
     impl_ = std::make_unique<Impl>();
     std::string error;
-    impl_->meshProgram = Link(kMeshVs, kMeshFs, error);
+    for (int k = 0; k <= kSurfaceKinds; ++k) {
+        const std::string header =
+            "#version 330 core\n" + (k == kUnlitProgram
+                                         ? std::string("#define UNLIT 1\n")
+                                         : "#define SURFACE " + std::to_string(k) + "\n");
+        Impl::MeshProgram& program = impl_->meshPrograms[size_t(k)];
+        program.id = Link((header + kMeshVs).c_str(), (header + kMeshFs).c_str(), error);
+        const GLuint p = program.id;
+        auto& u = program.u;
+        u.model = glGetUniformLocation(p, "uModel");
+        u.viewProj = glGetUniformLocation(p, "uViewProj");
+        u.normalMat = glGetUniformLocation(p, "uNormalMat");
+        u.uvTransform = glGetUniformLocation(p, "uUvTransform");
+        u.uvRotation = glGetUniformLocation(p, "uUvRotation");
+        u.tex = glGetUniformLocation(p, "uTex");
+        u.color = glGetUniformLocation(p, "uColor");
+        u.lightDir = glGetUniformLocation(p, "uLightDir");
+        u.lightColor = glGetUniformLocation(p, "uLightColor");
+        u.ambient = glGetUniformLocation(p, "uAmbient");
+        u.cameraPos = glGetUniformLocation(p, "uCameraPos");
+        u.pointCount = glGetUniformLocation(p, "uPointCount");
+        u.pointPos = glGetUniformLocation(p, "uPointPos");
+        u.pointColor = glGetUniformLocation(p, "uPointColor");
+    }
     impl_->spriteProgram = Link(kSpriteVs, kSpriteFs, error);
     if (!error.empty()) {
         return error;
     }
-    GLuint p = impl_->meshProgram;
-    auto& u = impl_->mu;
-    u.model = glGetUniformLocation(p, "uModel");
-    u.viewProj = glGetUniformLocation(p, "uViewProj");
-    u.normalMat = glGetUniformLocation(p, "uNormalMat");
-    u.uvTransform = glGetUniformLocation(p, "uUvTransform");
-    u.uvRotation = glGetUniformLocation(p, "uUvRotation");
-    u.tex = glGetUniformLocation(p, "uTex");
-    u.color = glGetUniformLocation(p, "uColor");
-    u.lit = glGetUniformLocation(p, "uLit");
-    u.lightDir = glGetUniformLocation(p, "uLightDir");
-    u.lightColor = glGetUniformLocation(p, "uLightColor");
-    u.ambient = glGetUniformLocation(p, "uAmbient");
-    u.cameraPos = glGetUniformLocation(p, "uCameraPos");
-    u.pointCount = glGetUniformLocation(p, "uPointCount");
-    u.pointPos = glGetUniformLocation(p, "uPointPos");
-    u.pointColor = glGetUniformLocation(p, "uPointColor");
     impl_->spriteMvp = glGetUniformLocation(impl_->spriteProgram, "uMvp");
     impl_->spriteTex = glGetUniformLocation(impl_->spriteProgram, "uTex");
 
@@ -479,6 +535,7 @@ void GlRenderer::Render(Scene& scene) {
     std::vector<ParticleSystem*> particles;
     std::vector<TrailRenderer*> trails;
     std::vector<Light*> lights;
+    std::vector<Camera*> uiCameras;
     BackgroundLayer* background = nullptr;
     scene.ForEachComponent(
         [&](Component& c) {
@@ -493,6 +550,8 @@ void GlRenderer::Render(Scene& scene) {
                 trails.push_back(t);
             } else if (auto* l = dynamic_cast<Light*>(&c)) {
                 lights.push_back(l);
+            } else if (auto* cam = dynamic_cast<Camera*>(&c); cam && cam->drawsOverCanvas) {
+                uiCameras.push_back(cam);
             } else if (auto* b = dynamic_cast<BackgroundLayer*>(&c); b && !background) {
                 background = b;
             }
@@ -527,45 +586,42 @@ void GlRenderer::Render(Scene& scene) {
 
     // Everything else in the game's area.
     glViewport(areaX_, areaY_, drawableWidth_, drawableHeight_);
-    if (camera) {
-        Matrix4x4 view = camera->WorldToCameraMatrix();
-        Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
-        const uint32_t mask = camera->cullingMask;
-        auto visible = [mask](const Component& c) {
-            int layer = c.gameObject().Layer();
-            return layer < 0 || layer >= 32 || (mask & (1u << uint32_t(layer))) != 0;
-        };
 
-        // Lights: the first directional light, the ambient lights summed, up to 4 point lights.
-        Vector3 lightDir = Vector3(0.35f, -1.0f, 0.55f).Normalized();
-        Color lightColor(0.75f, 0.75f, 0.72f);
-        Color ambient(0.42f, 0.42f, 0.46f);
-        bool haveDirectional = false, haveAmbient = false;
-        std::vector<float> pointPos, pointColor;
-        for (Light* l : lights) {
-            Color c(l->color.r * l->intensity, l->color.g * l->intensity,
-                    l->color.b * l->intensity);
-            if (l->type == LightType::Directional && !haveDirectional) {
-                haveDirectional = true;
-                lightDir = l->transform().Forward().Normalized();
-                lightColor = c;
-            } else if (l->type == LightType::Ambient) {
-                if (!haveAmbient) {
-                    ambient = Color::Black();
-                    haveAmbient = true;
-                }
-                ambient = Color(ambient.r + c.r, ambient.g + c.g, ambient.b + c.b);
-            } else if (l->type == LightType::Point && pointPos.size() < 16) {
-                Vector3 p = l->transform().Position();
-                pointPos.insert(pointPos.end(), {p.x, p.y, p.z, std::max(l->range, 1e-3f)});
-                pointColor.insert(pointColor.end(), {c.r, c.g, c.b});
+    // Lights: the first directional light, the ambient lights summed, up to 4 point lights.
+    Vector3 lightDir = Vector3(0.35f, -1.0f, 0.55f).Normalized();
+    Color lightColor(0.75f, 0.75f, 0.72f);
+    Color ambient(0.42f, 0.42f, 0.46f);
+    bool haveDirectional = false, haveAmbient = false;
+    std::vector<float> pointPos, pointColor;
+    for (Light* l : lights) {
+        Color c(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
+        if (l->type == LightType::Directional && !haveDirectional) {
+            haveDirectional = true;
+            lightDir = l->transform().Forward().Normalized();
+            lightColor = c;
+        } else if (l->type == LightType::Ambient) {
+            if (!haveAmbient) {
+                ambient = Color::Black();
+                haveAmbient = true;
             }
+            ambient = Color(ambient.r + c.r, ambient.g + c.g, ambient.b + c.b);
+        } else if (l->type == LightType::Point && pointPos.size() < 16) {
+            Vector3 p = l->transform().Position();
+            pointPos.insert(pointPos.end(), {p.x, p.y, p.z, std::max(l->range, 1e-3f)});
+            pointColor.insert(pointColor.end(), {c.r, c.g, c.b});
         }
+    }
 
+    // One pass of meshes seen from a camera: those `wanted`, opaque first, then the transparent
+    // ones far to near; `clipFor` may give a renderer a scissor rectangle in UI pixels.
+    using ClipFor = std::function<bool(const MeshRenderer&, UiClipRect&)>;
+    auto meshPass = [&](const Matrix4x4& view, const Matrix4x4& viewProj, const Vector3& eye,
+                        const std::function<bool(const MeshRenderer&)>& wanted,
+                        const ClipFor& clipFor) {
         struct Item {
             MeshRenderer* renderer;
             const Material* material;
-            SubMesh sub;
+            size_t sub;
             float depth;
             Matrix4x4 model;
         };
@@ -591,7 +647,7 @@ void GlRenderer::Render(Scene& scene) {
         for (MeshRenderer* r : renderers) {
             const auto& mesh = r->GetMesh();
             const auto& materials = r->DrawMaterials();
-            if (!mesh || mesh->Indices().empty() || !visible(*r)) {
+            if (!mesh || mesh->Indices().empty() || !wanted(*r)) {
                 continue;
             }
             const Transform& t = r->transform();
@@ -610,7 +666,7 @@ void GlRenderer::Render(Scene& scene) {
                 const Material* m = materials.empty()
                                         ? nullptr
                                         : materials[std::min(i, materials.size() - 1)].get();
-                Item item{r, m, mesh->SubMeshes()[i], depth, model};
+                Item item{r, m, i, depth, model};
                 if (m && m->FinalAlpha() <= 0.001f) {
                     continue;
                 }
@@ -626,22 +682,49 @@ void GlRenderer::Render(Scene& scene) {
         glCullFace(GL_BACK);
         // View space keeps +z forward, so outward faces appear clockwise on the screen.
         glFrontFace(GL_CW);
-        glUseProgram(im.meshProgram);
-        const auto& u = im.mu;
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
-        glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
-        glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
-        glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
-        const Vector3 eye = camera->transform().Position();
-        glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
-        glUniform1i(u.pointCount, GLint(pointPos.size() / 4));
-        if (!pointPos.empty()) {
-            glUniform4fv(u.pointPos, GLsizei(pointPos.size() / 4), pointPos.data());
-            glUniform3fv(u.pointColor, GLsizei(pointColor.size() / 3), pointColor.data());
-        }
-        glUniform1i(u.tex, 0);
         glActiveTexture(GL_TEXTURE0);
+        // A program gets the pass's camera and lights when it is first used in the pass, and
+        // the object's transform and material when first used for the draw.
+        Impl::MeshProgram* current = nullptr;
+        // Serials that never repeat (across passes and frames), so a program's cached camera
+        // and object are never taken for another pass's or another frame's.
+        const uint64_t passSerial = ++im.passSerial;
+        uint64_t& drawSerial = im.drawSerial;
+        auto use = [&](Impl::MeshProgram& program) {
+            if (current != &program) {
+                glUseProgram(program.id);
+                current = &program;
+            }
+            if (program.frameSet == passSerial) {
+                return;
+            }
+            program.frameSet = passSerial;
+            const auto& u = program.u;
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
+            glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
+            glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
+            glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+            glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
+            glUniform1i(u.pointCount, GLint(pointPos.size() / 4));
+            if (!pointPos.empty()) {
+                glUniform4fv(u.pointPos, GLsizei(pointPos.size() / 4), pointPos.data());
+                glUniform3fv(u.pointColor, GLsizei(pointColor.size() / 3), pointColor.data());
+            }
+            glUniform1i(u.tex, 0);
+        };
+        const float sx = float(drawableWidth_) / float(screenWidth_);
+        const float sy = float(drawableHeight_) / float(screenHeight_);
         auto draw = [&](const Item& item) {
+            UiClipRect clip;
+            if (clipFor && clipFor(*item.renderer, clip)) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(GLint(std::floor(clip.x * sx)) + areaX_,
+                          GLint(std::floor(clip.y * sy)) + areaY_,
+                          GLsizei(std::ceil(std::max(clip.width, 0.0f) * sx)),
+                          GLsizei(std::ceil(std::max(clip.height, 0.0f) * sy)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
             const Material* m = item.material;
             Color c = m ? m->GetColor("_Color") : Color::White();
             c.a = m ? m->FinalAlpha() : 1;
@@ -649,20 +732,34 @@ void GlRenderer::Render(Scene& scene) {
             Vector2 off = m ? m->GetTextureOffset("_MainTex") : Vector2{0, 0};
             Vector2 scale = m ? m->GetTextureScale("_MainTex") : Vector2{1, 1};
             float rot = m ? m->GetFloat("_UVRotation", 0) * Mathf::Deg2Rad : 0;
-            glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
-            auto nm = NormalMatrix(item.model);
-            glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm.data());
-            glUniform4f(u.uvTransform, scale.x, scale.y, off.x, off.y);
-            glUniform1f(u.uvRotation, rot);
-            glUniform4f(u.color, c.r, c.g, c.b, c.a);
-            glUniform1i(u.lit, m && m->Shader() == ShaderKind::Unlit ? 0 : 1);
+            const bool unlit = m && m->Shader() == ShaderKind::Unlit;
+            const auto nm = NormalMatrix(item.model);
             glBindTexture(GL_TEXTURE_2D, im.TextureFor(tex));
             const Impl::GlMesh* gm = im.MeshFor(item.renderer->GetMesh());
             glBindVertexArray(gm->vao);
-            glDrawElements(GL_TRIANGLES, GLsizei(item.sub.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(uintptr_t(item.sub.indexOffset) * 4));
-            ++stats_.drawCalls;
-            stats_.triangles += int(item.sub.indexCount / 3);
+            ++drawSerial;
+            if (item.sub >= gm->ranges.size()) {
+                return;
+            }
+            for (const Impl::Range& range : gm->ranges[item.sub]) {
+                const bool emissive = range.surface == int(SurfaceKind::Emissive);
+                Impl::MeshProgram& program =
+                    im.meshPrograms[size_t(unlit || emissive ? kUnlitProgram : range.surface)];
+                use(program);
+                if (program.drawSet != drawSerial) {
+                    program.drawSet = drawSerial;
+                    const auto& u = program.u;
+                    glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
+                    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm.data());
+                    glUniform4f(u.uvTransform, scale.x, scale.y, off.x, off.y);
+                    glUniform1f(u.uvRotation, rot);
+                    glUniform4f(u.color, c.r, c.g, c.b, c.a);
+                }
+                glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(uintptr_t(range.indexOffset) * 4));
+                ++stats_.drawCalls;
+                stats_.triangles += int(range.indexCount / 3);
+            }
         };
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -675,7 +772,17 @@ void GlRenderer::Render(Scene& scene) {
         for (const Item& item : transparent) {
             draw(item);
         }
+        glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
+    };
+
+    if (camera) {
+        Matrix4x4 view = camera->WorldToCameraMatrix();
+        Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
+        auto visible = [camera](const Component& c) { return camera->Draws(c); };
+        meshPass(
+            view, viewProj, camera->transform().Position(),
+            [&visible](const MeshRenderer& r) { return visible(r); }, nullptr);
 
         // Particles: camera-facing quads.
         Vector3 right = camera->transform().Right(), up = camera->transform().Up();
@@ -739,9 +846,65 @@ void GlRenderer::Render(Scene& scene) {
         ortho.At(1, 3) = -1;
         const float sx = float(drawableWidth_) / float(screenWidth_);
         const float sy = float(drawableHeight_) / float(screenHeight_);
+        // What the UI cameras draw over a canvas goes right after that canvas's batches.
+        size_t span = 0;
+        auto modelsOver = [&](uint32_t drawnBatches) {
+            for (; span < list.canvases.size() && list.canvases[span].batchEnd <= drawnBatches;
+                 ++span) {
+                const void* canvasObject = list.canvases[span].canvasObject;
+                for (Camera* c : uiCameras) {
+                    if (c->OverCanvas() != canvasObject) {
+                        continue;
+                    }
+                    const auto* canvas = c->OverCanvas()->GetComponent<Canvas>();
+                    const Vector2 size = canvas ? canvas->Size() : Vector2{0, 0};
+                    if (size.x <= 0 || size.y <= 0) {
+                        continue;
+                    }
+                    // Orthographic in canvas units, centred on the canvas, looking along +z.
+                    constexpr float kBack = 2000, kNear = 1, kFar = 4000;
+                    const Vector3 eye =
+                        c->OverCanvas()->transform().Position() + Vector3{0, 0, -kBack};
+                    Matrix4x4 view =
+                        Matrix4x4::TRS(eye, Quaternion::Identity(), Vector3::One()).Inverse();
+                    Matrix4x4 proj;
+                    proj.At(0, 0) = 2.0f / size.x;
+                    proj.At(1, 1) = 2.0f / size.y;
+                    proj.At(2, 2) = 2.0f / (kFar - kNear);
+                    proj.At(2, 3) = -(kFar + kNear) / (kFar - kNear);
+                    glDisable(GL_SCISSOR_TEST);
+                    glDepthMask(GL_TRUE);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    meshPass(
+                        view, proj * view, eye, [c](const MeshRenderer& r) { return c->Draws(r); },
+                        [](const MeshRenderer& r, UiClipRect& clip) {
+                            for (const Transform* t = r.transform().Parent(); t; t = t->Parent()) {
+                                if (!t->gameObject().GetComponent<RectMask2D>()) {
+                                    continue;
+                                }
+                                const auto* rt = t->gameObject().GetComponent<RectTransform>();
+                                if (!rt) {
+                                    return false;
+                                }
+                                const Rect rect = rt->ScreenRect();
+                                clip = {rect.x, rect.y, rect.width, rect.height};
+                                return true;
+                            }
+                            return false;
+                        });
+                    glDisable(GL_DEPTH_TEST);
+                    glDepthMask(GL_FALSE);
+                    glEnable(GL_BLEND);
+                }
+            }
+        };
+        modelsOver(0);
+        uint32_t drawn = 0;
         for (const UiDrawBatch& batch : list.batches) {
+            ++drawn;
             if (batch.indexCount == 0 ||
                 size_t(batch.indexOffset) + batch.indexCount > list.indices.size()) {
+                modelsOver(drawn);
                 continue;
             }
             for (uint32_t i = 0; i < batch.indexCount; ++i) {
@@ -764,7 +927,9 @@ void GlRenderer::Render(Scene& scene) {
                 glDisable(GL_SCISSOR_TEST);
             }
             im.FlushSprites(im.UiTextureFor(batch.texture), ortho, false, stats_.drawCalls);
+            modelsOver(drawn);
         }
+        modelsOver(uint32_t(list.batches.size()) + 1);
         glDisable(GL_SCISSOR_TEST);
     }
     glBindVertexArray(0);
