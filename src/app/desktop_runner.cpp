@@ -178,12 +178,18 @@ int RunDesktop(const AppOptions& options) {
                     break;
             }
         }
-        if (pumped.closeRequested || gTerminate || engine.QuitRequested() || scriptQuit) {
+        const bool quitting =
+            pumped.closeRequested || gTerminate || engine.QuitRequested() || scriptQuit;
+        if (quitting) {
             quitReason = scriptQuit               ? "script"
                          : gTerminate             ? "signal"
                          : engine.QuitRequested() ? "game"
                                                   : "window-closed";
-            break;
+            // A slow frame can bring a shot and the quit after it due at once: draw the
+            // frame and keep the shot before leaving.
+            if (shots.empty()) {
+                break;
+            }
         }
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / frequency;
@@ -205,6 +211,9 @@ int RunDesktop(const AppOptions& options) {
             }
         }
         window.Present();
+        if (quitting) {
+            break;
+        }
         // Sleep off the rest of 1/60 s when the display does not pace the frames.
         double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < 1.0 / 60.0) {
