@@ -178,12 +178,18 @@ int RunDesktop(const AppOptions& options) {
                     break;
             }
         }
-        if (pumped.closeRequested || gTerminate || engine.QuitRequested() || scriptQuit) {
+        const bool quitting =
+            pumped.closeRequested || gTerminate || engine.QuitRequested() || scriptQuit;
+        if (quitting) {
             quitReason = scriptQuit               ? "script"
                          : gTerminate             ? "signal"
                          : engine.QuitRequested() ? "game"
                                                   : "window-closed";
-            break;
+            // A screenshot due with the script's quit (a slow frame can bring both at once) is
+            // still taken, from one more frame.
+            if (!scriptQuit || shots.empty()) {
+                break;
+            }
         }
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / frequency;
@@ -202,9 +208,13 @@ int RunDesktop(const AppOptions& options) {
             } else {
                 std::printf("screenshot: %s\n", shot.c_str());
                 std::fflush(stdout);
+                app.Events().Write("shot", {{"file", shot}});
             }
         }
         window.Present();
+        if (quitting) {
+            break;
+        }
         // Sleep off the rest of 1/60 s when the display does not pace the frames.
         double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < 1.0 / 60.0) {

@@ -121,18 +121,21 @@ TEST(ScreenshotTest, TheDebugConsoleAndTheTuningPanelAreDrawnInTheWindow) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     std::string dir = TempDir();
+    // Each step waits for the screenshot before it, so a slow frame never merges two steps.
     std::ofstream(dir + "/script.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
                                        << "0 click PrivacyWindow/AcceptButton\n"
                                        << "0 wait object ConsentLayer/AcceptButton\n"
                                        << "0 click ConsentLayer/AcceptButton\n"
                                        << "0 wait screen MainMenuScreen\n"
-                                       << "0.2 shot " << dir << "/closed.png\n"
-                                       << "0.3 key F1\n"
-                                       << "0.4 shot " << dir << "/console.png\n"
-                                       << "0.5 key F1\n"
-                                       << "0.5 debug ShowBottleTweaks\n"
-                                       << "0.6 shot " << dir << "/panel.png\n"
-                                       << "0.7 quit\n";
+                                       << "0 shot " << dir << "/closed.png\n"
+                                       << "0 wait event shot\n"
+                                       << "0 key F1\n"
+                                       << "0 shot " << dir << "/console.png\n"
+                                       << "0 wait event shot\n"
+                                       << "0 key F1\n"
+                                       << "0 debug ShowBottleTweaks\n"
+                                       << "0 shot " << dir << "/panel.png\n"
+                                       << "0 quit\n";
     auto r = RunBottlehop("--data-dir " + dir + "/data --desktop-script " + dir + "/script.txt",
                           "env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
                           "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' ");
