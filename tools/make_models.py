@@ -62,6 +62,11 @@ PALETTE = {
     "plain_flower_red": (0.92, 0.25, 0.30), "plain_flower_yellow": (0.98, 0.85, 0.25),
     "plain_flower_white": (0.97, 0.96, 0.94), "plain_flower_purple": (0.66, 0.42, 0.85),
     "plain_paper": (0.92, 0.90, 0.84), "plain_sign_green": (0.10, 0.45, 0.25),
+    "plain_gift_blue": (0.30, 0.60, 0.88), "plain_gift_pink": (0.92, 0.45, 0.62),
+    "plain_ribbon_gold": (0.98, 0.80, 0.22), "plain_candy_red": (0.95, 0.25, 0.30),
+    "plain_candy_green": (0.40, 0.85, 0.35), "plain_candy_blue": (0.35, 0.55, 0.98),
+    "metal_rust": (0.52, 0.30, 0.20), "fabric_teal": (0.25, 0.62, 0.62),
+    "light_portal": (0.62, 0.40, 1.00), "light_ember": (1.00, 0.55, 0.18),
 }
 BOOKS = ["fabric_red", "fabric_blue", "fabric_green", "fabric_mustard", "fabric_purple",
          "fabric_cream", "fabric_grey", "fabric_pink"]
@@ -152,6 +157,43 @@ class Model:
             for i in range(seg):
                 quad = [p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)]
                 self.face(material, [q[0] for q in quad], [q[1] for q in quad])
+
+    def dome(self, material, c, r, height, seg=16, rings=5):
+        """The upper half of an ellipsoid: rim of radius r at c, top at c + height."""
+        rx, rz = r if isinstance(r, tuple) else (r, r)
+        def p(i, j):
+            th = (math.pi / 2) * j / rings
+            ph = 2 * math.pi * i / seg
+            n = (math.cos(th) * math.cos(ph), math.sin(th), math.cos(th) * math.sin(ph))
+            return (c[0] + rx * n[0], c[1] + height * n[1], c[2] + rz * n[2]), n
+        for j in range(rings):
+            for i in range(seg):
+                quad = [p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)]
+                self.face(material, [q[0] for q in quad], [q[1] for q in quad])
+
+    def annulus(self, material, c, r_in, r_out, length, axis="y", seg=18, squash=1.0):
+        """A ring (a tube with a rectangular section) from c along the axis."""
+        def point(a, t, r):
+            u, w = math.cos(a) * r, math.sin(a) * r * squash
+            if axis == "y":
+                return (c[0] + u, c[1] + t, c[2] + w)
+            return (c[0] + u, c[1] + w, c[2] + t)
+        def radial(a, sign):
+            u, w = math.cos(a) * sign, math.sin(a) * sign
+            return (u, 0, w) if axis == "y" else (u, w, 0)
+        ax = (0, 1, 0) if axis == "y" else (0, 0, 1)
+        for i in range(seg):
+            a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
+            self.face(material, [point(a0, 0, r_out), point(a1, 0, r_out),
+                                 point(a1, length, r_out), point(a0, length, r_out)],
+                      [radial(a0, 1), radial(a1, 1), radial(a1, 1), radial(a0, 1)])
+            self.face(material, [point(a0, length, r_in), point(a1, length, r_in),
+                                 point(a1, 0, r_in), point(a0, 0, r_in)],
+                      [radial(a0, -1), radial(a1, -1), radial(a1, -1), radial(a0, -1)])
+            for t, sign in ((length, 1), (0, -1)):
+                n = tuple(sign * x for x in ax)
+                self.face(material, [point(a0, t, r_in), point(a0, t, r_out),
+                                     point(a1, t, r_out), point(a1, t, r_in)], [n] * 4)
 
     def write(self, directory):
         used = []
@@ -969,17 +1011,20 @@ def barrier_police():
     return m
 
 
-@model("hydrant")
-def hydrant():
-    m = Model("hydrant")
-    m.cylinder("metal_red", (0, 0, 0), 0.45, 0.45, 0.08, seg=14)
-    m.cylinder("metal_red", (0, 0.08, 0), 0.32, 0.3, 0.72, seg=14)
-    m.cylinder("metal_red", (0, 0.8, 0), 0.38, 0.38, 0.06, seg=14)
-    m.cylinder("metal_red", (0, 0.86, 0), 0.36, 0.44, 0.14, seg=14)
+def hydrant(name="hydrant", paint="metal_red"):
+    m = Model(name)
+    m.cylinder(paint, (0, 0, 0), 0.45, 0.45, 0.08, seg=14)
+    m.cylinder(paint, (0, 0.08, 0), 0.32, 0.3, 0.72, seg=14)
+    m.cylinder(paint, (0, 0.8, 0), 0.38, 0.38, 0.06, seg=14)
+    m.cylinder(paint, (0, 0.86, 0), 0.36, 0.44, 0.14, seg=14)
     for sx in (-1, 1):
         m.cylinder("metal_steel", (sx * 0.3, 0.55, 0), 0.11, 0.11, sx * 0.2, axis="x", seg=10)
     m.cylinder("metal_steel", (0, 0.5, -0.28), 0.14, 0.14, -0.2, axis="z", seg=10)
     return m
+
+
+model("hydrant")(hydrant)
+model("prop_hydrant_yellow")(lambda: hydrant("prop_hydrant_yellow", "metal_yellow"))
 
 
 @model("bollard")
@@ -1157,6 +1202,389 @@ model("building_shop")(lambda: building("building_shop", "plain_brick", "metal_g
                                         shop=True))
 
 
+# ---------------------------------------------------------------- reactive props
+# The static part of each prop that reacts to the bottle, in the same unit frame, stretched onto
+# the size the prop's builder gives (see world/PropModel.h). The moving parts (doors, lids,
+# shades, the oven's burner, the toaster's toasts, the mushroom's cap) are drawn by the game and
+# stay out of these models, except where a model is the moving part itself.
+def lamp_base(name, kind):
+    m = Model(name)
+    if kind == "vase":
+        m.cylinder("plain_terracotta", (0, 0, 0), 0.22, 0.3, 0.06, seg=16)
+        m.sphere("plain_terracotta", (0, 0.3, 0), (0.32, 0.26, 0.32), seg=16, rings=8)
+        m.cylinder("plain_terracotta", (0, 0.5, 0), 0.14, 0.08, 0.2, seg=14)
+        m.cylinder("metal_brass", (0, 0.7, 0), 0.05, 0.05, 0.3, seg=8)
+    else:
+        m.cylinder("metal_brass", (0, 0, 0), 0.32, 0.28, 0.05, seg=18)
+        m.cylinder("metal_brass", (0, 0.05, 0), 0.07, 0.06, 0.95, seg=10)
+        m.sphere("metal_brass", (0, 0.45, 0), 0.1, seg=10, rings=6)
+        m.cylinder("metal_dark", (0.06, 0.08, 0), 0.02, 0.02, 0.15, axis="x", seg=6)
+    return m
+
+
+model("prop_lamp_brass")(lambda: lamp_base("prop_lamp_brass", "brass"))
+model("prop_lamp_vase")(lambda: lamp_base("prop_lamp_vase", "vase"))
+
+
+@model("prop_microwave")
+def prop_microwave():
+    m = Model("prop_microwave")
+    m.box("metal_white", -0.5, 0.06, -0.48, 0.5, 1.0, 0.5)
+    for sx in (-0.42, 0.42):
+        m.box("plain_rubber", sx - 0.04, 0, -0.4, sx + 0.04, 0.06, 0.4)
+    # The door's frame around the window the game lights, and its handle.
+    for x0, y0, x1, y1 in ((-0.47, 0.1, 0.22, 0.175), (-0.47, 0.825, 0.22, 0.9),
+                           (-0.47, 0.175, -0.42, 0.825), (0.18, 0.175, 0.22, 0.825)):
+        m.box("metal_dark", x0, y0, -0.5, x1, y1, -0.48)
+    m.box("metal_steel", 0.19, 0.3, -0.54, 0.21, 0.7, -0.5)
+    # The control panel: a display and a grid of buttons.
+    m.box("plain_black", 0.25, 0.1, -0.5, 0.46, 0.9, -0.48)
+    m.box("light_neon_blue", 0.28, 0.72, -0.51, 0.43, 0.84, -0.5)
+    for r in range(3):
+        for c in range(2):
+            x, y = 0.29 + c * 0.08, 0.22 + r * 0.14
+            m.box("metal_steel", x, y, -0.52, x + 0.05, y + 0.08, -0.5)
+    return m
+
+
+def speaker(name, body):
+    m = Model(name)
+    m.box(body, -0.5, 0.04, -0.46, 0.5, 1.0, 0.5)
+    m.box("fabric_grey", -0.44, 0.08, -0.5, 0.44, 0.96, -0.46)
+    m.box(body, -0.5, 0.96, -0.5, 0.5, 1.0, -0.46)
+    m.box(body, -0.5, 0.04, -0.5, 0.5, 0.08, -0.46)
+    for sx in (-0.4, 0.4):
+        for sz in (-0.36, 0.36):
+            m.cylinder("metal_steel", (sx, 0, sz), 0.05, 0.03, 0.04, seg=8)
+    m.box("light_neon_blue", 0.3, 0.9, -0.51, 0.36, 0.93, -0.5)
+    return m
+
+
+model("prop_speaker_walnut")(lambda: speaker("prop_speaker_walnut", "wood_walnut"))
+model("prop_speaker_black")(lambda: speaker("prop_speaker_black", "plain_black"))
+
+
+def stove(name, body):
+    m = Model(name)
+    m.box(body, -0.5, 0.04, -0.48, 0.5, 0.96, 0.5)
+    m.box("plain_rubber", -0.46, 0, -0.44, 0.46, 0.04, 0.44)
+    m.box("plain_black", -0.5, 0.96, -0.5, 0.5, 1.0, 0.5)  # the hob
+    for sx in (-0.3, 0.3):
+        for sz in (-0.26, 0.22):
+            m.annulus("metal_dark", (sx, 1.0, sz), 0.08, 0.12, 0.004, seg=14)
+    # The splashback with its knobs behind the hob, a rail over the oven door and a drawer.
+    m.box(body, -0.5, 1.0, 0.4, 0.5, 1.22, 0.5)
+    for i in range(5):
+        x = -0.36 + i * 0.18
+        m.cylinder("metal_steel", (x, 1.11, 0.4), 0.04, 0.035, -0.04, axis="z", seg=10)
+    m.box("light_red", 0.42, 1.16, 0.395, 0.45, 1.19, 0.4)
+    m.box("metal_steel", -0.38, 0.8, -0.53, 0.38, 0.84, -0.5)
+    m.box("metal_dark", -0.45, 0.05, -0.49, 0.45, 0.09, -0.48)
+    return m
+
+
+model("prop_stove_white")(lambda: stove("prop_stove_white", "metal_white"))
+model("prop_stove_steel")(lambda: stove("prop_stove_steel", "metal_steel"))
+
+
+@model("prop_water_cooler")
+def prop_water_cooler():
+    m = Model("prop_water_cooler")
+    m.box("plain_white", -0.45, 0.04, -0.45, 0.45, 0.7, 0.45)
+    m.box("plain_black", -0.4, 0, -0.4, 0.4, 0.04, 0.4)
+    m.box("metal_dark", -0.3, 0.32, -0.5, 0.3, 0.35, -0.45)  # the drip tray
+    for x, tap in ((-0.15, "metal_red"), (0.15, "metal_blue")):
+        m.box(tap, x - 0.05, 0.5, -0.52, x + 0.05, 0.58, -0.45)
+    m.box("plain_white", -0.35, 0.7, -0.35, 0.35, 0.74, 0.35)
+    m.cylinder("glass_blue", (0, 0.74, 0), 0.38, 0.4, 0.18, seg=18)
+    m.cylinder("glass_blue", (0, 0.92, 0), 0.4, 0.2, 0.06, seg=18)
+    m.cylinder("metal_blue", (0, 0.98, 0), 0.2, 0.2, 0.02, seg=14)
+    m.cylinder("plain_water", (0, 0.8, 0), 0.405, 0.405, 0.02, seg=18, caps=False)
+    return m
+
+
+@model("prop_candy_machine")
+def prop_candy_machine():
+    m = Model("prop_candy_machine")
+    rnd = random.Random(7)
+    m.cylinder("metal_red", (0, 0, 0), 0.5, 0.42, 0.08, seg=18)
+    m.box("metal_red", -0.4, 0.08, -0.4, 0.4, 0.5, 0.4)
+    m.box("metal_steel", -0.08, 0.3, -0.44, 0.08, 0.4, -0.4)  # the coin knob
+    m.box("plain_black", -0.12, 0.12, -0.44, 0.12, 0.22, -0.4)  # the chute
+    m.box("glass_blue", -0.46, 0.5, -0.46, 0.46, 0.92, 0.46)
+    candy = ("plain_candy_red", "plain_candy_green", "plain_candy_blue", "plain_ribbon_gold",
+             "plain_gift_pink")
+    for i in range(16):
+        x, y = rnd.uniform(-0.38, 0.38), rnd.uniform(0.55, 0.86)
+        m.sphere(candy[i % len(candy)], (x, y, -0.46), (0.06, 0.035, 0.03), seg=8, rings=4)
+    m.box("metal_red", -0.5, 0.92, -0.5, 0.5, 1.0, 0.5)
+    return m
+
+
+def painting(name, frame, canvas, art):
+    m = Model(name)
+    for x0, y0, x1, y1 in ((-0.5, 0, 0.5, 0.08), (-0.5, 0.92, 0.5, 1.0), (-0.5, 0.08, -0.43, 0.92),
+                           (0.43, 0.08, 0.5, 0.92)):
+        m.box(frame, x0, y0, 0.14, x1, y1, 0.43)
+    m.box(canvas, -0.43, 0.08, 0.2, 0.43, 0.92, 0.43)
+    for x0, y0, x1, y1, mat in art:
+        m.box(mat, x0, y0, 0.17, x1, y1, 0.2)
+    return m
+
+
+model("prop_painting_sea")(lambda: painting("prop_painting_sea", "metal_brass", "light_sky", [
+    (-0.43, 0.08, 0.43, 0.4, "metal_blue"), (-0.1, 0.4, 0.1, 0.55, "plain_white"),
+    (-0.02, 0.55, 0.0, 0.75, "wood_walnut"), (0.2, 0.7, 0.32, 0.82, "plain_flower_yellow")]))
+model("prop_painting_fruit")(lambda: painting("prop_painting_fruit", "wood_walnut",
+                                              "plain_cream", [
+    (-0.3, 0.2, 0.3, 0.3, "wood_oak"), (-0.2, 0.3, -0.04, 0.46, "plain_candy_red"),
+    (0.0, 0.3, 0.16, 0.46, "plain_candy_green"), (-0.1, 0.44, 0.06, 0.6, "plain_ribbon_gold")]))
+
+
+def toaster(name, body):
+    m = Model(name)
+    m.box(body, -0.38, 0.06, -0.5, 0.38, 1.0, 0.5)
+    for sx in (-1, 1):
+        m.cylinder(body, (sx * 0.38, 0.53, -0.5), 0.12, 0.12, 1.0, axis="z", seg=12,
+                   squash=0.47 / 0.12)
+    m.box("plain_black", -0.46, 0, -0.45, 0.46, 0.06, 0.45)
+    for x in (-0.18, 0.18):  # the slots the toasts stand in
+        m.box("plain_black", x - 0.1, 0.995, -0.36, x + 0.1, 1.003, 0.36)
+    m.box("metal_dark", 0.5, 0.45, -0.06, 0.58, 0.56, 0.06)  # the lever
+    m.cylinder("metal_dark", (-0.25, 0.35, -0.5), 0.05, 0.05, -0.03, axis="z", seg=10)
+    return m
+
+
+model("prop_toaster_steel")(lambda: toaster("prop_toaster_steel", "metal_steel"))
+model("prop_toaster_red")(lambda: toaster("prop_toaster_red", "metal_red"))
+
+
+def fan_base(name, body):
+    m = Model(name)
+    m.cylinder(body, (0, 0, 0), 0.46, 0.4, 0.1, seg=18)
+    m.cylinder(body, (0, 0.1, 0), 0.12, 0.1, 0.9, seg=10)
+    for i in range(3):
+        m.box("metal_dark", -0.2 + i * 0.14, 0.05, -0.44, -0.12 + i * 0.14, 0.1, -0.36)
+    return m
+
+
+model("prop_fan_white")(lambda: fan_base("prop_fan_white", "metal_white"))
+model("prop_fan_blue")(lambda: fan_base("prop_fan_blue", "metal_blue"))
+
+
+def pouf(name, fabric, trim):
+    m = Model(name)
+    m.box(fabric, -0.46, 0.06, -0.46, 0.46, 0.94, 0.46)
+    for sz in (-0.46, 0.46):
+        for y in (0.06, 0.94):
+            m.cylinder(fabric, (-0.46, y, sz), 0.05, 0.05, 0.92, axis="x", seg=8)
+    for sx in (-0.46, 0.46):
+        for y in (0.06, 0.94):
+            m.cylinder(fabric, (sx, y, -0.46), 0.05, 0.05, 0.92, axis="z", seg=8)
+    m.box(fabric, -0.42, 0.94, -0.42, 0.42, 1.0, 0.42)
+    m.box(trim, -0.5, 0.46, -0.5, 0.5, 0.54, 0.5)  # the piping
+    for x in (-0.25, 0.25):
+        for z in (-0.2, 0.2):
+            m.sphere(trim, (x, 1.0, z), (0.04, 0.015, 0.04), seg=6, rings=3)
+    return m
+
+
+model("prop_pouf_pink")(lambda: pouf("prop_pouf_pink", "fabric_pink", "fabric_white"))
+model("prop_pouf_teal")(lambda: pouf("prop_pouf_teal", "fabric_teal", "fabric_mustard"))
+
+
+def gift(name, paper, ribbon):
+    m = Model(name)
+    m.box(paper, -0.48, 0, -0.48, 0.48, 1.0, 0.48)
+    m.box(ribbon, -0.07, 0, -0.5, 0.07, 1.0, 0.5)
+    m.box(ribbon, -0.5, 0, -0.07, 0.5, 1.0, 0.07)
+    return m
+
+
+model("prop_gift_blue")(lambda: gift("prop_gift_blue", "plain_gift_blue", "plain_ribbon_gold"))
+model("prop_gift_pink")(lambda: gift("prop_gift_pink", "plain_gift_pink", "plain_white"))
+
+
+def mushroom_cap(name, cap, spots):
+    m = Model(name)
+    m.cylinder("plain_cream", (0, 0, 0), 0.46, 0.46, 0.03, seg=18)  # the gills
+    m.dome(cap, (0, 0.02, 0), 0.5, 0.98, seg=18, rings=6)
+    rnd = random.Random(len(name))
+    for i in range(7):
+        a = math.pi * (1.1 + 0.8 * i / 6)  # spread over the side facing the camera
+        up = rnd.uniform(0.25, 0.75)
+        r = 0.5 * math.cos(up * math.pi / 2)
+        m.sphere(spots, (math.cos(a) * r, 0.02 + 0.98 * math.sin(up * math.pi / 2),
+                         math.sin(a) * r), (0.07, 0.06, 0.07), seg=8, rings=4)
+    return m
+
+
+model("prop_mushroom_red")(lambda: mushroom_cap("prop_mushroom_red", "plain_candy_red",
+                                                "plain_white"))
+model("prop_mushroom_brown")(lambda: mushroom_cap("prop_mushroom_brown", "plain_terracotta",
+                                                  "plain_cream"))
+
+
+@model("prop_mushroom_stem")
+def prop_mushroom_stem():
+    m = Model("prop_mushroom_stem")
+    m.cylinder("plain_cream", (0, 0, 0), 0.5, 0.4, 0.15, seg=16)
+    m.cylinder("plain_cream", (0, 0.15, 0), 0.4, 0.36, 0.85, seg=16)
+    m.annulus("plain_white", (0, 0.78, 0), 0.36, 0.5, 0.05, seg=16)
+    return m
+
+
+def trampoline(name, pad):
+    m = Model(name)
+    m.annulus(pad, (0, 0.82, 0), 0.42, 0.5, 0.18, seg=24)
+    for i in range(6):
+        a = 2 * math.pi * i / 6 + 0.26
+        x, z = math.cos(a) * 0.44, math.sin(a) * 0.44
+        m.cylinder("metal_steel", (x, 0, z), 0.025, 0.025, 0.82, seg=6)
+        m.cylinder("plain_rubber", (x, 0, z), 0.04, 0.04, 0.04, seg=6)
+    return m
+
+
+model("prop_trampoline_blue")(lambda: trampoline("prop_trampoline_blue", "fabric_blue"))
+model("prop_trampoline_green")(lambda: trampoline("prop_trampoline_green", "fabric_green"))
+
+
+@model("prop_grill_kettle")
+def prop_grill_kettle():
+    m = Model("prop_grill_kettle")
+    m.cylinder("metal_iron", (0, 0.44, 0), 0.3, 0.5, 0.42, seg=18, cap_material="plain_black")
+    m.annulus("metal_dark", (0, 0.84, 0), 0.46, 0.5, 0.03, seg=18)
+    for i in range(7):  # the grate
+        x = -0.36 + i * 0.12
+        m.box("metal_steel", x - 0.01, 0.87, -0.4, x + 0.01, 0.88, 0.4)
+    for a in (0.5, 2.6, 4.7):
+        x, z = math.cos(a) * 0.3, math.sin(a) * 0.3
+        m.cylinder("metal_dark", (x, 0, z), 0.02, 0.02, 0.5, seg=6)
+    m.cylinder("plain_rubber", (-0.3, 0.07, -0.3), 0.07, 0.07, 0.06, axis="z", seg=10)
+    for sx in (-1, 1):
+        m.box("wood_walnut", sx * 0.5, 0.7, -0.05, sx * 0.58, 0.74, 0.05)
+    return m
+
+
+@model("prop_birdhouse")
+def prop_birdhouse():
+    m = Model("prop_birdhouse")
+    m.box("wood_bark", -0.09, 0, -0.11, 0.09, 0.56, 0.11)
+    m.box("wood_bark", -0.25, 0, -0.2, 0.25, 0.04, 0.2)
+    m.box("wood_pine", -0.42, 0.56, -0.44, 0.42, 0.88, 0.44)
+    for sz in (-0.44, 0.44):  # the gables
+        n = (0, 0, -1) if sz < 0 else (0, 0, 1)
+        pts = [(-0.42, 0.88, sz), (0.0, 0.99, sz), (0.42, 0.88, sz)]
+        m.face("wood_pine", pts if sz < 0 else pts[::-1], [n] * 3)
+    for sx in (-1, 1):  # the roof's two slopes
+        pts = [(sx * 0.52, 0.85, -0.52), (sx * 0.52, 0.85, 0.52), (0, 1.0, 0.52), (0, 1.0, -0.52)]
+        ny, nx = 0.52, sx * 0.15
+        k = math.sqrt(nx * nx + ny * ny)
+        m.face("wood_red", pts if sx < 0 else pts[::-1], [(nx / k, ny / k, 0)] * 4)
+    m.cylinder("plain_black", (0, 0.78, -0.445), 0.1, 0.1, -0.006, axis="z", seg=14)
+    m.cylinder("wood_walnut", (0, 0.66, -0.44), 0.02, 0.02, -0.12, axis="z", seg=6)
+    return m
+
+
+@model("prop_mailbox")
+def prop_mailbox():
+    m = Model("prop_mailbox")
+    m.box("wood_walnut", -0.08, 0, -0.1, 0.08, 0.7, 0.1)
+    m.box("plain_concrete", -0.2, 0, -0.2, 0.2, 0.05, 0.2)
+    m.box("metal_blue", -0.48, 0.7, -0.46, 0.48, 0.97, 0.5)
+    m.box("metal_blue", -0.5, 0.97, -0.5, 0.5, 1.0, 0.5)
+    m.box("plain_white", -0.2, 0.8, 0.5, 0.2, 0.88, 0.51)
+    return m
+
+
+@model("prop_parasol_pole")
+def prop_parasol_pole():
+    m = Model("prop_parasol_pole")
+    m.cylinder("plain_concrete", (0, 0, 0), 0.48, 0.44, 0.04, seg=16)
+    m.cylinder("metal_white", (0, 0.04, 0), 0.07, 0.06, 0.96, seg=8)
+    m.box("metal_dark", 0.06, 0.5, -0.03, 0.2, 0.52, 0.03)  # the crank
+    return m
+
+
+@model("prop_lantern_post")
+def prop_lantern_post():
+    m = Model("prop_lantern_post")
+    m.cylinder("metal_iron", (0, 0, 0), 0.3, 0.22, 0.06, seg=12)
+    m.cylinder("metal_iron", (0, 0.06, 0), 0.1, 0.07, 0.74, seg=10)
+    m.cylinder("metal_iron", (0, 0.8, 0), 0.2, 0.3, 0.03, seg=8)
+    m.box("glass_dark", -0.32, 0.83, -0.32, 0.32, 0.96, 0.32)
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.box("metal_iron", sx * 0.34 - 0.03, 0.83, sz * 0.34 - 0.03, sx * 0.34 + 0.03,
+                  0.96, sz * 0.34 + 0.03)
+    m.box("metal_iron", -0.4, 0.96, -0.4, 0.4, 1.0, 0.4)
+    return m
+
+
+def garbage_can(name, body):
+    m = Model(name)
+    m.cylinder(body, (0, 0, 0), 0.44, 0.5, 1.0, seg=18, cap_material="plain_black")
+    for y in (0.2, 0.55, 0.85):
+        m.cylinder(body, (0, y, 0), 0.48, 0.5, 0.05, seg=18, caps=False)
+    for sx in (-1, 1):
+        m.box("metal_dark", sx * 0.5, 0.7, -0.08, sx * 0.56, 0.76, 0.08)
+    return m
+
+
+model("prop_can_steel")(lambda: garbage_can("prop_can_steel", "metal_steel"))
+model("prop_can_green")(lambda: garbage_can("prop_can_green", "metal_green"))
+
+
+@model("prop_barrow")
+def prop_barrow():
+    m = Model("prop_barrow")
+    m.box("metal_green", -0.44, 0.32, -0.42, 0.3, 0.95, 0.42)
+    m.face("metal_green", [(0.3, 0.32, -0.42), (0.3, 0.95, -0.42), (0.44, 0.95, -0.42),
+                           (0.3, 0.32, -0.42)][:3], [(0, 0, -1)] * 3)
+    m.box("metal_dark", -0.46, 0.95, -0.44, 0.32, 1.0, 0.44)  # the rim
+    for sz in (-0.3, 0.3):
+        m.box("metal_dark", -0.5, 0.5, sz - 0.03, 0.5, 0.56, sz + 0.03)  # the handles
+        m.box("metal_dark", -0.32, 0, sz - 0.03, -0.28, 0.32, sz + 0.03)  # the legs
+    m.cylinder("plain_rubber", (0.5, 0.2, -0.1), 0.135, 0.135, 0.2, axis="z", seg=14,
+               squash=0.25 / 0.135)
+    m.cylinder("metal_steel", (0.5, 0.2, -0.11), 0.05, 0.05, 0.22, axis="z", seg=8, squash=1.8)
+    return m
+
+
+def fire_barrel(name, body):
+    m = Model(name)
+    m.cylinder(body, (0, 0, 0), 0.48, 0.48, 0.98, seg=18, cap_material="plain_black")
+    for y in (0.3, 0.65):
+        m.cylinder("metal_dark", (0, y, 0), 0.5, 0.5, 0.04, seg=18, caps=False)
+    for i in range(5):  # air holes glowing with the embers inside
+        a = math.pi * (1.2 + 0.15 * i)
+        m.box("light_ember", math.cos(a) * 0.48 - 0.04, 0.12, math.sin(a) * 0.48 - 0.04,
+              math.cos(a) * 0.48 + 0.04, 0.2, math.sin(a) * 0.48 + 0.04)
+    for i in range(6):
+        x = -0.4 + i * 0.16
+        m.box("metal_iron", x - 0.015, 0.98, -0.45, x + 0.015, 1.0, 0.45)
+    return m
+
+
+model("prop_fire_barrel")(lambda: fire_barrel("prop_fire_barrel", "metal_rust"))
+model("prop_fire_barrel_dark")(lambda: fire_barrel("prop_fire_barrel_dark", "metal_dark"))
+
+
+def portal(name, glow):
+    m = Model(name)
+    m.cylinder(glow, (0, 0.5, -0.02), 0.44, 0.44, 0.04, axis="z", seg=24)
+    m.annulus("metal_steel", (0, 0.5, -0.1), 0.44, 0.5, 0.2, axis="z", seg=24)
+    for i in range(6):
+        a = 2 * math.pi * i / 6
+        m.sphere("light_white", (math.cos(a) * 0.47, 0.5 + math.sin(a) * 0.47, -0.12), 0.03,
+                 seg=6, rings=3)
+    return m
+
+
+model("prop_portal_purple")(lambda: portal("prop_portal_purple", "light_portal"))
+model("prop_portal_blue")(lambda: portal("prop_portal_blue", "light_neon_blue"))
+
+
 # ---------------------------------------------------------------- finish rooms
 def finish_banner(m, post, a, b):
     """Two posts and a checkered banner between them, high behind the finish table."""
@@ -1326,6 +1754,33 @@ CATALOGUE = {
     "nyc/*": ["crate_wood", "dumpster_green"],
     "park/*@tall": ["hedge_box"],
     "nyc/*@tall": ["van_white", "kiosk_news"],
+    # The reactive props, by their kind in the room files (see world/PropModel.h).
+    "prop/roomLamp": ["prop_lamp_brass", "prop_lamp_vase"],
+    "prop/roomMicrowave": ["prop_microwave"],
+    "prop/roomLoudspeaker": ["prop_speaker_walnut", "prop_speaker_black"],
+    "prop/kitchenStove": ["prop_stove_white", "prop_stove_steel"],
+    "prop/waterCooler": ["prop_water_cooler"],
+    "prop/candyMachine": ["prop_candy_machine"],
+    "prop/paintingInteractive": ["prop_painting_sea", "prop_painting_fruit"],
+    "prop/roomToaster": ["prop_toaster_steel", "prop_toaster_red"],
+    "prop/deskFan": ["prop_fan_white", "prop_fan_blue"],
+    "prop/colliderAnimator": ["prop_pouf_pink", "prop_pouf_teal"],
+    "prop/surprizeBox": ["prop_gift_blue", "prop_gift_pink"],
+    "prop/roomObject": ["crate_wood", "box_cardboard", "crate_milk"],
+    "prop/parkMushroom": ["prop_mushroom_red", "prop_mushroom_brown"],
+    "prop/parkMushroom.stem": ["prop_mushroom_stem"],
+    "prop/parkTrampoline": ["prop_trampoline_blue", "prop_trampoline_green"],
+    "prop/parkGrill": ["prop_grill_kettle"],
+    "prop/parkBirdhouse": ["prop_birdhouse"],
+    "prop/parkMailbox": ["prop_mailbox"],
+    "prop/parkParasol": ["prop_parasol_pole"],
+    "prop/parkLamp": ["prop_lantern_post", "lamp_park"],
+    "prop/woodAxe": ["tree_stump"],
+    "prop/wheelBarrow": ["prop_barrow"],
+    "prop/garbageCan": ["prop_can_steel", "prop_can_green"],
+    "prop/fireHydrant": ["hydrant", "prop_hydrant_yellow"],
+    "prop/fireGrill": ["prop_fire_barrel", "prop_fire_barrel_dark"],
+    "prop/teleport": ["prop_portal_purple", "prop_portal_blue"],
 }
 
 

@@ -20,6 +20,8 @@
 #include "gameplay/LevelProgressControl.h"
 #include "gameplay/RegularBottleCrashed.h"
 #include "gameplay/world_game_state.h"
+#include "meta/DailyTasksUI.h"
+#include "meta/leaderboard_layout.h"
 #include "meta/meta_layouts.h"
 #include "notifications/NotificationManager.h"
 #include "platform/async.h"
@@ -142,8 +144,29 @@ void GameScene::Build() {
         }
     }
     RegisterChallengeTemplates(container);
-    screens.menuPanels = [challenges](Container& c, Transform* menuContent) {
+    // The tasks screen's content; one bound beforehand (tests) is taken instead of the assets.
+    DailyTasksContent tasks;
+    if (const DailyTasksContent* given = container.TryResolve<DailyTasksContent>()) {
+        tasks = *given;
+    } else {
+        tasks.possibleDailyTasks =
+            LoadConfigAsset<DailyTaskDatas>(*deps_.resources, "settings/DailyTaskDatas");
+        tasks.possibleWeeklyTasks =
+            LoadConfigAsset<WeeklyTaskDatas>(*deps_.resources, "settings/WeeklyTaskDatas");
+        tasks.excludedWeeklyTasks =
+            LoadConfigAsset<WeeklyTaskDatas>(*deps_.resources, "settings/ExcludedWeeklyTasks");
+        tasks.chests = LoadConfigAsset<TaskChestsData>(*deps_.resources, "settings/TaskChests");
+    }
+    RegisterTaskTemplates(container);
+    LeaderboardContent leaderboard;
+    leaderboard.nicknames =
+        LoadConfigAsset<LeaderboardSettings>(*deps_.resources, "settings/Leaderboard")
+            .playerNicknames;
+    leaderboard.bottles = &bottles_;
+    screens.menuPanels = [challenges, tasks, leaderboard](Container& c, Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
+        BuildDailyTasksScreen(c, menuContent, tasks);
+        BuildLeaderboardScreen(c, menuContent, leaderboard);
     };
     if (!levels.towerJumpLevels.empty()) {
         screens.firstTowerJump = levels.towerJumpLevels.front();

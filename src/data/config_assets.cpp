@@ -1,5 +1,7 @@
 #include "data/config_assets.h"
 
+#include <algorithm>
+
 namespace bh {
 
 namespace {
@@ -122,6 +124,41 @@ NotificationsSettings NotificationsSettings::FromJson(const nlohmann::json& j,
             nr.Read("LargeIcon", n.LargeIcon);
         });
     });
+    return d;
+}
+
+LeaderboardSettings LeaderboardSettings::FromJson(const nlohmann::json& j, const std::string& file,
+                                                  std::vector<std::string>& errors) {
+    LeaderboardSettings d;
+    const char* field = "playerNicknames";
+    if (!j.is_object() || !j.contains(field)) {
+        errors.push_back(file + ": field '" + field + "' is missing");
+        return d;
+    }
+    const nlohmann::json& list = j[field];
+    if (!list.is_array()) {
+        errors.push_back(file + ": field '" + field + "' must be a list of names");
+        return d;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = file + ": field '" + field + "[" + std::to_string(i) + "]' ";
+        if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+            errors.push_back(at + "must be a non-empty name");
+            continue;
+        }
+        const std::string name = list[i].get<std::string>();
+        if (std::find(d.playerNicknames.begin(), d.playerNicknames.end(), name) !=
+            d.playerNicknames.end()) {
+            errors.push_back(at + "repeats the name '" + name + "'");
+            continue;
+        }
+        d.playerNicknames.push_back(name);
+    }
+    if (d.playerNicknames.size() < kMinNicknames) {
+        errors.push_back(file + ": field '" + field + "' holds " +
+                         std::to_string(d.playerNicknames.size()) + " names; the board needs " +
+                         std::to_string(kMinNicknames));
+    }
     return d;
 }
 

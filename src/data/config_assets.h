@@ -149,6 +149,15 @@ struct NotificationsSettings {
                                           std::vector<std::string>& errors);
 };
 
+// The weekly leaderboard's pool of opponent nicknames ("playerNicknames"): at least ten distinct,
+// non-empty names. Entries that are not such names are reported and left out.
+struct LeaderboardSettings {
+    static constexpr size_t kMinNicknames = 10;
+    std::vector<std::string> playerNicknames;
+    static LeaderboardSettings FromJson(const nlohmann::json& j, const std::string& file,
+                                        std::vector<std::string>& errors);
+};
+
 enum class RewardMultiplierType : int32_t { X2 = 0, X3 = 1, X5 = 2 };
 inline constexpr EnumName kRewardMultiplierTypeNames[] = {{"X2", 0}, {"X3", 1}, {"X5", 2}};
 

@@ -618,6 +618,7 @@ void GameManager::LevelRevive() {
         b->ResetEffects();
     }
     fsm_.ChangeState(State::GamePlay);
+    levelRevived_.Invoke();
 }
 
 void GameManager::TowerJumpRevive() {

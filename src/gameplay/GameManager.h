@@ -93,6 +93,8 @@ class GameManager : public Component {
     // Raised after a regular level was prepared, where the challenges screen refreshes which
     // cards are open.
     static Event<>& ChallengesUnlockUpdated() { return challengesUnlockUpdated_; }
+    // Raised at the end of LevelRevive, where the leaderboard grows two of its lower rows.
+    static Event<>& LevelRevived() { return levelRevived_; }
     static inline bh::ChallengeType ChallengeType = bh::ChallengeType::None;
     static inline int ChallengeId = 0;
     static inline int ChallengeIndex = 0;
@@ -233,6 +235,7 @@ class GameManager : public Component {
     static inline Event<GameMode> gameModeChanged_;
     static inline Event<> bestResultsUpdated_;
     static inline Event<> challengesUnlockUpdated_;
+    static inline Event<> levelRevived_;
     static inline Event<> endlessReviveAction_;
     static inline GameManager* instance_ = nullptr;
 };

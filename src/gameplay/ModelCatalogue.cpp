@@ -104,6 +104,16 @@ std::shared_ptr<const Mesh> ModelCatalogue::ModelFor(const std::string& folder,
     return Model((*variants)[seed % variants->size()]);
 }
 
+std::shared_ptr<const Mesh> ModelCatalogue::PropModelFor(const std::string& folder,
+                                                         const std::string& kind, size_t seed) {
+    for (const std::string& key : {folder + "/prop/" + kind, "prop/" + kind}) {
+        if (auto it = pieces_.find(key); it != pieces_.end()) {
+            return Model(it->second[seed % it->second.size()]);
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const Mesh> ModelCatalogue::Model(const std::string& name) {
     if (auto it = meshes_.find(name); it != meshes_.end()) {
         return it->second;

@@ -55,6 +55,11 @@ class ModelCatalogue {
     // One variant's mesh for the piece, chosen by seed; null when none is listed or loads.
     std::shared_ptr<const Mesh> ModelFor(const std::string& folder, const std::string& piece,
                                          const std::string& proportion, size_t seed);
+    // One variant's mesh for a reactive prop of a room-file kind, chosen by seed: the variants of
+    // "<folder>/prop/<kind>", else of "prop/<kind>"; null when neither is listed or loads. The
+    // catalogue's fallbacks for unlisted pieces never apply: a prop keeps its own shapes.
+    std::shared_ptr<const Mesh> PropModelFor(const std::string& folder, const std::string& kind,
+                                             size_t seed);
     // A model by its file name without extension; null (reported once) when missing or bad.
     std::shared_ptr<const Mesh> Model(const std::string& name);
 

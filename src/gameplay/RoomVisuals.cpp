@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/resources.h"
 #include "world/OwnLook.h"
+#include "world/PropModel.h"
 #include "world/RoomDef.h"
 #include "world/WorldControl.h"
 
@@ -267,6 +268,32 @@ void RoomVisuals::Dress(RoomDef& room) {
         minX = any ? std::min(minX, lo.x) : lo.x;
         maxX = any ? std::max(maxX, hi.x) : hi.x;
         any = true;
+    }
+
+    // The reactive props: their model in place of the plain shapes, when the catalogue lists
+    // one, and a contact shadow under those that stand on the floor.
+    for (PropModel* look : root.GetComponentsInChildren<PropModel>(true)) {
+        ++index;
+        GameObject& node = look->gameObject();
+        auto mesh = catalogue_ ? catalogue_->PropModelFor(folder, look->kind,
+                                                          seed ^ (index * 0x9E3779B97F4A7C15ull))
+                               : nullptr;
+        if (mesh) {
+            for (Transform* shape : node.transform().Children()) {
+                shape->gameObject().SetActive(false);
+            }
+            GameObject& visual = scene.CreateGameObject("Model", &node.transform());
+            visual.SetLayer(node.Layer());
+            visual.transform().SetLocalScale(look->size);
+            visual.AddComponent<MeshRenderer>(mesh, model_);
+        }
+        const Vector3 foot = root.transform().InverseTransformPoint(node.transform().Position());
+        if (foot.y < 0.05f && foot.y > -0.05f) {
+            GameObject& shade = scene.CreateGameObject("Shadow", &root.transform());
+            shade.transform().SetLocalPosition({foot.x, 0.004f, foot.z});
+            shade.transform().SetLocalScale({look->size.x * 1.25f, 0.002f, look->size.z * 1.2f});
+            shade.AddComponent<MeshRenderer>(Mesh::Box(), shadow_);
+        }
     }
 
     // The dressing spans the room from its start to its end point (or its pieces, without them).

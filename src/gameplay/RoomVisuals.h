@@ -3,7 +3,9 @@
 //  - a model over each solid collider, chosen from the model catalogue by the collider's name
 //    and the room's world and stretched onto the collider (a plain box or cylinder when no
 //    model is listed or loads); the floor is a box with the world's shared floor material;
-//  - a soft contact shadow under each piece that stands on the floor;
+//  - a soft contact shadow under each piece and reactive prop that stands on the floor;
+//  - the model the catalogue lists for each reactive prop's kind in place of its plain shapes
+//    (see world/PropModel.h);
 //  - the world's dressing around the row of pieces: the House a wallpapered wall with skirting,
 //    a window, pictures, a rug and a lamp; the Park grass, a path, bushes, trees and lamps in
 //    depth layers behind; NYC a sidewalk with a kerb and the road, street lights, building

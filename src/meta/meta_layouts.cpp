@@ -1,9 +1,15 @@
 #include "meta/meta_layouts.h"
 
+#include <algorithm>
+
 #include "meta/Challenge.h"
 #include "meta/ChallengeChapter.h"
 #include "meta/ChallengesUI.h"
 #include "meta/ChapterReward.h"
+#include "meta/DailyChest.h"
+#include "meta/DailyChests.h"
+#include "meta/DailyTask.h"
+#include "meta/DailyTasksUI.h"
 #include "meta/DailyWeeklyRewardVFX.h"
 #include "meta/RefillLivesPopUp.h"
 #include "platform/container.h"
@@ -59,6 +65,7 @@ RefillLivesPopUp& BuildRefillLivesPopUp(Container& c, Transform* parent) {
     popup.refillLivesBackBtn = &back;
     Button& close =
         MakeButton(scene, "CloseButton", p, kTopRight, {-70, -70}, {100, 100}, "X", pal::kRed, 52);
+    SetIcon(close, "icons/close", 0.6f);
     Handle<RefillLivesPopUp> h(&popup);
     close.onClick.AddForever([h] {
         if (RefillLivesPopUp* r = h.Get()) {
@@ -181,6 +188,7 @@ ChallengesUI& BuildChallengesScreen(Container& c, Transform* menuContent,
     // The top bar: back, the title, the gems; then the lives header.
     screen.backBtn =
         &MakeButton(scene, "BackButton", t, kTopLeft, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
+    SetIcon(*screen.backBtn, "icons/back");
     Label(scene, "Title", t, kTopC, {-80, -110}, {480, 110}, "CHALLENGES", 64, pal::kGold);
     screen.gemsText = &GemCounter(scene, "Gems", t, kTopR, {-200, -110});
     screen.gemsRect = screen.gemsText->gameObject()
@@ -252,6 +260,277 @@ ChallengesUI& BuildChallengesScreen(Container& c, Transform* menuContent,
 
     GameObject& fly = Fill(scene, "RewardFlyIn", t);
     screen.flyingsGems = &fly.AddComponent<DailyWeeklyRewardVFX>();
+
+    root.SetActive(false);
+    return screen;
+}
+
+}  // namespace bh
+
+namespace bh {
+
+namespace {
+
+using namespace uikit;
+namespace pal = uikit::palette;
+
+constexpr Vector2 kTL{0, 1};
+constexpr Vector2 kT{0.5f, 1};
+constexpr Vector2 kC{0.5f, 0.5f};
+constexpr Vector2 kB{0.5f, 0};
+constexpr Vector2 kTR{1, 1};
+constexpr Vector2 kL{0, 0.5f};
+constexpr Vector2 kR{1, 0.5f};
+constexpr float kBarWidth = 820;
+constexpr Color kChestBrown{0.62f, 0.38f, 0.18f, 1};
+constexpr Color kChestLid{0.82f, 0.55f, 0.25f, 1};
+
+Image& FilledBar(Scene& scene, Transform* parent, const char* name, Vector2 anchor, Vector2 pos,
+                 Vector2 size, const Color& color) {
+    GameObject& back = Box(scene, name, parent, anchor, pos, size);
+    AddImage(back, Color{0.05f, 0.06f, 0.12f, 1}, "RoundedRect");
+    GameObject& fill = Box(scene, "Fill", &back.transform(), kC, {0, 0}, size - Vector2{12, 12});
+    Image& image = AddImage(fill, color, "White");
+    image.SetType(ImageType::Filled);
+    image.SetFillMethod(FillMethod::Horizontal);
+    image.SetFillOrigin(0);
+    image.SetFillAmount(0);
+    return image;
+}
+
+GameObject& BuildTaskRow(Container& c, Transform* parent) {
+    Scene& scene = c.GetScene();
+    GameObject& row = Box(scene, "Row", parent, kT, {0, 0}, {980, 180});
+    AddImage(row, Color{0.18f, 0.21f, 0.34f, 1}, "RoundedRect");
+    DailyTask& task = row.AddComponent<DailyTask>();
+    Transform* t = &row.transform();
+    task.taskDescriptionText = &Label(scene, "Description", t, kTL, {330, -50}, {600, 70}, "Task",
+                                      44, pal::kText, TextAnchor::MiddleLeft);
+    task.taskCompletionFillImage =
+        &FilledBar(scene, t, "Progress", kTL, {330, -125}, {600, 44}, pal::kGreen);
+    task.taskCounterText =
+        &Label(scene, "Counter", t, kTL, {330, -125}, {580, 44}, "0 / 1", 32, pal::kText);
+    GameObject& value = Box(scene, "Value", t, kR, {-300, 0}, {110, 80});
+    AddImage(value, pal::kGold, "Star");
+    task.taskValueText = &Label(scene, "Points", &value.transform(), kC, {0, -2}, {90, 60}, "10",
+                                34, Color{0.11f, 0.13f, 0.22f, 1});
+    task.taskValueRoot = &value;
+    task.changeTaskBtn = &MakeButton(scene, "SwapButton", t, kR, {-125, 0}, {210, 130}, "SWAP (AD)",
+                                     pal::kOrange, 34);
+    task.completeTaskBtn =
+        &MakeButton(scene, "ClaimButton", t, kR, {-125, 0}, {210, 130}, "CLAIM", pal::kGreen, 44);
+    task.rewardBtnRect = task.completeTaskBtn->GetComponent<RectTransform>();
+    GameObject& mark = Box(scene, "Claimed", &task.completeTaskBtn->gameObject().transform(), kC,
+                           {0, 0}, {210, 130});
+    AddImage(mark, pal::kGrey, "RoundedRect");
+    GameObject& check = Box(scene, "Check", &mark.transform(), kC, {0, 0}, {90, 90});
+    AddImage(check, pal::kGreen, "Check");
+    task.rewardedImage = mark.GetComponent<Image>();
+    mark.SetActive(false);
+    return row;
+}
+
+DailyChest& BuildChest(Scene& scene, Transform* parent, const DailyChestData& data, bool weekly,
+                       DailyTasksUI& screen) {
+    const float x = -kBarWidth / 2 + kBarWidth * std::clamp(data.unlockValue, 0.0f, 100.0f) / 100;
+    GameObject& self =
+        Box(scene, "Chest" + std::to_string(data.chestId), parent, kC, {x, 0}, {150, 150});
+    DailyChest& chest = self.AddComponent<DailyChest>();
+    chest.weeklyChest = weekly;
+    chest.dailyChestData = data;
+    chest.dailyTasksUI = &screen;
+    GameObject& canvas = Fill(scene, "Canvas", &self.transform());
+    chest.chestCanvas = &canvas;
+    Transform* t = &canvas.transform();
+    GameObject& glow = Box(scene, "Glow", t, kC, {0, 0}, {360, 360});
+    AddImage(glow, Color{1, 0.9f, 0.4f, 0.6f}, "SoftGlow");
+    glow.transform().SetLocalScale({0, 0, 0});
+    chest.vfxTr = &glow.transform();
+    // The face takes the taps; the images inside it pulse and wobble.
+    GameObject& face = Box(scene, "Button", t, kC, {0, 0}, {150, 150});
+    chest.button = &face.AddComponent<Button>();
+    chest.button->SetTargetGraphic(&AddImage(face, Color{1, 1, 1, 0.01f}, "White", true));
+    GameObject& body = Box(scene, "Body", &face.transform(), kC, {0, 0}, {130, 120});
+    chest.chestRect = &body.transform();
+    auto image = [&](const char* name, Vector2 pos, Vector2 size, const Color& color,
+                     const char* sprite) -> Image* {
+        GameObject& go = Box(scene, name, &body.transform(), kC, pos, size);
+        return &AddImage(go, color, sprite);
+    };
+    chest.chestImage = image("Chest", {0, -15}, {130, 80}, kChestBrown, "RoundedRect");
+    chest.chestImageCell = image("Lid", {0, 35}, {140, 40}, kChestLid, "RoundedRect");
+    chest.chestImageAnimated = image("ChestShine", {0, -15}, {130, 80}, pal::kGold, "RoundedRect");
+    chest.chestImageAnimatedCell =
+        image("LidShine", {0, 35}, {140, 40}, pal::kOrange, "RoundedRect");
+    chest.markImage = image("Opened", {0, -15}, {130, 80}, pal::kGrey, "RoundedRect");
+    chest.markImageCell = image("Mark", {0, 10}, {90, 90}, pal::kGreen, "Check");
+    GameObject& get = Box(scene, "Get", &face.transform(), kB, {0, -10}, {130, 56});
+    AddImage(get, pal::kGreen, "RoundedRect");
+    Label(scene, "Text", &get.transform(), kC, {0, 0}, {120, 50}, "OPEN", 32);
+    chest.getImage = &get;
+    Label(scene, "Reward", t, kB, {0, -22}, {160, 44}, "+" + std::to_string(data.reward), 34,
+          pal::kGem);
+    return chest;
+}
+
+DailyChests& BuildChestRow(Scene& scene, Transform* parent, const char* name,
+                           const std::vector<DailyChestData>& chests, bool weekly,
+                           DailyTasksUI& screen) {
+    GameObject& row = Box(scene, name, parent, kT, {0, -480}, {kBarWidth, 160});
+    DailyChests& component = row.AddComponent<DailyChests>();
+    for (const DailyChestData& data : chests) {
+        component.chests.push_back(&BuildChest(scene, &row.transform(), data, weekly, screen));
+    }
+    return component;
+}
+
+// One tab: the reset countdown, the bar with the points star at its start, the list of rows.
+GameObject& BuildTaskTab(Scene& scene, Transform* parent, const char* name, Text*& timer,
+                         Image*& bar, Transform*& rows, RectTransform** points) {
+    GameObject& tab = Fill(scene, name, parent);
+    Transform* t = &tab.transform();
+    timer = &Label(scene, "Timer", t, kT, {0, -335}, {800, 60}, "Reset timer 0:00:00", 40,
+                   pal::kShadowText);
+    bar = &FilledBar(scene, t, "Bar", kT, {0, -480}, {kBarWidth, 56}, pal::kGold);
+    if (points) {
+        GameObject& star = Box(scene, "Points", t, kT, {-kBarWidth / 2 - 70, -480}, {90, 90});
+        AddImage(star, pal::kGold, "Star");
+        *points = star.GetComponent<RectTransform>();
+    }
+    GameObject& list = Box(scene, "List", t, kT, {0, -650}, {1000, 1200});
+    list.GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    GameObject& holder = Box(scene, "Rows", &list.transform(), kT, {0, 0}, {1000, 1200});
+    holder.GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    VerticalLayoutGroup& layout = holder.AddComponent<VerticalLayoutGroup>();
+    layout.spacing = 12;
+    layout.childAlignment = TextAnchor::UpperCenter;
+    rows = &holder.transform();
+    return tab;
+}
+
+}  // namespace
+
+void RegisterTaskTemplates(Container& container) {
+    container.RegisterTemplate(DailyTasksUI::kRowTemplate, BuildTaskRow);
+}
+
+DailyTasksUI& BuildDailyTasksScreen(Container& c, Transform* menuContent,
+                                    const DailyTasksContent& content) {
+    Scene& scene = c.GetScene();
+    GameObject& self = Fill(scene, "DailyTasksUI", menuContent);
+    DailyTasksUI& screen = self.AddComponent<DailyTasksUI>();
+    c.BindInstance<IDailyTasksScreen>(screen);
+    screen.SetContent(content);
+
+    GameObject& root = Fill(scene, "Root", &self.transform());
+    AddImage(root, Color{0.07f, 0.08f, 0.16f, 0.97f}, "White", true);
+    screen.root = &root;
+    Transform* t = &root.transform();
+
+    screen.backBtn =
+        &MakeButton(scene, "BackButton", t, kTL, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
+    SetIcon(*screen.backBtn, "icons/back");
+    Label(scene, "Title", t, kT, {-80, -110}, {480, 110}, "TASKS", 64, pal::kGold);
+    screen.gemsText = &GemCounter(scene, "Gems", t, kTR, {-200, -110});
+    screen.gemsRect = screen.gemsText->gameObject()
+                          .transform()
+                          .Parent()
+                          ->gameObject()
+                          .GetComponent<RectTransform>();
+
+    auto tab = [&](const char* name, float x, const char* caption, Image*& panel, Text*& text,
+                   GameObject*& badge, Transform*& pulse) {
+        Button& b = MakeButton(scene, name, t, kT, {x, -240}, {440, 110}, caption, pal::kGrey, 52);
+        panel = b.gameObject().GetComponent<Image>();
+        text = Caption(b);
+        badge = &Badge(scene, "Badge", &b.gameObject().transform());
+        pulse = &badge->transform();
+        return &b;
+    };
+    screen.dailyBtn = tab("DailyTab", -230, "DAILY", screen.dailyBtnPanel, screen.dailyBtnText,
+                          screen.dailyTasksNotificationIcon, screen.dailyNotificationRect);
+    screen.weeklyBtn = tab("WeeklyTab", 230, "WEEKLY", screen.weeklyBtnPanel, screen.weeklyBtnText,
+                           screen.weeklyTasksNotificationIcon, screen.weeklyNotificationRect);
+
+    GameObject& daily =
+        BuildTaskTab(scene, t, "Daily", screen.dailiesTimerText, screen.dailyCompletionFillImage,
+                     screen.dailyTasksTr, &screen.pointsRect);
+    screen.dailyTasksUI = &daily;
+    screen.dailyTasksList =
+        daily.transform().Find("List") ? &daily.transform().Find("List")->gameObject() : nullptr;
+    GameObject& weekly =
+        BuildTaskTab(scene, t, "Weekly", screen.weekliesTimerText, screen.weeklyCompletionFillImage,
+                     screen.weeklyTasksTr, nullptr);
+    screen.weeklyTasksUI = &weekly;
+    screen.weekliesTimerText->gameObject().SetActive(false);
+    weekly.SetActive(false);
+
+    // The day's set fully claimed: the rays, the message and the offer of a second set.
+    GameObject& done = Box(scene, "AllDone", &daily.transform(), kT, {0, -1000}, {960, 760});
+    AddImage(done, pal::kPanel, "RoundedRect");
+    GameObject& rays = Box(scene, "Lights", &done.transform(), kC, {0, 80}, {700, 700});
+    AddImage(rays, Color{1, 0.9f, 0.5f, 0.25f}, "SoftGlow");
+    screen.backgroundLightsTr = &rays.transform();
+    Label(scene, "Title", &done.transform(), kT, {0, -110}, {900, 100}, "ALL TASKS DONE!", 72,
+          pal::kGold);
+    Label(scene, "Text", &done.transform(), kC, {0, 40}, {860, 140},
+          "Watch a video for five more tasks today, 40 gems each.", 44);
+    screen.getNewDailiesBtn = &MakeButton(scene, "GetNewDailiesButton", &done.transform(), kB,
+                                          {0, 140}, {560, 150}, "NEW TASKS (AD)", pal::kGreen, 52);
+    screen.getNewDailiesBtnBackground = screen.getNewDailiesBtn->GetComponent<Image>();
+    screen.allDailyTasksCompleteUI = &done;
+    done.SetActive(false);
+
+    screen.dailyChests =
+        &BuildChestRow(scene, t, "DailyChests", content.chests.dailyChests, false, screen);
+    screen.weeklyChests =
+        &BuildChestRow(scene, t, "WeeklyChests", content.chests.weeklyChests, true, screen);
+
+    // The first visit's explanation of the weekly tasks.
+    GameObject& popup = Fill(scene, "FirstTasksPopUp", t);
+    AddImage(popup, pal::kDim, "White", true);
+    GameObject& card = Box(scene, "Card", &popup.transform(), kC, {0, 0}, {900, 1000});
+    AddImage(card, pal::kPanel, "RoundedRect", true);
+    GameObject& popupRays = Box(scene, "Lights", &card.transform(), kC, {0, 60}, {760, 760});
+    AddImage(popupRays, Color{1, 0.9f, 0.5f, 0.25f}, "SoftGlow");
+    screen.backgroundLightsPopUpTr = &popupRays.transform();
+    Label(scene, "Title", &card.transform(), kT, {0, -110}, {860, 110}, "DAILY & WEEKLY TASKS", 64,
+          pal::kGold);
+    Label(scene, "Text", &card.transform(), kC, {0, 60}, {800, 420},
+          "Play to complete tasks and claim them to fill the bars. Full bars open chests of "
+          "gems. Daily tasks change every day at 12:00; your first weekly tasks stay until you "
+          "finish them all.",
+          44);
+    screen.closePopUpBtn = &MakeButton(scene, "CloseButton", &card.transform(), kB, {0, 110},
+                                       {460, 140}, "GOT IT", pal::kGreen, 60);
+    screen.firstTasksPopUp = &popup;
+    popup.SetActive(false);
+
+    // The chest's reward: a tap anywhere closes it.
+    GameObject& reward = Fill(scene, "ChestReward", t);
+    Image& dim = AddImage(reward, pal::kDim, "White", true);
+    screen.chestRewardUI = &reward.AddComponent<Button>();
+    screen.chestRewardUI->SetTargetGraphic(&dim);
+    GameObject& rewardCard = Box(scene, "Card", &reward.transform(), kC, {0, 0}, {760, 560});
+    AddImage(rewardCard, pal::kPanel, "RoundedRect");
+    // The chest's gems leave from the card's place; the card itself is laid out only once it
+    // shows, which is the moment they leave, so they start from a mark that is always there.
+    GameObject& from = Box(scene, "ChestRewardFrom", t, kC, {0, 0}, {10, 10});
+    from.transform().SetSiblingIndex(0);
+    screen.defaultRect = from.GetComponent<RectTransform>();
+    Label(scene, "Title", &rewardCard.transform(), kT, {0, -90}, {700, 100}, "CHEST OPENED!", 64,
+          pal::kGold);
+    screen.chestRewardText = &Label(scene, "Gems", &rewardCard.transform(), kC, {0, 0}, {600, 150},
+                                    "+0", 110, pal::kGem);
+    Label(scene, "Hint", &rewardCard.transform(), kB, {0, 70}, {600, 60}, "TAP TO CLOSE", 36,
+          pal::kShadowText);
+    reward.SetActive(false);
+
+    // The fly-ins, over everything.
+    for (int i = 0; i < 3; ++i) {
+        GameObject& fly = Fill(scene, "RewardFlyIn" + std::to_string(i + 1), t);
+        screen.dailyWeeklyRewardVfxes.push_back(&fly.AddComponent<DailyWeeklyRewardVFX>());
+    }
 
     root.SetActive(false);
     return screen;

@@ -1,6 +1,9 @@
 // The layouts of the meta screens that are scene panels rather than windows of the screen stack,
 // made with the UI toolkit in the 1080 x 1920 reference space: the refill-lives popup, the
-// challenges screen (inside the main menu) with its chapter template and prize popup.
+// challenges screen (inside the main menu) with its chapter template and prize popup, and the
+// tasks screen (inside the main menu) with its row template, chests and popups
+// (".../Content/DailyTasksUI/Root/Daily/List/Rows/<kind>/ClaimButton", ".../Root/DailyChests/
+// Chest1/Canvas/Button", ".../Root/FirstTasksPopUp/Card/CloseButton", ".../Root/ChestReward").
 //
 // Rules: each panel is one root object named after its component ("RefillLivesPopUp",
 // "ChallengesUI"), so scripts and the bot reach controls by path
@@ -15,6 +18,8 @@ namespace bh {
 
 class ChallengesUI;
 class Container;
+class DailyTasksUI;
+struct DailyTasksContent;
 class RefillLivesPopUp;
 struct BottlesSettings;
 class Transform;
@@ -33,5 +38,12 @@ void RegisterChallengeTemplates(Container& container);
 // the main menu's IChallengesScreen.
 ChallengesUI& BuildChallengesScreen(Container& container, Transform* menuContent,
                                     const ChallengesContent& content);
+
+// Registers the task row template ("Tasks/Row").
+void RegisterTaskTemplates(Container& container);
+// The tasks screen under the main menu's content ("DailyTasksUI"), closed, with its chests built
+// from the content; it is bound as the main menu's IDailyTasksScreen.
+DailyTasksUI& BuildDailyTasksScreen(Container& container, Transform* menuContent,
+                                    const DailyTasksContent& content);
 
 }  // namespace bh

@@ -137,7 +137,8 @@ Sprite Make(std::string_view name, bool& known) {
                 return Mathf::Clamp01(t) * Mathf::Clamp01(t);
             },
             true);
-    } else if (name == "Star" || name == "Triangle" || name == "Diamond" || name == "Arrow") {
+    } else if (name == "Star" || name == "Triangle" || name == "TriangleDown" ||
+               name == "Diamond" || name == "Arrow") {
         std::vector<Vector2> pts;
         const float n = 128;
         if (name == "Star") {
@@ -148,6 +149,8 @@ Sprite Make(std::string_view name, bool& known) {
             }
         } else if (name == "Triangle") {
             pts = {{4, 8}, {124, 8}, {64, 120}};
+        } else if (name == "TriangleDown") {
+            pts = {{4, 120}, {64, 8}, {124, 120}};
         } else if (name == "Diamond") {
             pts = {{64, 4}, {124, 80}, {100, 120}, {28, 120}, {4, 80}};
         } else {

@@ -39,6 +39,7 @@ constexpr float kLightsDegreesPerSecond = -5.0f;
 
 void GameOverUI::Construct(Container& container) {
     WindowUI::Construct(container);
+    container_ = &container;
     gameManager_ = container.TryResolve<GameManager>();
     gamePlayControl_ = container.TryResolve<GamePlayControl>();
     gameDataService_ = container.TryResolve<IGameDataService>();
@@ -59,6 +60,20 @@ void GameOverUI::Construct(Container& container) {
     if (!analytics_) {
         analytics_ = &IScreensAnalytics::Null();
     }
+}
+
+ILeaderboardScreen* GameOverUI::Leaderboard() {
+    if (!leaderboard_ && container_) {
+        leaderboard_ = container_->TryResolve<ILeaderboardScreen>();
+    }
+    return leaderboard_;
+}
+
+ILeaderboardNotifications* GameOverUI::LeaderboardNotes() {
+    if (!leaderboardNotes_ && container_) {
+        leaderboardNotes_ = container_->TryResolve<ILeaderboardNotifications>();
+    }
+    return leaderboardNotes_;
 }
 
 void GameOverUI::OnAwake() {
@@ -219,6 +234,9 @@ void GameOverUI::OnShowBegin() {
                                                  " <color=white>LOCATION</color>");
                     }
                 }
+                if (ILeaderboardScreen* board = Leaderboard()) {
+                    board->Update2And3Position();
+                }
             } else if (mode == GameMode::TowerJump) {
                 const bool offerStar = IsRewardActive() && GameManager::TowerJumpStars < 3;
                 uikit::SetActive(getStarBtn, offerStar);
@@ -255,6 +273,9 @@ void GameOverUI::OnShowBegin() {
                 uikit::SetActive(&failReasonText->gameObject(), true);
             }
         }
+        if (ILeaderboardScreen* board = Leaderboard()) {
+            board->Update8And10Position();
+        }
         analytics_->LevelFailed();
     }
 
@@ -276,10 +297,14 @@ void GameOverUI::OnShowBegin() {
             if (endlessTravelledDistance) {
                 endlessTravelledDistance->SetText(std::to_string(int(std::floor(d))) + " m");
             }
+            if (ILeaderboardScreen* board = Leaderboard()) {
+                board->EndlessRunFinished(endless.EndlessModeRecord(), d);
+            }
             if (endless.IsNewEndlessRecord(d)) {
                 header("NEW RECORD!");
-                if (endless.PlayerPositionWhenLeft() != 1 && leaderboardNotes_) {
-                    leaderboardNotes_->PrepareLeaderboard12hNotification("leaderboard_12h");
+                if (ILeaderboardNotifications* notes = LeaderboardNotes();
+                    notes && endless.PlayerPositionWhenLeft() != 1) {
+                    notes->PrepareLeaderboard12hNotification("leaderboard_12h");
                 }
             } else {
                 header("COMPLETED");
@@ -289,10 +314,15 @@ void GameOverUI::OnShowBegin() {
                 }
                 uikit::SetActive(personalBestObj, true);
             }
-            gameDataService_->GameModesService().SetModePlayed(GameMode::Endless);
         }
         if (GamePlayUI* hud = GamePlayUI::Instance()) {
             hud->SetZeroHealth();
+        }
+        if (gameDataService_) {
+            gameDataService_->GameModesService().SetModePlayed(GameMode::Endless);
+        }
+        if (ILeaderboardScreen* board = Leaderboard()) {
+            board->Update5And9Position();
         }
     } else {
         int earned = 0;
@@ -445,8 +475,12 @@ void GameOverUI::OnScreenClick() {
     const int level = LevelAfterAttempt();
     const GameMode mode = GameManager::CurrentGameMode();
     const std::string placement = Placement();
-    // The leaderboard of a lost endless run opens with the leaderboard screen (later); the run
-    // goes on to a new one below.
+    // After an endless run the leaderboard opens over what follows (a new run, below).
+    if (mode == GameMode::Endless) {
+        if (ILeaderboardScreen* board = Leaderboard()) {
+            board->OpenAfterEndlessRun();
+        }
+    }
     if (needToShowChallengePopup_) {
         const auto* shown =
             gameDataService_ ? &gameDataService_->ChallengeService().ChallengesShown() : nullptr;
@@ -515,6 +549,9 @@ void GameOverUI::OnSkipBtnClicked() {
         if (world_) {
             world_->SetCurrentWorldProgressLevel(
                 AddSaturated(world_->CurrentWorldProgressLevel(), 1));
+        }
+        if (ILeaderboardScreen* board = Leaderboard()) {
+            board->Update5And10Position();
         }
     }
     const int level = LevelAfterAttempt();

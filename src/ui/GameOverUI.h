@@ -16,6 +16,8 @@
 //    shows what it has.
 //  - Rewarded offers go through the ads seam (none loaded: the buttons stay hidden).
 //  - A challenge lost by a fall or a fire shows no limit reason.
+//  - Every attempt feeds the weekly leaderboard (its opponents grow after a won regular level, a
+//    loss, a skip and an endless run); the continuation after an endless run opens the board.
 #pragma once
 
 #include <string>
@@ -37,6 +39,7 @@ class IGameplayAds;
 class IPreferenceStore;
 class IChallengeLives;
 class ILeaderboardNotifications;
+class ILeaderboardScreen;
 class IScreensAnalytics;
 class IScreensServices;
 class Random;
@@ -133,6 +136,10 @@ class GameOverUI : public WindowUI {
 
   private:
     int LevelAfterAttempt() const;
+    // The leaderboard and its reminders, looked up when first needed (they may be bound after
+    // this window).
+    ILeaderboardScreen* Leaderboard();
+    ILeaderboardNotifications* LeaderboardNotes();
     std::string Placement() const;
     void Continue(const std::string& placement);
     bool TowerJumpPopupDue(int level) const;
@@ -152,6 +159,8 @@ class GameOverUI : public WindowUI {
     IScreensServices* services_ = nullptr;
     IChallengeLives* lives_ = nullptr;
     ILeaderboardNotifications* leaderboardNotes_ = nullptr;
+    ILeaderboardScreen* leaderboard_ = nullptr;
+    Container* container_ = nullptr;
     WorldControl* world_ = nullptr;
     Random* random_ = nullptr;
     ScopedConnection gemsConn_;

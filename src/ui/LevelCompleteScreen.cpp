@@ -399,8 +399,9 @@ GameObject& BuildLevelCompleteScreen(Container& c, Transform* parent,
                               {560, 80}, "", 60, pal::kPanel);
     GameObject& video =
         Box(scene, "VideoIcon", &reward.gameObject().transform(), {1, 1}, {-30, -30}, {110, 70});
-    AddImage(video, pal::kRed);
-    Label(scene, "Text", &video.transform(), kCentre, {0, 0}, {110, 70}, "AD", 40);
+    AddImage(video, pal::kRed, "RoundedRect");
+    GameObject& videoSign = Box(scene, "Icon", &video.transform(), kCentre, {0, 2}, {64, 64});
+    AddImage(videoSign, Color::White(), "icons/video");
 
     Button& noThanks = MakeButton(scene, "NoThanksButton", p, kBottom, {0, 420}, {460, 120},
                                   "NO THANKS", pal::kGrey, 46);

@@ -42,6 +42,8 @@ void MainMenuUI::Construct(Container& container) {
         services_ = &IScreensServices::Null();
     }
     challenges_ = container.TryResolve<IChallengesScreen>();
+    dailies_ = container.TryResolve<IDailyTasksScreen>();
+    leaderboard_ = container.TryResolve<ILeaderboardScreen>();
 }
 
 void MainMenuUI::OnAwake() {
@@ -133,10 +135,15 @@ void MainMenuUI::OnShowBegin() {
     if (gameDataService_ && gameDataService_->EndlessMode().EndlessModePlayed()) {
         UnlockLeaderboard();
     }
+    if (leaderboard_ && leaderboard_->IsRewardReady()) {
+        ToggleLeaderboardNotification(true);
+    }
 }
 
 void MainMenuUI::Update() {
-    // The leaderboard's reward comes with the leaderboard screen; until then none waits.
+    if (leaderboard_ && leaderboard_->IsRewardReady()) {
+        ToggleLeaderboardNotification(true);
+    }
 }
 
 bool MainMenuUI::ConsentGiven() const {
@@ -170,7 +177,11 @@ void MainMenuUI::OnDailiesBtnClicked() {
     if (!ConsentGiven()) {
         return;
     }
-    TogglePanel(Panel::DailyTasks, true);
+    if (dailies_) {
+        dailies_->Toggle(true);
+    } else {
+        TogglePanel(Panel::DailyTasks, true);
+    }
     ToggleSettingsBtn(false);
 }
 
@@ -207,7 +218,11 @@ void MainMenuUI::OnGameModesBtnClicked() {
 
 void MainMenuUI::OnLeaderboardBtnClicked() {
     if (gameDataService_ && gameDataService_->EndlessMode().EndlessModePlayed()) {
-        TogglePanel(Panel::Leaderboard, true);
+        if (leaderboard_) {
+            leaderboard_->Toggle(true);
+        } else {
+            TogglePanel(Panel::Leaderboard, true);
+        }
     }
 }
 
@@ -510,6 +525,12 @@ bool MainMenuUI::IsPanelOpen(Panel panel) const {
 
 bool MainMenuUI::ClosePanel() {
     if (challenges_ && challenges_->CloseTop()) {
+        return true;
+    }
+    if (dailies_ && dailies_->CloseTop()) {
+        return true;
+    }
+    if (leaderboard_ && leaderboard_->CloseTop()) {
         return true;
     }
     for (int i = 0; i < kPanelCount; ++i) {

@@ -8,9 +8,11 @@
 //    consent and world buttons act at once (so does the backdrop tap that starts a level).
 //  - Game modes also waits until one second after the scene was loaded; the leaderboard only
 //    opens once an endless run was played.
-//  - The challenges button opens the challenges screen (a panel inside the menu) when the game
-//    has one; the daily-task, game-mode and leaderboard screens of later work open as
-//    placeholder panels inside the menu that say what they are; Back (or Escape) closes them.
+//  - The challenges, daily-task and leaderboard buttons open their screens (panels inside the
+//    menu) when the game has them; the game-mode screen of later work opens as a placeholder
+//    panel inside the menu that says what it is; Back (or Escape) closes them.
+//  - The leaderboard badge is on while the leaderboard reports a weekly reward as due (checked
+//    at every showing and every frame, also while the menu is hidden).
 //  - Badges switch one frame after they are asked to. The gem label follows every change of the
 //    gem total. "tower_jump_unlock" (15) and "endless_unlock" (25) are written when absent.
 //  - Instance is the live menu. Main thread only.
@@ -32,6 +34,8 @@ class IGameDataService;
 class IPreferenceStore;
 class Graphic;
 class IChallengesScreen;
+class IDailyTasksScreen;
+class ILeaderboardScreen;
 class Image;
 class IScreensServices;
 class SettingsPanel;
@@ -144,6 +148,8 @@ class MainMenuUI : public WindowUI {
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
     IChallengesScreen* challenges_ = nullptr;
+    IDailyTasksScreen* dailies_ = nullptr;
+    ILeaderboardScreen* leaderboard_ = nullptr;
     WorldControl* world_ = nullptr;
     RoutineHandle remoteWait_;
     Vector2 defaultChallengesBtnPosition_;

@@ -317,6 +317,7 @@ GameObject& BuildShopScreen(Container& c, Transform* parent, const BottlesSettin
                               "FREE +100 GEMS", pal::kPurple, 48);
     Button& back = MakeButton(scene, "BackButton", p, kTopLeft, {110, -130}, {170, 100}, "BACK",
                               pal::kGrey, 40);
+    SetIcon(back, "icons/back", 0.8f);
     Transform* gemsBlock = gems.gameObject().transform().Parent();
     FlyingsGems& gemsFx = BuildFlyingGems(scene, p, &gift.gameObject(),
                                           gemsBlock ? &gemsBlock->gameObject() : &gems.gameObject(),

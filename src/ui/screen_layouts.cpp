@@ -254,8 +254,10 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
     const char* names[MainMenuUI::kPanelCount] = {"DailyTasksPanel", "ChallengesPanel",
                                                   "GameModesPanel", "LeaderboardPanel"};
     for (int i = 0; i < MainMenuUI::kPanelCount; ++i) {
-        if (MainMenuUI::Panel(i) == MainMenuUI::Panel::Challenges && content.menuPanels) {
-            continue;  // the challenges screen itself comes with the meta panels
+        if ((MainMenuUI::Panel(i) == MainMenuUI::Panel::Challenges ||
+             MainMenuUI::Panel(i) == MainMenuUI::Panel::Leaderboard) &&
+            content.menuPanels) {
+            continue;  // the challenges screen and the leaderboard come with the meta panels
         }
         Button* back = nullptr;
         menu.panels[size_t(i)] = &PlaceholderPanel(scene, t, names[i], titles[i], back);
@@ -305,13 +307,13 @@ GameObject& BuildHud(Container& c, Transform* parent) {
     hud.labelB = levelCircle("Next", 370, pal::kGrey);
     GameObject& towerIcon =
         Box(scene, "TowerJumpIcon", &progress.transform(), kCentre, {-370, 80}, {60, 60});
-    AddImage(towerIcon, pal::kGold, "Triangle");
+    AddImage(towerIcon, Color::White(), "icons/tower");
     towerIcon.SetActive(false);
     hud.towerJumpIcon = &towerIcon;
 
     // Challenges and boss levels: the id, the timer and the jumps.
     GameObject& challengeIcon = Box(scene, "ChallengeIcon", t, kTop, {-330, -130}, {80, 80});
-    AddImage(challengeIcon, pal::kRed, "Star");
+    AddImage(challengeIcon, Color::White(), "icons/challenges");
     hud.challengeIcon = &challengeIcon;
     hud.challengeIdText =
         &Label(scene, "ChallengeId", t, kTop, {40, -130}, {620, 100}, "CHALLENGE #1", 64);
@@ -390,7 +392,8 @@ GameObject& BuildSecondChance(Container& c, Transform* parent) {
     w.counterText =
         &Label(scene, "Counter", &ring.transform(), kCentre, {0, 0}, {300, 200}, "3", 170);
     Button& revive = MakeButton(scene, "ReviveButton", &offer.transform(), kBottom, {0, 110},
-                                {640, 190}, "REVIVE  (AD)", pal::kGreen, 72);
+                                {640, 190}, "REVIVE", pal::kGreen, 72);
+    VideoMark(revive);
     Bind(revive, w, &SecondChanceScreen::OnSecondChanceClick);
     Button& noThanks = MakeButton(scene, "NoThanksButton", t, kBottom, {0, 260}, {520, 140},
                                   "NO THANKS", pal::kGrey, 56);
@@ -484,11 +487,13 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
     }
 
     Button& reward = MakeButton(scene, "RewardButton", t, kBottom, {0, 620}, {680, 180},
-                                "+100 GEMS  (AD)", pal::kOrange, 64);
+                                "+100 GEMS", pal::kOrange, 64);
+    VideoMark(reward);
     w.btnReward = &reward.gameObject();
     Bind(reward, w, &GameOverUI::OnRewardCollect);
-    Button& star = MakeButton(scene, "GetStarButton", t, kBottom, {0, 620}, {680, 180},
-                              "+1 STAR  (AD)", pal::kOrange, 64);
+    Button& star = MakeButton(scene, "GetStarButton", t, kBottom, {0, 620}, {680, 180}, "+1 STAR",
+                              pal::kOrange, 64);
+    VideoMark(star);
     w.getStarBtn = &star.gameObject();
     Bind(star, w, &GameOverUI::OnGetStarBtnClicked);
 
@@ -556,6 +561,7 @@ GameObject& BuildGameOver(Container& c, Transform* parent, const ScreenContent& 
     Bind(modeLater, w, &GameOverUI::OnMaybeLaterGameModeBtnClicked);
     Button& back = MakeButton(scene, "BackButton", modeCard, kTopLeft, {90, -60}, {120, 90}, "BACK",
                               pal::kGrey, 32);
+    SetIcon(back, "icons/back", 0.8f);
     Bind(back, w, &GameOverUI::OnMaybeLaterBtnClicked);
     // The extra gems fly from the reward button to the gem total, over everything else.
     w.flyingGems = &BuildFlyingGems(scene, t, &reward.gameObject(), &total,

@@ -111,6 +111,15 @@ Image& SetIcon(Button& button, std::string sprite, float share) {
     return image;
 }
 
+GameObject& VideoMark(Button& button) {
+    GameObject& go = button.gameObject();
+    const float side = std::min(go.GetComponent<RectTransform>()->SizeDelta().y * 0.6f, 110.0f);
+    GameObject& icon = Box(go.GetScene(), "VideoIcon", &go.transform(), {1, 0.5f},
+                           {-side * 0.8f, 4}, {side, side});
+    AddImage(icon, Color::White(), "icons/video");
+    return icon;
+}
+
 GameObject& Badge(Scene& scene, std::string name, Transform* parent) {
     GameObject& go = Box(scene, std::move(name), parent, {1, 1}, {-8, -8}, {64, 64});
     AddImage(go, Color::White(), "icons/badge");

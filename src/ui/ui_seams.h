@@ -51,4 +51,38 @@ class IChallengesScreen {
     virtual bool CloseTop() = 0;
 };
 
+// The daily-tasks screen as the main menu opens it: its button and Back.
+class IDailyTasksScreen {
+  public:
+    virtual ~IDailyTasksScreen() = default;
+    virtual void Toggle(bool on) = 0;
+    virtual bool IsOpen() const = 0;
+    // Closes the screen's popup, else the screen; false when it was not open.
+    virtual bool CloseTop() = 0;
+};
+
+// The weekly leaderboard as the main menu and the game-over screen use it: its button, its
+// badge rule and Back; the opponents' growth after each kind of attempt; the endless run that
+// feeds it.
+class ILeaderboardScreen {
+  public:
+    virtual ~ILeaderboardScreen() = default;
+    virtual void Toggle(bool on) = 0;
+    virtual bool IsOpen() const = 0;
+    // A weekly reward is due.
+    virtual bool IsRewardReady() = 0;
+    // Closes the reward panel, else the board; false when it was not open.
+    virtual bool CloseTop() = 0;
+    // After a won regular level, a lost attempt, a skip, an endless run.
+    virtual void Update2And3Position() = 0;
+    virtual void Update8And10Position() = 0;
+    virtual void Update5And10Position() = 0;
+    virtual void Update5And9Position() = 0;
+    // An endless run ended: the week's record before it and the run's distance.
+    virtual void EndlessRunFinished(float recordBefore, float distance) = 0;
+    // The continuation after an endless run: the board opens over what follows with its arrow,
+    // and the run has been used.
+    virtual void OpenAfterEndlessRun() = 0;
+};
+
 }  // namespace bh

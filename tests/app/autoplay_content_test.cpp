@@ -43,6 +43,7 @@ class ContentRun {
             AutoplayOptions o = bot->Options();
             o.visitChallenges = false;
             o.visitShop = false;
+            o.visitTasks = false;
             bot->SetOptions(o);
         }
         EXPECT_EQ(error, "");

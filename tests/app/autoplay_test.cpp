@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "app/answered_consent.h"
 #include "app/autoplay/AutoplayBot.h"
@@ -259,6 +261,75 @@ TEST(AutoplayFlightModelTest, FiledBoxesPredictAsTestingEveryBox) {
         landings += a.outcome == FlightResult::Outcome::Landed ? 1 : 0;
     }
     EXPECT_GT(landings, 0);  // the table of kicks reaches surfaces, not only the floor
+}
+
+// A flight with a later tap, resumed from the shared flight before it, ends exactly as its own
+// prediction from the start does: over plain boxes, a tilted one and props that carry state
+// from frame to frame (a bounce, a relaunching zone, a fan, a finish).
+TEST(AutoplayFlightModelTest, BranchedFlightsPredictAsWholeFlights) {
+    std::vector<FlatBox> boxes = {Box(-3, 30, -1, 0, true),
+                                  Box(-0.8f, 0.8f, 0, 0.8f),
+                                  Box(1.0f, 2.0f, 0, 0.8f),
+                                  Box(2.6f, 3.4f, 0, 1.2f),
+                                  Box(4.0f, 5.0f, 0, 0.5f),
+                                  Box(5.5f, 6.5f, 0.8f, 3.0f),
+                                  Box(8.0f, 9.0f, 0, 2.0f, false, true)};
+    boxes[3].cosA = std::cos(0.3f);  // tilted: its bounds are wider than its sides
+    boxes[3].sinA = std::sin(0.3f);
+    boxes[4].effect = FlatBox::Effect::Relaunch;
+    boxes[5].trigger = true;
+    boxes[5].effect = FlatBox::Effect::Fan;
+    boxes[5].fanX = 5.0f;
+    boxes[5].fanReach = 3.0f;
+    boxes[5].fanPower = 20.0f;
+    FlatBox zone = Box(2.0f, 2.6f, 1.5f, 2.5f);
+    zone.trigger = true;
+    zone.effect = FlatBox::Effect::RelaunchZone;
+    boxes.push_back(zone);
+    FlightModel model;
+    model.SetBoxes(boxes);
+    FlightParams params;
+    const FlightState standing = FlightModel::StandingAt(0, 0.8f, params);
+    struct Start {
+        const char* what;
+        FlightState state;
+        std::vector<int> taps;
+    };
+    FlightState flying = standing;
+    flying.inAir = true;
+    flying.jumps = 1;
+    flying.velocity = params.firstKick;
+    flying.pendingAccel = -params.gravity;
+    flying.framesSinceKick = 2;
+    const Start starts[] = {{"standing, kicked at once", standing, {1}},
+                            {"standing, kicked later", standing, {4}},
+                            {"flying", flying, {}}};
+    std::set<FlightResult::Outcome> outcomes;
+    for (const Start& start : starts) {
+        const FlightBranches branches(model, start.state, params, start.taps);
+        for (int at = 0; at <= FlightModel::kMaxFrames + 2; ++at) {
+            if (at && !start.taps.empty() && at <= start.taps.back()) {
+                continue;
+            }
+            std::vector<int> taps = start.taps;
+            if (at) {
+                taps.push_back(at);
+            }
+            const FlightResult whole = model.Predict(start.state, params, taps);
+            const FlightResult branched = branches.With(at);
+            SCOPED_TRACE(std::string(start.what) + ", tap at " + std::to_string(at));
+            EXPECT_EQ(branched.outcome, whole.outcome);
+            EXPECT_EQ(branched.frames, whole.frames);
+            EXPECT_EQ(branched.position, whole.position);
+            EXPECT_EQ(branched.surface, whole.surface);
+            EXPECT_EQ(branched.tilt, whole.tilt);
+            EXPECT_EQ(branched.margin, whole.margin);
+            EXPECT_EQ(branched.reason, whole.reason);
+            outcomes.insert(whole.outcome);
+        }
+    }
+    // The table reaches landings, crashes and the finish, not one outcome only.
+    EXPECT_GE(outcomes.size(), 3u);
 }
 
 // After a lost attempt the bot avoids the kick that lost, while the layout offers another one.

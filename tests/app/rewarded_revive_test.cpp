@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/ad_network_controller.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/game_app.h"
 #include "app/startup_flows.h"
 #include "app/startup_world.h"
@@ -33,6 +34,12 @@ class ReviveRun {
         app_->Events().SetObserver(
             [this](const std::string& line) { lines_.push_back(json::parse(line)); });
         EXPECT_EQ(app_->Init(), "");
+        // The revive is what is looked at: the bot goes from level to level without visits.
+        if (AutoplayBot* bot = app_->Autoplay()) {
+            AutoplayOptions o = bot->Options();
+            o.visitTasks = false;
+            bot->SetOptions(o);
+        }
     }
     ~ReviveRun() { app_->Shutdown("test"); }
 

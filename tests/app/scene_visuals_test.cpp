@@ -34,6 +34,7 @@
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "world/OwnLook.h"
+#include "world/PropModel.h"
 #include "world/WorldControl.h"
 
 namespace bh {
@@ -250,6 +251,7 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
         {11, "park", "Park", "Lawn"},
         {16, "nyc", "NYC", "Kerb"},
     };
+    size_t props = 0;
     for (const Case& c : cases) {
         w.World().SetCurrentProgressCheats(c.progress);
         w.Frames(3);
@@ -277,6 +279,20 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
             for (auto* r : room.GetComponentsInChildren<MeshRenderer>()) {
                 shadows += r->gameObject().Name() == "Shadow" ? 1 : 0;
             }
+            // A reactive prop draws its kind's model in place of its plain shapes.
+            for (PropModel* look : room.GetComponentsInChildren<PropModel>(true)) {
+                const std::string what = templateName + ": " + look->kind;
+                Transform* model = look->transform().Find("Model");
+                ASSERT_TRUE(model) << what << " has no model";
+                auto* r = model->gameObject().GetComponent<MeshRenderer>();
+                ASSERT_TRUE(r && r->GetMesh()) << what;
+                EXPECT_EQ(r->GetMesh()->Name().rfind("models/", 0), 0u) << what;
+                for (Transform* shape : look->transform().Children()) {
+                    EXPECT_EQ(shape == model, shape->gameObject().ActiveSelf())
+                        << what << ": " << shape->gameObject().Name();
+                }
+                ++props;
+            }
         }
         EXPECT_GT(models, 0u) << c.name;
         EXPECT_GT(shadows, 0u) << c.name << ": no contact shadow under the furniture";
@@ -288,6 +304,7 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
         EXPECT_EQ(visuals->FloorMaterial(c.folder)->GetMainColor(), sets[index].floorColor)
             << c.name;
     }
+    EXPECT_GT(props, 0u) << "no reactive prop in the worlds' first levels";
     EXPECT_NE(&w.Manager().levelColors.ColorsFor("Park"), &w.Manager().levelColors.configColors);
     EXPECT_EQ(&w.Manager().levelColors.ColorsFor("House"), &w.Manager().levelColors.configColors);
 }

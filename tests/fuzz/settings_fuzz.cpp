@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bh::NotificationsSettings::FromJson(*json, "Notifications.json", errors);
     bh::RewardMultiplierSettings::FromJson(*json, "RewardMultiplierSettings.json", errors);
     bh::LevelsSettings::FromJson(*json, "LevelsSettings.json", errors);
+    bh::LeaderboardSettings::FromJson(*json, "Leaderboard.json", errors);
     if (json->is_object()) {
         for (const auto& [name, recipe] : json->items()) {
             try {

@@ -102,6 +102,20 @@ TEST_F(GameCatalogueTest, LooksUpByWorldThenNameThenProportionThenFallback) {
               catalogue.ModelFor("house", "sofa", "", 1));
 }
 
+TEST_F(GameCatalogueTest, PropsTakeOnlyTheModelsListedForTheirKind) {
+    // A listed kind gets one of its variants, the same for the same seed.
+    const auto lamp = catalogue.PropModelFor("house", "roomLamp", 3);
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp, catalogue.PropModelFor("house", "roomLamp", 3));
+    EXPECT_NE(catalogue.PropModelFor("house", "roomLamp", 0),
+              catalogue.PropModelFor("house", "roomLamp", 1));
+    EXPECT_TRUE(catalogue.PropModelFor("park", "parkMushroom.stem", 0));
+    // An unlisted kind keeps its own shapes: the pieces' fallbacks ("*") never dress a prop.
+    ASSERT_TRUE(catalogue.Variants("house", "roomLamp"));
+    EXPECT_FALSE(catalogue.PropModelFor("house", "noSuchProp", 0));
+    EXPECT_FALSE(catalogue.PropModelFor("nyc", "", 0));
+}
+
 TEST_F(GameCatalogueTest, EveryPieceOfEveryRoomHasItsOwnModelAndEveryModelLoads) {
     test::LogCapture logs;
     ModelCatalogue fresh(resources);

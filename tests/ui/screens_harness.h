@@ -75,7 +75,10 @@ class FakeAds : public IGameplayAds {
 };
 
 struct ScreensHarness : ::testing::Test {
-    ScreensHarness() {
+    ScreensHarness() : ScreensHarness(nullptr) {}
+    // `beforeBuild` runs once the container holds the harness's services and before the scene
+    // is built (a fixture sets the clock or binds content there).
+    explicit ScreensHarness(const std::function<void(ScreensHarness&)>& beforeBuild) {
         GameManager::ResetStatics();
         GamePlayUI::ResetStatics();
         UIManager::reviveScreen = false;
@@ -89,6 +92,9 @@ struct ScreensHarness : ::testing::Test {
         container.BindInstance<EventLog>(events);
         container.BindInstance<IGameplayAds>(ads);
         RegisterTestRooms(container, resources);
+        if (beforeBuild) {
+            beforeBuild(*this);
+        }
         game = std::make_unique<GameScene>(
             GameSceneDeps{&engine, &container, prefs.get(), &clock, &resources, &events});
         game->Build();

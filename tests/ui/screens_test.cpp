@@ -163,8 +163,7 @@ TEST_F(ScreenStack, LaterScreensOpenAsPlaceholdersAndCloseWithBack) {
         const char* button;
         const char* panel;
         const char* title;
-    } cases[] = {{"DailiesButton", "DailyTasksPanel", "DAILY TASKS"},
-                 {"GameModesButton", "GameModesPanel", "GAME MODES"}};
+    } cases[] = {{"GameModesButton", "GameModesPanel", "GAME MODES"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Click(kMenu + "/" + c.button)) << c.button;
         const std::string panel = kMenu + "/" + c.panel;

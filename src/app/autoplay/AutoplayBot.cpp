@@ -1,7 +1,9 @@
 #include "app/autoplay/AutoplayBot.h"
 
 #include "app/autoplay/AutoplayChallenges.h"
+#include "app/autoplay/AutoplayLeaderboard.h"
 #include "app/autoplay/AutoplayShop.h"
+#include "app/autoplay/AutoplayTasks.h"
 
 #include <cmath>
 #include <optional>
@@ -107,9 +109,11 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
-    // The shop visit comes first: the screen handler would close the shop with Back.
+    // The tasks and shop visits come first: the screen handler would close the shop with Back.
+    handlers_.push_back(std::make_unique<AutoplayTasksHandler>());
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
+    handlers_.push_back(std::make_unique<AutoplayLeaderboardHandler>());
     handlers_.push_back(std::make_unique<AutoplayChallengesHandler>());
     handlers_.push_back(std::make_unique<AutoplayKickHandler>());
 }

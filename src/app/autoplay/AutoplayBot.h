@@ -8,12 +8,13 @@
 //  - Runs in LateUpdate, after the bottle's frame update; a tap queued there is delivered at the
 //    start of the next frame, which is the frame the flight model calls 1.
 //  - Handlers are asked in order each frame; the first that owns the situation acts (or waits)
-//    and the rest are skipped. The window handler comes first and answers every window listed
+//    and the rest are skipped. The tasks and shop visits (AutoplayTasks.h, AutoplayShop.h)
+//    come first, from the main menu; then the window handler answers every window listed
 //    in AutoplayScreenButtons (the one place for the game's windows: privacy window, consent
 //    layer, and the main menu, level-end screens and ad offers as they arrive); then the
-//    challenges handler (AutoplayChallenges.h) visits the challenges screen; then the kick
-//    handler plays. A situation a button table cannot express gets a handler of its own in
-//    front (AddHandlerFront).
+//    leaderboard handler (AutoplayLeaderboard.h) and the challenges handler
+//    (AutoplayChallenges.h) visit their screens; then the kick handler plays. A situation a button
+//    table cannot express gets a handler of its own in front (AddHandlerFront).
 //  - The second chance is taken with its rewarded ad (unless the options decline it) and the ad
 //    is watched to the end; the game-over screen's rewarded offers are passed over.
 //  - Main thread only; nothing outlives the component (connections are members).
@@ -46,6 +47,8 @@ struct AutoplayOptions {
     bool declineSecondChance = false;  // answer the second chance with its decline button
     bool visitChallenges = true;       // play the challenges when one waits
     bool visitShop = true;             // buy a random skin in the shop when the gems cover one
+    bool visitTasks = true;            // claim tasks and open chests on the tasks screen
+    bool visitLeaderboard = true;      // look at the weekly leaderboard and take its reward
 };
 
 // What the bot is given besides the container: the physics world it checks landings against

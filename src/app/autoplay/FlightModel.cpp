@@ -147,9 +147,13 @@ constexpr size_t kMaxColumns = 1 << 14;
 void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
     boxes_ = std::move(boxes);
     allBoxes_.clear();
+    extents_.clear();
     for (size_t i = 0; i < boxes_.size(); ++i) {
-        boxes_[i].id = int(i);
+        FlatBox& box = boxes_[i];
+        box.id = int(i);
         allBoxes_.push_back(int(i));
+        const float c = std::fabs(box.cosA), sn = std::fabs(box.sinA);
+        extents_.push_back({box.half.x * c + box.half.y * sn, box.half.x * sn + box.half.y * c});
     }
     columns_.clear();
     if (boxes_.empty()) {
@@ -177,7 +181,7 @@ void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
     }
 }
 
-const std::vector<int>* FlightModel::CandidatesAt(float x) const {
+inline const std::vector<int>* FlightModel::CandidatesAt(float x) const {
     if (columns_.empty()) {
         return &allBoxes_;
     }
@@ -331,212 +335,272 @@ FlightState FlightModel::StandingAt(float x, float baseY, const FlightParams& pa
 
 FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& params,
                                   const std::vector<int>& kickFrames) const {
-    FlightState s = start;
-    FlightResult result;
+    Run run;
+    run.s = start;
+    return Finish(run, params, kickFrames, 0);
+}
+
+FlightResult FlightModel::Finish(Run& run, const FlightParams& params, const std::vector<int>& taps,
+                                 size_t next) const {
+    while (run.frame < kMaxFrames) {
+        const bool tap = next < taps.size() && taps[next] == run.frame + 1;
+        if (tap) {
+            ++next;
+        }
+        if (Step(run, params, tap)) {
+            return run.result;
+        }
+    }
+    run.result.outcome = FlightResult::Outcome::Timeout;
+    return run.result;
+}
+
+bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
+    FlightState& s = run.s;
+    FlightResult& result = run.result;
+    const int frame = ++run.frame;
     const float hw = params.halfWidth + kBottleMargin;
     const float hh = params.halfHeight + kBottleMargin;
-    size_t nextKick = 0;
-    // Frames since a kick made in this prediction (the flip table's index), -1 before one.
-    int flipStep = -1;
-    const std::vector<float>* flip = nullptr;
-    // Props: a relaunch waiting for the next frame, the trigger zones the bottle is inside, the
-    // teleports used and the fan that tracks the bottle.
-    bool relaunch = false;
-    std::vector<int> inside, used;
-    const FlatBox* fan = nullptr;
     auto contains = [](const std::vector<int>& ids, int id) {
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     };
-    for (int frame = 1; frame <= kMaxFrames; ++frame) {
-        // Input: a tap kicks (the bottle's own rules for the number of kicks in the air); a prop's
-        // relaunch is a kick after the jumps were reset.
-        const bool tap = nextKick < kickFrames.size() && kickFrames[nextKick] == frame;
-        if (tap) {
-            ++nextKick;
-        }
-        if (relaunch) {
-            s.jumps = 0;
-        }
-        if (tap || relaunch) {
-            relaunch = false;
-            const bool stuck = s.velocity.x * s.velocity.x + s.velocity.y * s.velocity.y < 0.0001f;
-            if (s.jumps < params.flips || (s.inAir && stuck)) {
-                const Vector2 v = s.jumps + 1 == 1 ? params.firstKick : params.secondKick;
-                s.velocity = v;
-                s.jumpTimer = 0;
-                s.jumpHalfTime =
-                    params.gravity != 0 ? params.overshoot * std::fabs(v.y / params.gravity) : 0;
-                float a = std::fmod(s.angle, 360.0f);
-                if (a < 0) {
-                    a += 360.0f;
-                }
-                s.startAngle = a;
-                s.finishAngle = 360.0f - a;
-                if (s.finishAngle < 90.0f || s.inAir) {
-                    s.finishAngle += 360.0f;
-                }
-                s.inAir = true;
-                ++s.jumps;
-                s.framesSinceKick = 0;
-                flipStep = 0;
-                flip = &FlipProgress(s.jumpHalfTime, params.speedKoeff);
+    // Input: a tap kicks (the bottle's own rules for the number of kicks in the air); a prop's
+    // relaunch is a kick after the jumps were reset.
+    if (run.relaunch) {
+        s.jumps = 0;
+    }
+    if (tap || run.relaunch) {
+        run.relaunch = false;
+        const bool stuck = s.velocity.x * s.velocity.x + s.velocity.y * s.velocity.y < 0.0001f;
+        if (s.jumps < params.flips || (s.inAir && stuck)) {
+            const Vector2 v = s.jumps + 1 == 1 ? params.firstKick : params.secondKick;
+            s.velocity = v;
+            s.jumpTimer = 0;
+            s.jumpHalfTime =
+                params.gravity != 0 ? params.overshoot * std::fabs(v.y / params.gravity) : 0;
+            float a = std::fmod(s.angle, 360.0f);
+            if (a < 0) {
+                a += 360.0f;
             }
-        }
-        // A fan that tracks the bottle pushes it during the step (its FixedUpdate).
-        if (fan) {
-            const float k = 1.0f - (s.position.x - fan->fanX) / fan->fanReach;
-            if (k < 0) {
-                fan = nullptr;
-            } else {
-                s.velocity.x += fan->fanPower * std::min(k, 1.0f) * kDt;
+            s.startAngle = a;
+            s.finishAngle = 360.0f - a;
+            if (s.finishAngle < 90.0f || s.inAir) {
+                s.finishAngle += 360.0f;
             }
-        }
-        // The physics step.
-        const Vector2 before = s.position;
-        const float angleBefore = s.angle;
-        s.velocity.y += s.pendingAccel * kDt;
-        s.position = s.position + s.velocity * kDt;
-        s.angle = s.pendingAngle;
-        ++s.framesSinceKick;
-
-        // Contacts after the step: a finish volume wins, anything else ends the flight.
-        const float rad = -s.angle * Mathf::Deg2Rad;
-        const Rect bottle{s.position, {hw, hh}, std::cos(rad), std::sin(rad)};
-        const FlatBox* hit = nullptr;
-        float deepest = kPenetrationSlop;
-        bool won = false;
-        std::vector<std::pair<const FlatBox*, bool>> zoneHits;
-        for (int index : *CandidatesAt(s.position.x)) {
-            const FlatBox& box = boxes_[size_t(index)];
-            const float dx = std::fabs(box.centre.x - s.position.x);
-            if (dx > box.half.x + box.half.y + 1.0f) {
-                continue;
-            }
-            const float depth = Penetration(bottle, RectOf(box));
-            if (box.goal) {
-                won = won || depth > 0;
-            } else if (box.trigger) {
-                zoneHits.push_back({&box, depth > 0});
-            } else if (depth > deepest) {
-                deepest = depth;
-                hit = &box;
-            }
-        }
-        result.frames = frame;
-        result.position = s.position;
-        if (won) {
-            result.outcome = FlightResult::Outcome::Win;
-            return result;
-        }
-        // Trigger zones: entries and exits after the step.
-        bool teleported = false;
-        for (const auto& [zone, in] : zoneHits) {
-            const bool was = contains(inside, zone->id);
-            if (!in) {
-                if (was) {
-                    std::erase(inside, zone->id);
-                    if (fan == zone) {
-                        fan = nullptr;
-                    }
-                }
-                continue;
-            }
-            if (was) {
-                continue;
-            }
-            inside.push_back(zone->id);
-            switch (zone->effect) {
-                case FlatBox::Effect::Avoid:
-                    result.outcome = FlightResult::Outcome::Crash;
-                    result.reason = "hazard";
-                    return result;
-                case FlatBox::Effect::RelaunchZone:
-                    relaunch = true;
-                    break;
-                case FlatBox::Effect::Teleport:
-                    if (!teleported && !contains(used, zone->id)) {
-                        used.push_back(zone->id);
-                        s.position = zone->target;
-                        teleported = true;
-                    }
-                    break;
-                case FlatBox::Effect::Fan:
-                    fan = zone;
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (teleported) {
-            inside.clear();
-            fan = nullptr;
-            hit = nullptr;
-        }
-        if (hit && hit->effect == FlatBox::Effect::Avoid) {
-            result.outcome = FlightResult::Outcome::Crash;
-            result.reason = "hazard";
-            return result;
-        }
-        if (hit) {
-            result.outcome = FlightResult::Outcome::Crash;
-            if (hit->ground) {
-                result.reason = "ground";
-                return result;
-            }
-            const float radBefore = -angleBefore * Mathf::Deg2Rad;
-            const Rect was{before, {hw, hh}, std::cos(radBefore), std::sin(radBefore)};
-            const float baseBefore = before.y - Extent(was, 0, 1) + kBottleMargin;
-            const bool fromAbove = hit->NearlyLevel() && baseBefore >= hit->TopY() - kTopTolerance;
-            if (!fromAbove) {
-                result.reason = "side";
-                return result;
-            }
-            if (hit->effect == FlatBox::Effect::Relaunch) {
-                // It bounces: the bottle stands on the top for the contact, then is kicked.
-                s.position.y = hit->TopY() + params.halfHeight;
-                s.velocity = {0, 0};
-                s.inAir = false;
-                relaunch = true;
-                s.pendingAccel = -kGroundGravity;
-                s.pendingAngle = s.angle;
-                continue;
-            }
-            if (s.framesSinceKick < 3) {
-                result.reason = "early";
-                return result;
-            }
-            result.outcome = FlightResult::Outcome::Landed;
-            result.surface = hit->id;
-            result.tilt = Tilt(s.angle);
-            result.margin = std::min(s.position.x - hit->MinX(), hit->MaxX() - s.position.x);
-            result.position = {s.position.x, hit->TopY() + params.halfHeight};
-            return result;
-        }
-        if (s.position.y < -1.0f) {
-            result.outcome = FlightResult::Outcome::Crash;
-            result.reason = "fell";
-            return result;
-        }
-        // The bottle's frame update: its own gravity, the speed cap and the flip.
-        if (s.inAir) {
-            s.pendingAccel = -params.gravity;
-            const float cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
-            s.velocity.y = std::min(s.velocity.y, cap);
-            if (flip && size_t(flipStep) < flip->size()) {
-                // Bit for bit what FlipAngle gives: start + finish * progress.
-                s.pendingAngle = s.startAngle + s.finishAngle * (*flip)[size_t(flipStep)];
-                ++flipStep;
-            } else {
-                s.pendingAngle = BottleControl::FlipAngle(s.startAngle, s.finishAngle, s.jumpTimer,
-                                                          s.jumpHalfTime, params.speedKoeff);
-            }
-            s.jumpTimer = std::min(s.jumpTimer + kDt, s.jumpHalfTime);
-        } else {
-            s.pendingAccel = -kGroundGravity;
+            s.inAir = true;
+            ++s.jumps;
+            s.framesSinceKick = 0;
+            run.flipStep = 0;
+            run.flip = &FlipProgress(s.jumpHalfTime, params.speedKoeff);
         }
     }
-    result.outcome = FlightResult::Outcome::Timeout;
-    return result;
+    // A fan that tracks the bottle pushes it during the step (its FixedUpdate).
+    if (const FlatBox* fan = run.fan) {
+        const float k = 1.0f - (s.position.x - fan->fanX) / fan->fanReach;
+        if (k < 0) {
+            run.fan = nullptr;
+        } else {
+            s.velocity.x += fan->fanPower * std::min(k, 1.0f) * kDt;
+        }
+    }
+    // The physics step.
+    const Vector2 before = s.position;
+    const float angleBefore = s.angle;
+    s.velocity.y += s.pendingAccel * kDt;
+    s.position = s.position + s.velocity * kDt;
+    s.angle = s.pendingAngle;
+    ++s.framesSinceKick;
+
+    // Contacts after the step: a finish volume wins, anything else ends the flight. The bottle's
+    // rectangle and bounds are worked out once a box is near enough to need them; a solid box
+    // clear of the bounds by more than kClear cannot reach the penetration that counts as a
+    // contact, so the exact test is not needed.
+    constexpr float kClear = 1e-3f;
+    Rect bottle{};
+    float bottleX = 0, bottleY = 0;
+    bool bottleReady = false;
+    const FlatBox* hit = nullptr;
+    float deepest = kPenetrationSlop;
+    bool won = false;
+    std::vector<std::pair<const FlatBox*, bool>> zoneHits;
+    for (int index : *CandidatesAt(s.position.x)) {
+        const FlatBox& box = boxes_[size_t(index)];
+        const float dx = std::fabs(box.centre.x - s.position.x);
+        if (dx > box.half.x + box.half.y + 1.0f) {
+            continue;
+        }
+        if (!bottleReady) {
+            const float rad = -s.angle * Mathf::Deg2Rad;
+            bottle = {s.position, {hw, hh}, std::cos(rad), std::sin(rad)};
+            bottleX = hw * std::fabs(bottle.cosA) + hh * std::fabs(bottle.sinA) + kClear;
+            bottleY = hw * std::fabs(bottle.sinA) + hh * std::fabs(bottle.cosA) + kClear;
+            bottleReady = true;
+        }
+        if (!box.goal && !box.trigger) {
+            const Vector2 extent = extents_[size_t(index)];
+            if (dx > bottleX + extent.x ||
+                std::fabs(box.centre.y - s.position.y) > bottleY + extent.y) {
+                continue;
+            }
+        }
+        const float depth = Penetration(bottle, RectOf(box));
+        if (box.goal) {
+            won = won || depth > 0;
+        } else if (box.trigger) {
+            zoneHits.push_back({&box, depth > 0});
+        } else if (depth > deepest) {
+            deepest = depth;
+            hit = &box;
+        }
+    }
+    result.frames = frame;
+    result.position = s.position;
+    if (won) {
+        result.outcome = FlightResult::Outcome::Win;
+        return true;
+    }
+    // Trigger zones: entries and exits after the step.
+    bool teleported = false;
+    for (const auto& [zone, in] : zoneHits) {
+        const bool was = contains(run.inside, zone->id);
+        if (!in) {
+            if (was) {
+                std::erase(run.inside, zone->id);
+                if (run.fan == zone) {
+                    run.fan = nullptr;
+                }
+            }
+            continue;
+        }
+        if (was) {
+            continue;
+        }
+        run.inside.push_back(zone->id);
+        switch (zone->effect) {
+            case FlatBox::Effect::Avoid:
+                result.outcome = FlightResult::Outcome::Crash;
+                result.reason = "hazard";
+                return true;
+            case FlatBox::Effect::RelaunchZone:
+                run.relaunch = true;
+                break;
+            case FlatBox::Effect::Teleport:
+                if (!teleported && !contains(run.used, zone->id)) {
+                    run.used.push_back(zone->id);
+                    s.position = zone->target;
+                    teleported = true;
+                }
+                break;
+            case FlatBox::Effect::Fan:
+                run.fan = zone;
+                break;
+            default:
+                break;
+        }
+    }
+    if (teleported) {
+        run.inside.clear();
+        run.fan = nullptr;
+        hit = nullptr;
+    }
+    if (hit && hit->effect == FlatBox::Effect::Avoid) {
+        result.outcome = FlightResult::Outcome::Crash;
+        result.reason = "hazard";
+        return true;
+    }
+    if (hit) {
+        result.outcome = FlightResult::Outcome::Crash;
+        if (hit->ground) {
+            result.reason = "ground";
+            return true;
+        }
+        const float radBefore = -angleBefore * Mathf::Deg2Rad;
+        const Rect was{before, {hw, hh}, std::cos(radBefore), std::sin(radBefore)};
+        const float baseBefore = before.y - Extent(was, 0, 1) + kBottleMargin;
+        const bool fromAbove = hit->NearlyLevel() && baseBefore >= hit->TopY() - kTopTolerance;
+        if (!fromAbove) {
+            result.reason = "side";
+            return true;
+        }
+        if (hit->effect == FlatBox::Effect::Relaunch) {
+            // It bounces: the bottle stands on the top for the contact, then is kicked.
+            s.position.y = hit->TopY() + params.halfHeight;
+            s.velocity = {0, 0};
+            s.inAir = false;
+            run.relaunch = true;
+            s.pendingAccel = -kGroundGravity;
+            s.pendingAngle = s.angle;
+            return false;
+        }
+        if (s.framesSinceKick < 3) {
+            result.reason = "early";
+            return true;
+        }
+        result.outcome = FlightResult::Outcome::Landed;
+        result.surface = hit->id;
+        result.tilt = Tilt(s.angle);
+        result.margin = std::min(s.position.x - hit->MinX(), hit->MaxX() - s.position.x);
+        result.position = {s.position.x, hit->TopY() + params.halfHeight};
+        return true;
+    }
+    if (s.position.y < -1.0f) {
+        result.outcome = FlightResult::Outcome::Crash;
+        result.reason = "fell";
+        return true;
+    }
+    // The bottle's frame update: its own gravity, the speed cap and the flip.
+    if (s.inAir) {
+        s.pendingAccel = -params.gravity;
+        const float cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
+        s.velocity.y = std::min(s.velocity.y, cap);
+        if (run.flip && size_t(run.flipStep) < run.flip->size()) {
+            // Bit for bit what FlipAngle gives: start + finish * progress.
+            s.pendingAngle = s.startAngle + s.finishAngle * (*run.flip)[size_t(run.flipStep)];
+            ++run.flipStep;
+        } else {
+            s.pendingAngle = BottleControl::FlipAngle(s.startAngle, s.finishAngle, s.jumpTimer,
+                                                      s.jumpHalfTime, params.speedKoeff);
+        }
+        s.jumpTimer = std::min(s.jumpTimer + kDt, s.jumpHalfTime);
+    } else {
+        s.pendingAccel = -kGroundGravity;
+    }
+    return false;
+}
+
+FlightBranches::FlightBranches(const FlightModel& model, const FlightState& start,
+                               const FlightParams& params, std::vector<int> taps)
+    : model_(model), params_(params), taps_(std::move(taps)) {
+    FlightModel::Run run;
+    run.s = start;
+    size_t next = 0;
+    before_.reserve(FlightModel::kMaxFrames);
+    while (run.frame < FlightModel::kMaxFrames) {
+        before_.push_back(run);
+        const bool tap = next < taps_.size() && taps_[next] == run.frame + 1;
+        if (tap) {
+            ++next;
+        }
+        if (model_.Step(run, params_, tap)) {
+            base_ = run.result;
+            return;
+        }
+    }
+    run.result.outcome = FlightResult::Outcome::Timeout;
+    base_ = run.result;
+}
+
+FlightResult FlightBranches::With(int at) const {
+    // A tap after the flight has ended changes nothing.
+    if (at <= 0 || size_t(at) > before_.size()) {
+        return base_;
+    }
+    FlightModel::Run run = before_[size_t(at) - 1];
+    const auto next = size_t(std::upper_bound(taps_.begin(), taps_.end(), at) - taps_.begin());
+    if (model_.Step(run, params_, true)) {
+        return run.result;
+    }
+    return model_.Finish(run, params_, taps_, next);
 }
 
 }  // namespace bh

@@ -14,8 +14,10 @@
 //    count on that).
 //  - Main thread only; Capture reads live components and must run again after a rebuild.
 //  - Cost: a predicted frame tests only the boxes filed under the bottle's 1 m column (in
-//    snapshot order, so the outcome is that of testing them all), and the flip's progress after
-//    a kick is read from a table worked out once per kick speed.
+//    snapshot order, so the outcome is that of testing them all), a solid box whose bounds are
+//    clear of the bottle's is passed over without the exact test, and the flip's progress after
+//    a kick is read from a table worked out once per kick speed. Flights that differ only by a
+//    later tap (FlightBranches) share the frames before it.
 #pragma once
 
 #include <cstdint>
@@ -121,6 +123,27 @@ class FlightModel {
                          const std::vector<int>& kickFrames) const;
 
   private:
+    friend class FlightBranches;
+    // A prediction under way: the bottle and the props between two frames.
+    struct Run {
+        FlightState s;
+        FlightResult result;
+        int frame = 0;      // frames predicted so far
+        int flipStep = -1;  // frames since a kick made in this prediction, -1 before one
+        const std::vector<float>* flip = nullptr;
+        // A relaunch waiting for the next frame, the trigger zones the bottle is inside, the
+        // teleports used and the fan that tracks the bottle.
+        bool relaunch = false;
+        std::vector<int> inside, used;
+        const FlatBox* fan = nullptr;
+    };
+    // Predicts the next frame (with a tap processed in it when `tap`); true when the flight
+    // ended in it (run.result says how).
+    bool Step(Run& run, const FlightParams& params, bool tap) const;
+    // Runs to the end of the flight, with taps at the frames of `taps` from index `next` on.
+    FlightResult Finish(Run& run, const FlightParams& params, const std::vector<int>& taps,
+                        size_t next) const;
+
     // The flip's progress (0 to 1) at each frame after a kick with this flip duration.
     struct FlipTable {
         float duration = 0;
@@ -132,6 +155,8 @@ class FlightModel {
     const std::vector<int>* CandidatesAt(float x) const;
 
     std::vector<FlatBox> boxes_;
+    // Per box: half its extent along x and y (the bounds of its rotated rectangle).
+    std::vector<Vector2> extents_;
     float minX_ = 0, maxX_ = 0;
     // Boxes by 1 m column of x: a box is filed in every column within its reach (plus one on
     // each side); empty when the snapshot is too wide to file.
@@ -139,6 +164,25 @@ class FlightModel {
     std::vector<std::vector<int>> columns_;
     std::vector<int> allBoxes_;
     mutable std::vector<FlipTable> flipTables_;
+};
+
+// The flights from one start with the same first taps and one tap more at a later frame of
+// choice: With(at) is Predict(start, params, taps + {at}) (at 0: no tap more). The flight with
+// the first taps alone is predicted once, and each other flight only from its own tap on.
+class FlightBranches {
+  public:
+    FlightBranches(const FlightModel& model, const FlightState& start, const FlightParams& params,
+                   std::vector<int> taps);
+    // `at` is 0 or after the last of the first taps.
+    FlightResult With(int at) const;
+
+  private:
+    const FlightModel& model_;
+    FlightParams params_;
+    std::vector<int> taps_;
+    // The prediction as it stood before each frame of the flight with the first taps alone.
+    std::vector<FlightModel::Run> before_;
+    FlightResult base_;
 };
 
 }  // namespace bh

@@ -1,6 +1,7 @@
 #include "app/autoplay/KickPlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace bh {
@@ -35,7 +36,7 @@ float KickPlanner::Score(const FlightResult& r, float startX, int depth) {
     }
     // A landing the bottle cannot stand on (centre off the surface, nothing under it on the
     // real colliders) is as bad as a crash, however good the flights after it would be.
-    if (r.margin < kMinMargin || (check_ && !check_(r))) {
+    if (r.margin < kMinMargin || !Confirmed(r)) {
         return kCrashScore * 0.5f + progress;
     }
     float score = progress * 10.0f;
@@ -58,6 +59,19 @@ float KickPlanner::Score(const FlightResult& r, float startX, int depth) {
     return score;
 }
 
+bool KickPlanner::Confirmed(const FlightResult& landing) {
+    if (!check_) {
+        return true;
+    }
+    const uint64_t key = uint64_t(std::bit_cast<uint32_t>(landing.position.x)) << 32 |
+                         std::bit_cast<uint32_t>(landing.position.y);
+    auto [it, fresh] = confirmed_.try_emplace(key, false);
+    if (fresh) {
+        it->second = check_(landing);
+    }
+    return it->second;
+}
+
 float KickPlanner::BestFromStanding(const FlightResult& landing, int depth) {
     const std::pair<int, int> key{landing.surface, int(std::lround(landing.position.x * 20.0f))};
     if (auto it = standingMemo_.find(key); it != standingMemo_.end()) {
@@ -66,13 +80,10 @@ float KickPlanner::BestFromStanding(const FlightResult& landing, int depth) {
     const FlightState s = FlightModel::StandingAt(landing.position.x,
                                                   landing.position.y - params_.halfHeight, params_);
     float best = kCrashScore * 2;
+    const FlightBranches flights(model_, s, params_, {1});
     for (int second = 0; second <= kLastSecondKick;
          second = second == 0 ? kFirstSecondKick : second + kLookAheadStep) {
-        std::vector<int> taps{1};
-        if (second) {
-            taps.push_back(1 + second);
-        }
-        const FlightResult r = model_.Predict(s, params_, taps);
+        const FlightResult r = flights.With(second ? 1 + second : 0);
         best = std::max(best, Score(r, s.position.x, depth));
         if (best >= kWinScore * 0.5f) {
             break;
@@ -85,13 +96,10 @@ float KickPlanner::BestFromStanding(const FlightResult& landing, int depth) {
 KickPlan KickPlanner::PlanFromGround(const FlightState& state, const std::set<long>& banned) {
     KickPlan best;
     best.score = -kBannedPenalty * 4;
+    const FlightBranches flights(model_, state, params_, {1});
     for (int second = 0; second <= kLastSecondKick;
          second = second == 0 ? kFirstSecondKick : second + 1) {
-        std::vector<int> taps{1};
-        if (second) {
-            taps.push_back(1 + second);
-        }
-        const FlightResult r = model_.Predict(state, params_, taps);
+        const FlightResult r = flights.With(second ? 1 + second : 0);
         float score = Score(r, state.position.x, 2);
         if (banned.count(BanKey(state.position.x, second))) {
             score -= kBannedPenalty;
@@ -106,12 +114,9 @@ KickPlan KickPlanner::PlanFromGround(const FlightState& state, const std::set<lo
 KickPlan KickPlanner::PlanInAir(const FlightState& state, const std::function<bool(int)>& banned) {
     KickPlan best;
     best.score = -kBannedPenalty * 4;
+    const FlightBranches flights(model_, state, params_, {});
     for (int at = 0; at <= kLastSecondKick; ++at) {
-        std::vector<int> taps;
-        if (at) {
-            taps.push_back(at);
-        }
-        const FlightResult r = model_.Predict(state, params_, taps);
+        const FlightResult r = flights.With(at);
         float score = Score(r, state.position.x, 2);
         if (banned && banned(at)) {
             score -= kBannedPenalty;

@@ -10,9 +10,11 @@
 // landing check the caller hands in.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "app/autoplay/FlightModel.h"
@@ -27,7 +29,8 @@ struct KickPlan {
 
 class KickPlanner {
   public:
-    // Confirms a predicted landing on the real colliders (true when it holds).
+    // Confirms a predicted landing on the real colliders (true when it holds). It may read only
+    // the landing's position: it is asked once per position a plan meets.
     using LandingCheck = std::function<bool(const FlightResult&)>;
 
     static constexpr int kFirstSecondKick = 3;
@@ -56,7 +59,11 @@ class KickPlanner {
     const FlightModel& model_;
     FlightParams params_;
     LandingCheck check_;
+    bool Confirmed(const FlightResult& landing);
+
     std::map<std::pair<int, int>, float> standingMemo_;
+    // The landing check's answers by position (the bits of x and y).
+    std::unordered_map<uint64_t, bool> confirmed_;
 };
 
 }  // namespace bh

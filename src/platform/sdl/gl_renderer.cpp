@@ -4,6 +4,7 @@
 
 #include <stb_image_write.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/log.h"
@@ -12,12 +13,14 @@ namespace bh {
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+// The mesh shaders' source; each program is built from it with SURFACE set to one surface kind
+// (or UNLIT), so a fragment runs only its own kind's code: the software rasteriser would
+// otherwise pay for every kind's branch on every pixel.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aSurface;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -27,7 +30,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out vec4 vColor;
-flat out int vSurface;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -37,7 +39,6 @@ void main() {
     uv = vec2(c * uv.x - s * uv.y, s * uv.x + c * uv.y) + vec2(0.5);
     vUv = uv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
-    vSurface = int(aSurface + 0.5);
     gl_Position = uViewProj * w;
 }
 )";
@@ -45,16 +46,14 @@ void main() {
 // Soft lighting: a hemisphere ambient (sky above, a warmer bounce below), wrapped diffuse from
 // the sun, point lights, and a darkening of upright faces near the floor they stand on. The
 // surface kind of a model's faces adds its look: wood grain, fabric weave, metal shine, grass
-// blades; emissive faces (lamp shades, lit windows) ignore the light.
-const char* kMeshFs = R"(#version 330 core
+// blades; emissive faces (lamp shades, lit windows) and unlit materials ignore the light.
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 in vec4 vColor;
-flat in int vSurface;
 uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -69,40 +68,40 @@ float Hash(vec3 p) {
 void main() {
     vec4 base = texture(uTex, vUv) * uColor * vColor;
     vec3 rgb = base.rgb;
-    if (uLit == 1 && vSurface != 5) {
-        vec3 n = normalize(vNormal);
-        vec3 p = vWorld;
-        float detail = 1.0;
-        if (vSurface == 1) {
-            float ring = sin((p.x * 2.0 + p.z * 0.7 + sin(p.y * 5.0 + p.x) * 0.35) * 9.0);
-            detail = 0.94 + 0.08 * ring;
-        } else if (vSurface == 2) {
-            detail = 0.95 + 0.05 * sin(p.x * 90.0) * sin(p.y * 90.0 + p.z * 90.0);
-        } else if (vSurface == 4) {
-            detail = 0.88 + 0.2 * Hash(floor(p * vec3(24.0, 10.0, 24.0)));
-        }
-        float sky = 0.5 + 0.5 * n.y;
-        vec3 light = uAmbient * mix(vec3(0.78, 0.74, 0.70), vec3(1.08, 1.08, 1.12), sky);
-        float wrap = max((dot(n, -uLightDir) + 0.35) / 1.35, 0.0);
-        light += uLightColor * wrap;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 l = uPointPos[i].xyz - vWorld;
-            float d = max(length(l), 1e-4);
-            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, l / d) * 0.6 + 0.4, 0.0) * att * att;
-        }
-        // Upright faces darken towards the floor (its top is y = 0 in every room): the contact cue
-        // under furniture.
-        float ao = mix(0.62, 1.0, smoothstep(0.0, 0.45, p.y));
-        light *= mix(ao, 1.0, abs(n.y));
-        rgb *= light * detail;
-        if (vSurface == 3 || vSurface == 6) {
-            vec3 v = normalize(uCameraPos - vWorld);
-            vec3 h = normalize(v - uLightDir);
-            float spec = pow(max(dot(n, h), 0.0), vSurface == 3 ? 24.0 : 60.0);
-            rgb += uLightColor * spec * (vSurface == 3 ? 0.45 : 0.7);
-        }
+#ifndef UNLIT
+    vec3 n = normalize(vNormal);
+    vec3 p = vWorld;
+    float detail = 1.0;
+#if SURFACE == 1
+    float ring = sin((p.x * 2.0 + p.z * 0.7 + sin(p.y * 5.0 + p.x) * 0.35) * 9.0);
+    detail = 0.94 + 0.08 * ring;
+#elif SURFACE == 2
+    detail = 0.95 + 0.05 * sin(p.x * 90.0) * sin(p.y * 90.0 + p.z * 90.0);
+#elif SURFACE == 4
+    detail = 0.88 + 0.2 * Hash(floor(p * vec3(24.0, 10.0, 24.0)));
+#endif
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 light = uAmbient * mix(vec3(0.78, 0.74, 0.70), vec3(1.08, 1.08, 1.12), sky);
+    float wrap = max((dot(n, -uLightDir) + 0.35) / 1.35, 0.0);
+    light += uLightColor * wrap;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 l = uPointPos[i].xyz - vWorld;
+        float d = max(length(l), 1e-4);
+        float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * max(dot(n, l / d) * 0.6 + 0.4, 0.0) * att * att;
     }
+    // Upright faces darken towards the floor (its top is y = 0 in every room): the contact cue
+    // under furniture.
+    float ao = mix(0.62, 1.0, smoothstep(0.0, 0.45, p.y));
+    light *= mix(ao, 1.0, abs(n.y));
+    rgb *= light * detail;
+#if SURFACE == 3 || SURFACE == 6
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(v - uLightDir);
+    float spec = pow(max(dot(n, h), 0.0), SURFACE == 3 ? 24.0 : 60.0);
+    rgb += uLightColor * spec * (SURFACE == 3 ? 0.45 : 0.7);
+#endif
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -184,10 +183,25 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
 
 }  // namespace
 
+// The mesh programs: one per lit surface kind (the emissive kind draws with the unlit one).
+constexpr int kSurfaceKinds = 7;
+constexpr int kUnlitProgram = kSurfaceKinds;
+
+int SurfaceOf(float surface) {
+    const int k = int(std::lround(surface));
+    return k >= 0 && k < kSurfaceKinds ? k : 0;
+}
+
 struct GlRenderer::Impl {
+    // A run of a sub-mesh's triangles that share one surface kind.
+    struct Range {
+        uint32_t indexOffset = 0, indexCount = 0;
+        int surface = 0;
+    };
     struct GlMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         std::weak_ptr<const Mesh> source;
+        std::vector<std::vector<Range>> ranges;  // per sub-mesh
     };
     struct GlTexture {
         GLuint id = 0;
@@ -199,12 +213,18 @@ struct GlRenderer::Impl {
         uint64_t lastUsed = 0;
     };
     struct MeshUniforms {
-        GLint model, viewProj, normalMat, uvTransform, uvRotation, tex, color, lit, lightDir,
-            lightColor, ambient, cameraPos, pointCount, pointPos, pointColor;
+        GLint model, viewProj, normalMat, uvTransform, uvRotation, tex, color, lightDir, lightColor,
+            ambient, cameraPos, pointCount, pointPos, pointColor;
     };
 
-    GLuint meshProgram = 0, spriteProgram = 0;
-    MeshUniforms mu{};
+    struct MeshProgram {
+        GLuint id = 0;
+        MeshUniforms u{};
+        uint64_t frameSet = 0;  // the frame whose lights and camera it holds
+        uint64_t drawSet = 0;   // the draw whose object it holds
+    };
+    std::array<MeshProgram, kSurfaceKinds + 1> meshPrograms{};
+    GLuint spriteProgram = 0;
     GLint spriteMvp = -1, spriteTex = -1;
     GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
     GLuint whiteTexture = 0;
@@ -231,7 +251,9 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteBuffers(1, &spriteEbo);
-        glDeleteProgram(meshProgram);
+        for (const MeshProgram& p : meshPrograms) {
+            glDeleteProgram(p.id);
+        }
         glDeleteProgram(spriteProgram);
     }
 
@@ -295,9 +317,31 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(MeshVertex)),
                      mesh->Vertices().data(), GL_STATIC_DRAW);
+        // Each sub-mesh's triangles grouped by surface kind (in their order otherwise), so a
+        // draw takes one program per kind.
+        const auto& source = mesh->Indices();
+        const auto& vertices = mesh->Vertices();
+        std::vector<uint32_t> indices;
+        indices.reserve(source.size());
+        for (const SubMesh& sub : mesh->SubMeshes()) {
+            std::vector<Range>& ranges = m.ranges.emplace_back();
+            const size_t end = std::min(source.size(), size_t(sub.indexOffset) + sub.indexCount);
+            for (int kind = 0; kind < kSurfaceKinds; ++kind) {
+                const auto first = uint32_t(indices.size());
+                for (size_t i = sub.indexOffset; i + 2 < end; i += 3) {
+                    const uint32_t a = source[i];
+                    if ((a < vertices.size() ? SurfaceOf(vertices[a].surface) : 0) == kind) {
+                        indices.insert(indices.end(), {a, source[i + 1], source[i + 2]});
+                    }
+                }
+                if (indices.size() > first) {
+                    ranges.push_back({first, uint32_t(indices.size()) - first, kind});
+                }
+            }
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)),
-                     mesh->Indices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -399,28 +443,34 @@ std::string GlRenderer::Init() {
     }
     impl_ = std::make_unique<Impl>();
     std::string error;
-    impl_->meshProgram = Link(kMeshVs, kMeshFs, error);
+    for (int k = 0; k <= kSurfaceKinds; ++k) {
+        const std::string header =
+            "#version 330 core\n" + (k == kUnlitProgram
+                                         ? std::string("#define UNLIT 1\n")
+                                         : "#define SURFACE " + std::to_string(k) + "\n");
+        Impl::MeshProgram& program = impl_->meshPrograms[size_t(k)];
+        program.id = Link((header + kMeshVs).c_str(), (header + kMeshFs).c_str(), error);
+        const GLuint p = program.id;
+        auto& u = program.u;
+        u.model = glGetUniformLocation(p, "uModel");
+        u.viewProj = glGetUniformLocation(p, "uViewProj");
+        u.normalMat = glGetUniformLocation(p, "uNormalMat");
+        u.uvTransform = glGetUniformLocation(p, "uUvTransform");
+        u.uvRotation = glGetUniformLocation(p, "uUvRotation");
+        u.tex = glGetUniformLocation(p, "uTex");
+        u.color = glGetUniformLocation(p, "uColor");
+        u.lightDir = glGetUniformLocation(p, "uLightDir");
+        u.lightColor = glGetUniformLocation(p, "uLightColor");
+        u.ambient = glGetUniformLocation(p, "uAmbient");
+        u.cameraPos = glGetUniformLocation(p, "uCameraPos");
+        u.pointCount = glGetUniformLocation(p, "uPointCount");
+        u.pointPos = glGetUniformLocation(p, "uPointPos");
+        u.pointColor = glGetUniformLocation(p, "uPointColor");
+    }
     impl_->spriteProgram = Link(kSpriteVs, kSpriteFs, error);
     if (!error.empty()) {
         return error;
     }
-    GLuint p = impl_->meshProgram;
-    auto& u = impl_->mu;
-    u.model = glGetUniformLocation(p, "uModel");
-    u.viewProj = glGetUniformLocation(p, "uViewProj");
-    u.normalMat = glGetUniformLocation(p, "uNormalMat");
-    u.uvTransform = glGetUniformLocation(p, "uUvTransform");
-    u.uvRotation = glGetUniformLocation(p, "uUvRotation");
-    u.tex = glGetUniformLocation(p, "uTex");
-    u.color = glGetUniformLocation(p, "uColor");
-    u.lit = glGetUniformLocation(p, "uLit");
-    u.lightDir = glGetUniformLocation(p, "uLightDir");
-    u.lightColor = glGetUniformLocation(p, "uLightColor");
-    u.ambient = glGetUniformLocation(p, "uAmbient");
-    u.cameraPos = glGetUniformLocation(p, "uCameraPos");
-    u.pointCount = glGetUniformLocation(p, "uPointCount");
-    u.pointPos = glGetUniformLocation(p, "uPointPos");
-    u.pointColor = glGetUniformLocation(p, "uPointColor");
     impl_->spriteMvp = glGetUniformLocation(impl_->spriteProgram, "uMvp");
     impl_->spriteTex = glGetUniformLocation(impl_->spriteProgram, "uTex");
 
@@ -565,7 +615,7 @@ void GlRenderer::Render(Scene& scene) {
         struct Item {
             MeshRenderer* renderer;
             const Material* material;
-            SubMesh sub;
+            size_t sub;
             float depth;
             Matrix4x4 model;
         };
@@ -610,7 +660,7 @@ void GlRenderer::Render(Scene& scene) {
                 const Material* m = materials.empty()
                                         ? nullptr
                                         : materials[std::min(i, materials.size() - 1)].get();
-                Item item{r, m, mesh->SubMeshes()[i], depth, model};
+                Item item{r, m, i, depth, model};
                 if (m && m->FinalAlpha() <= 0.001f) {
                     continue;
                 }
@@ -626,21 +676,34 @@ void GlRenderer::Render(Scene& scene) {
         glCullFace(GL_BACK);
         // View space keeps +z forward, so outward faces appear clockwise on the screen.
         glFrontFace(GL_CW);
-        glUseProgram(im.meshProgram);
-        const auto& u = im.mu;
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
-        glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
-        glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
-        glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
         const Vector3 eye = camera->transform().Position();
-        glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
-        glUniform1i(u.pointCount, GLint(pointPos.size() / 4));
-        if (!pointPos.empty()) {
-            glUniform4fv(u.pointPos, GLsizei(pointPos.size() / 4), pointPos.data());
-            glUniform3fv(u.pointColor, GLsizei(pointColor.size() / 3), pointColor.data());
-        }
-        glUniform1i(u.tex, 0);
         glActiveTexture(GL_TEXTURE0);
+        // A program gets the frame's camera and lights when it is first used in the frame, and
+        // the object's transform and material when first used for the draw.
+        Impl::MeshProgram* current = nullptr;
+        uint64_t drawSerial = 0;
+        auto use = [&](Impl::MeshProgram& program) {
+            if (current != &program) {
+                glUseProgram(program.id);
+                current = &program;
+            }
+            if (program.frameSet == im.frame) {
+                return;
+            }
+            program.frameSet = im.frame;
+            const auto& u = program.u;
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
+            glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
+            glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
+            glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+            glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
+            glUniform1i(u.pointCount, GLint(pointPos.size() / 4));
+            if (!pointPos.empty()) {
+                glUniform4fv(u.pointPos, GLsizei(pointPos.size() / 4), pointPos.data());
+                glUniform3fv(u.pointColor, GLsizei(pointColor.size() / 3), pointColor.data());
+            }
+            glUniform1i(u.tex, 0);
+        };
         auto draw = [&](const Item& item) {
             const Material* m = item.material;
             Color c = m ? m->GetColor("_Color") : Color::White();
@@ -649,20 +712,34 @@ void GlRenderer::Render(Scene& scene) {
             Vector2 off = m ? m->GetTextureOffset("_MainTex") : Vector2{0, 0};
             Vector2 scale = m ? m->GetTextureScale("_MainTex") : Vector2{1, 1};
             float rot = m ? m->GetFloat("_UVRotation", 0) * Mathf::Deg2Rad : 0;
-            glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
-            auto nm = NormalMatrix(item.model);
-            glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm.data());
-            glUniform4f(u.uvTransform, scale.x, scale.y, off.x, off.y);
-            glUniform1f(u.uvRotation, rot);
-            glUniform4f(u.color, c.r, c.g, c.b, c.a);
-            glUniform1i(u.lit, m && m->Shader() == ShaderKind::Unlit ? 0 : 1);
+            const bool unlit = m && m->Shader() == ShaderKind::Unlit;
+            const auto nm = NormalMatrix(item.model);
             glBindTexture(GL_TEXTURE_2D, im.TextureFor(tex));
             const Impl::GlMesh* gm = im.MeshFor(item.renderer->GetMesh());
             glBindVertexArray(gm->vao);
-            glDrawElements(GL_TRIANGLES, GLsizei(item.sub.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(uintptr_t(item.sub.indexOffset) * 4));
-            ++stats_.drawCalls;
-            stats_.triangles += int(item.sub.indexCount / 3);
+            ++drawSerial;
+            if (item.sub >= gm->ranges.size()) {
+                return;
+            }
+            for (const Impl::Range& range : gm->ranges[item.sub]) {
+                const bool emissive = range.surface == int(SurfaceKind::Emissive);
+                Impl::MeshProgram& program =
+                    im.meshPrograms[size_t(unlit || emissive ? kUnlitProgram : range.surface)];
+                use(program);
+                if (program.drawSet != drawSerial) {
+                    program.drawSet = drawSerial;
+                    const auto& u = program.u;
+                    glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
+                    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm.data());
+                    glUniform4f(u.uvTransform, scale.x, scale.y, off.x, off.y);
+                    glUniform1f(u.uvRotation, rot);
+                    glUniform4f(u.color, c.r, c.g, c.b, c.a);
+                }
+                glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(uintptr_t(range.indexOffset) * 4));
+                ++stats_.drawCalls;
+                stats_.triangles += int(range.indexCount / 3);
+            }
         };
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

@@ -13,6 +13,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "world/OwnLook.h"
+#include "world/PropModel.h"
 #include "world/RoomDef.h"
 #include "world/RoomTemplate.h"
 #include "world/objects/CandyMachine.h"
@@ -180,6 +181,16 @@ MeshRenderer& Round(GameObject& parent, const char* name, Vector3 centre, float 
                  Mat(name, rgba));
 }
 
+// The parent of a prop's static shapes, its bottom centre at `local`: a model the catalogue lists
+// for the kind replaces the shapes (see world/PropModel.h).
+GameObject& Look(GameObject& parent, const char* kind, Vector3 size, Vector3 local = {}) {
+    GameObject& go = Node(parent, "Look", local);
+    auto& model = go.AddComponent<PropModel>();
+    model.kind = kind;
+    model.size = size;
+    return go;
+}
+
 // The prop's root at its foot, marked as drawing itself.
 GameObject& Root(GameObject& room, const char* name, const json& p) {
     GameObject& go = Node(room, name, Vec(p, "position", {}));
@@ -238,8 +249,9 @@ std::vector<KindDef> HouseKinds() {
              const Vector3 s = Vec(p, "size", {0.7f, 1.1f, 0.7f});
              GameObject& go = Root(room, "RoomLamp", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Round(go, "Stand", {0, (s.y - 0.35f) / 2, 0}, 0.12f, s.y - 0.35f, 0x8A7A66FF);
-             Block(go, "Foot", {0, 0.03f, 0}, {s.x * 0.6f, 0.06f, s.z * 0.6f}, 0x5C5044FF);
+             GameObject& look = Look(go, "roomLamp", {s.x, s.y - 0.35f, s.z});
+             Round(look, "Stand", {0, (s.y - 0.35f) / 2, 0}, 0.12f, s.y - 0.35f, 0x8A7A66FF);
+             Block(look, "Foot", {0, 0.03f, 0}, {s.x * 0.6f, 0.06f, s.z * 0.6f}, 0x5C5044FF);
              auto& lamp = go.AddComponent<RoomLamp>();
              lamp.lampOffMat = Mat("lamp_off", 0xE8DCC0FF);
              lamp.lampOnMat = Glow("lamp_on", 0xFFE890FF);
@@ -252,14 +264,15 @@ std::vector<KindDef> HouseKinds() {
              const Vector3 s = Vec(p, "size", {1.2f, 0.6f, 0.9f});
              GameObject& go = Root(room, "RoomMicrowave", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Block(go, "Case", {0, s.y / 2, 0}, s, 0xDADADAFF);
+             GameObject& look = Look(go, "roomMicrowave", s);
+             Block(look, "Case", {0, s.y / 2, 0}, s, 0xDADADAFF);
              auto& m = go.AddComponent<RoomMicrowave>();
              m.microwaveOffMat = Mat("microwave_off", 0x2E3338FF);
              m.microwaveOnMat = Glow("microwave_on", 0xFFD27AFF);
              m.microwaveMesh =
                  &Shape(go, "Window", Mesh::Box(), {-s.x * 0.12f, s.y / 2, -s.z / 2 - 0.01f},
                         {s.x * 0.6f, s.y * 0.65f, 0.02f}, m.microwaveOffMat);
-             Block(go, "Panel", {s.x * 0.33f, s.y / 2, -s.z / 2 - 0.01f},
+             Block(look, "Panel", {s.x * 0.33f, s.y / 2, -s.z / 2 - 0.01f},
                    {s.x * 0.2f, s.y * 0.65f, 0.02f}, 0x45494DFF);
          }});
     k.push_back(
@@ -267,7 +280,7 @@ std::vector<KindDef> HouseKinds() {
              const Vector3 s = Vec(p, "size", {0.8f, 1.3f, 0.8f});
              GameObject& go = Root(room, "RoomLoudspeaker", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Block(go, "Cabinet", {0, s.y / 2, 0}, s, 0x2B2B30FF);
+             Block(Look(go, "roomLoudspeaker", s), "Cabinet", {0, s.y / 2, 0}, s, 0x2B2B30FF);
              GameObject& cone = Node(go, "Cone", {0, s.y * 0.4f, -s.z / 2 - 0.02f});
              Shape(cone, "Woofer", Mesh::Sphere(), {}, {s.x * 0.7f, s.x * 0.7f, 0.06f},
                    Mat("woofer", 0x55555CFF));
@@ -284,7 +297,7 @@ std::vector<KindDef> HouseKinds() {
              GameObject& go = Root(room, "KitchenStove", p);
              Solid(go, s, {0, s.y / 2, 0});
              Zone(go, {s.x, 0.6f, s.z}, {0, s.y + 0.3f, 0});
-             Block(go, "Body", {0, s.y / 2, 0}, s, 0xF2F2EEFF);
+             Block(Look(go, "kitchenStove", s), "Body", {0, s.y / 2, 0}, s, 0xF2F2EEFF);
              GameObject& door = Node(go, "Door", {0, 0.1f, -s.z / 2 - 0.02f});
              Block(door, "Glass", {0, s.y * 0.3f, 0}, {s.x * 0.8f, s.y * 0.55f, 0.03f}, 0x333A40FF);
              auto& stove = go.AddComponent<KitchenStove>();
@@ -312,8 +325,9 @@ std::vector<KindDef> HouseKinds() {
              const Vector3 s = Vec(p, "size", {0.7f, 1.3f, 0.7f});
              GameObject& go = Root(room, "WaterCooler", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Block(go, "Stand", {0, s.y * 0.35f, 0}, {s.x, s.y * 0.7f, s.z}, 0xEEEEEEFF);
-             Round(go, "Jug", {0, s.y * 0.85f, 0}, s.x * 0.8f, s.y * 0.3f, 0x8FC8F0C0);
+             GameObject& look = Look(go, "waterCooler", s);
+             Block(look, "Stand", {0, s.y * 0.35f, 0}, {s.x, s.y * 0.7f, s.z}, 0xEEEEEEFF);
+             Round(look, "Jug", {0, s.y * 0.85f, 0}, s.x * 0.8f, s.y * 0.3f, 0x8FC8F0C0);
              ParticleSystemDef bubbles;
              bubbles.playOnAwake = false;
              bubbles.startColor = Color(0.85f, 0.95f, 1, 0.9f);
@@ -330,8 +344,9 @@ std::vector<KindDef> HouseKinds() {
                      const Vector3 s = Vec(p, "size", {1.0f, 1.7f, 0.9f});
                      GameObject& go = Root(room, "CandyMachine", p);
                      Solid(go, s, {0, s.y / 2, 0});
-                     Block(go, "Cabinet", {0, s.y / 2, 0}, s, 0xD23C3CFF);
-                     Block(go, "Window", {0, s.y * 0.65f, -s.z / 2 - 0.01f},
+                     GameObject& look = Look(go, "candyMachine", s);
+                     Block(look, "Cabinet", {0, s.y / 2, 0}, s, 0xD23C3CFF);
+                     Block(look, "Window", {0, s.y * 0.65f, -s.z / 2 - 0.01f},
                            {s.x * 0.75f, s.y * 0.45f, 0.02f}, 0xBFE6FFFF);
                      ParticleSystemDef candy;
                      candy.playOnAwake = false;
@@ -346,26 +361,27 @@ std::vector<KindDef> HouseKinds() {
                      machine.timeToTurnOn = int(Num(p, "timeToTurnOn", 5000));
                      machine.emitter = &Particles(go, "Candy", {0, s.y, 0}, candy);
                  }});
-    k.push_back(
-        {"paintingInteractive",
-         {kPosition, kSize},
-         [](Container&, GameObject& room, const json& p) {
-             const Vector3 s = Vec(p, "size", {1.2f, 0.9f, 0.3f});
-             GameObject& go = Root(room, "PaintingInteractive", p);
-             auto& solid = Solid(go, s, {0, s.y / 2, 0});
-             solid.SetEnabled(false);
-             Zone(go, s, {0, s.y / 2, 0});
-             Block(go, "Frame", {0, s.y / 2, 0.1f}, {s.x, s.y, 0.06f}, 0x8B5A2BFF);
-             Block(go, "Canvas", {0, s.y / 2, 0.06f}, {s.x * 0.8f, s.y * 0.75f, 0.02f}, 0x5F9EA0FF);
-             go.AddComponent<PaintingInteractive>().collider = &solid;
-         }});
+    k.push_back({"paintingInteractive",
+                 {kPosition, kSize},
+                 [](Container&, GameObject& room, const json& p) {
+                     const Vector3 s = Vec(p, "size", {1.2f, 0.9f, 0.3f});
+                     GameObject& go = Root(room, "PaintingInteractive", p);
+                     auto& solid = Solid(go, s, {0, s.y / 2, 0});
+                     solid.SetEnabled(false);
+                     Zone(go, s, {0, s.y / 2, 0});
+                     GameObject& look = Look(go, "paintingInteractive", s);
+                     Block(look, "Frame", {0, s.y / 2, 0.1f}, {s.x, s.y, 0.06f}, 0x8B5A2BFF);
+                     Block(look, "Canvas", {0, s.y / 2, 0.06f}, {s.x * 0.8f, s.y * 0.75f, 0.02f},
+                           0x5F9EA0FF);
+                     go.AddComponent<PaintingInteractive>().collider = &solid;
+                 }});
     k.push_back(
         {"roomToaster", {kPosition, kSize}, [](Container&, GameObject& room, const json& p) {
              const Vector3 s = Vec(p, "size", {0.7f, 0.35f, 0.5f});
              GameObject& go = Root(room, "RoomToaster", p);
              Solid(go, s, {0, s.y / 2, 0});
              Zone(go, {s.x * 0.8f, 0.4f, s.z}, {0, s.y + 0.2f, 0});
-             Block(go, "Body", {0, s.y / 2, 0}, s, 0xB8C2CCFF);
+             Block(Look(go, "roomToaster", s), "Body", {0, s.y / 2, 0}, s, 0xB8C2CCFF);
              auto& toaster = go.AddComponent<RoomToaster>();
              auto toast = [&](const char* name, float x) -> Rigidbody& {
                  GameObject& t = Node(go, name, {x, s.y + 0.06f, 0});
@@ -391,7 +407,8 @@ std::vector<KindDef> HouseKinds() {
              const float zone = Num(p, "zoneHeight", 1.2f);
              GameObject& go = Root(room, "DeskFanBlow", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Round(go, "Stand", {0, s.y * 0.3f, 0}, 0.12f, s.y * 0.6f, 0x606870FF);
+             Round(Look(go, "deskFan", {s.x, s.y * 0.6f, s.z}), "Stand", {0, s.y * 0.3f, 0}, 0.12f,
+                   s.y * 0.6f, 0x606870FF);
              GameObject& head = Node(go, "Head", {0, s.y * 0.75f, 0});
              head.transform().SetLocalEulerAngles({0, 0, 90});
              Shape(head, "Guard", Mesh::Cylinder(), {}, {s.y * 0.55f, 0.06f, s.y * 0.55f},
@@ -418,7 +435,7 @@ std::vector<KindDef> HouseKinds() {
              GameObject& go = Root(room, "ColliderAnimator", p);
              Solid(go, s, {0, s.y / 2, 0});
              GameObject& cushion = Node(go, "Cushion");
-             Block(cushion, "Pouf", {0, s.y / 2, 0}, s, 0xC06C84FF);
+             Block(Look(cushion, "colliderAnimator", s), "Pouf", {0, s.y / 2, 0}, s, 0xC06C84FF);
              go.AddComponent<Animator>().SetControllerName("animators/squash");
              go.AddComponent<ColliderAnimator>();
          }});
@@ -438,7 +455,8 @@ std::vector<KindDef> HouseKinds() {
              const Vector3 s = Vec(p, "size", {0.9f, 0.7f, 0.9f});
              GameObject& go = Root(room, "SurprizeBox", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Block(go, "Box", {0, s.y * 0.45f, 0}, {s.x, s.y * 0.9f, s.z}, 0x4C9AE0FF);
+             Block(Look(go, "surprizeBox", {s.x, s.y * 0.9f, s.z}), "Box", {0, s.y * 0.45f, 0},
+                   {s.x, s.y * 0.9f, s.z}, 0x4C9AE0FF);
              GameObject& cover = Node(go, "Cover", {0, s.y * 0.95f, 0});
              Block(cover, "Lid", {}, {s.x * 1.06f, s.y * 0.12f, s.z * 1.06f}, 0xF0C419FF);
              go.AddComponent<SurprizeBox>().BoxCover = &cover;
@@ -447,7 +465,7 @@ std::vector<KindDef> HouseKinds() {
                      const Vector3 s = Vec(p, "size", {1.2f, 0.8f, 1.0f});
                      GameObject& go = Root(room, "RoomObject", p);
                      Solid(go, s, {0, s.y / 2, 0});
-                     Block(go, "Crate", {0, s.y / 2, 0}, s, 0xA0784CFF);
+                     Block(Look(go, "roomObject", s), "Crate", {0, s.y / 2, 0}, s, 0xA0784CFF);
                      auto& o = go.AddComponent<RoomObject>();
                      o.startPoint = &Node(go, "StartPoint", {-s.x / 2, s.y, 0});
                      o.endPoint = &Node(go, "EndPoint", {s.x / 2, s.y, 0});
@@ -463,13 +481,17 @@ std::vector<KindDef> ParkKinds() {
              const Vector3 s = Vec(p, "size", {1.2f, 0.7f, 1.0f});
              GameObject& go = Root(room, "ParkMushroom", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Round(go, "Stem", {0, (s.y - 0.2f) / 2, 0}, s.x * 0.35f, s.y - 0.2f, 0xF3E9D2FF);
-             // The cap's z axis points up, so its z scale is its height.
+             Round(Look(go, "parkMushroom.stem", {s.x * 0.35f, s.y - 0.2f, s.x * 0.35f}), "Stem",
+                   {0, (s.y - 0.2f) / 2, 0}, s.x * 0.35f, s.y - 0.2f, 0xF3E9D2FF);
+             // The cap's z axis points up, so its z scale is its height; its look stands upright
+             // again inside it, from the dome's rim a little below the cap's centre.
              GameObject& cap = Node(go, "Cap", {0, s.y - 0.2f, 0});
              cap.transform().SetLocalEulerAngles({-90, 0, 0});
-             Shape(cap, "Dome", Mesh::Sphere(), {}, {s.x, s.z, 0.5f},
+             GameObject& capLook = Look(cap, "parkMushroom", {s.x, 0.3f, s.z}, {0, 0, -0.05f});
+             capLook.transform().SetLocalEulerAngles({90, 0, 0});
+             Shape(capLook, "Dome", Mesh::Sphere(), {0, 0.05f, 0}, {s.x, 0.5f, s.z},
                    Mat("mushroom_cap", 0xD7263DFF));
-             Shape(cap, "Spot", Mesh::Sphere(), {s.x * 0.2f, -s.z * 0.35f, 0.12f},
+             Shape(capLook, "Spot", Mesh::Sphere(), {s.x * 0.2f, 0.17f, s.z * 0.35f},
                    {0.18f, 0.18f, 0.18f}, Mat("mushroom_spot", 0xFFFFFFFF));
              go.AddComponent<ParkMushroom>().thisTransform = &cap;
          }});
@@ -478,9 +500,10 @@ std::vector<KindDef> ParkKinds() {
              const Vector3 s = Vec(p, "size", {1.4f, 0.5f, 1.2f});
              GameObject& go = Root(room, "ParkTrampoline", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Round(go, "Frame", {0, s.y - 0.06f, 0}, s.x, 0.08f, 0x2F4F7FFF);
+             GameObject& look = Look(go, "parkTrampoline", s);
+             Round(look, "Frame", {0, s.y - 0.06f, 0}, s.x, 0.08f, 0x2F4F7FFF);
              for (float x : {-s.x * 0.4f, s.x * 0.4f}) {
-                 Round(go, "Leg", {x, (s.y - 0.1f) / 2, 0}, 0.07f, s.y - 0.1f, 0x2F4F7FFF);
+                 Round(look, "Leg", {x, (s.y - 0.1f) / 2, 0}, 0.07f, s.y - 0.1f, 0x2F4F7FFF);
              }
              GameObject& spring = Node(go, "Spring", {0, s.y - 0.02f, 0});
              Round(spring, "Mat", {}, s.x * 0.85f, 0.04f, 0x111111FF);
@@ -491,9 +514,10 @@ std::vector<KindDef> ParkKinds() {
              const Vector3 s = Vec(p, "size", {1.4f, 0.9f, 1.0f});
              GameObject& go = Root(room, "ParkGrill", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Block(go, "Kettle", {0, s.y * 0.6f, 0}, {s.x, s.y * 0.4f, s.z}, 0x222222FF);
+             GameObject& look = Look(go, "parkGrill", s);
+             Block(look, "Kettle", {0, s.y * 0.6f, 0}, {s.x, s.y * 0.4f, s.z}, 0x222222FF);
              for (float x : {-s.x * 0.35f, s.x * 0.35f}) {
-                 Block(go, "Leg", {x, s.y * 0.2f, 0}, {0.06f, s.y * 0.4f, 0.06f}, 0x444444FF);
+                 Block(look, "Leg", {x, s.y * 0.2f, 0}, {0.06f, s.y * 0.4f, 0.06f}, 0x444444FF);
              }
              // A rack inside the kettle, out of the bottle's reach, holds the sausages;
              // they only collide with it and the floor.
@@ -517,9 +541,10 @@ std::vector<KindDef> ParkKinds() {
              const Vector3 s = Vec(p, "size", {1.0f, 1.4f, 0.8f});
              GameObject& go = Root(room, "ParkBirdhouse", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Block(go, "Post", {0, s.y * 0.3f, 0}, {0.2f, s.y * 0.6f, 0.2f}, 0x7A5230FF);
-             Block(go, "House", {0, s.y * 0.78f, 0}, {s.x, s.y * 0.44f, s.z}, 0xC8A165FF);
-             Block(go, "Roof", {0, s.y - 0.04f, 0}, {s.x * 1.1f, 0.08f, s.z * 1.1f}, 0x8E3B2EFF);
+             GameObject& look = Look(go, "parkBirdhouse", s);
+             Block(look, "Post", {0, s.y * 0.3f, 0}, {0.2f, s.y * 0.6f, 0.2f}, 0x7A5230FF);
+             Block(look, "House", {0, s.y * 0.78f, 0}, {s.x, s.y * 0.44f, s.z}, 0xC8A165FF);
+             Block(look, "Roof", {0, s.y - 0.04f, 0}, {s.x * 1.1f, 0.08f, s.z * 1.1f}, 0x8E3B2EFF);
              GameObject& hole = Node(go, "Hole", {0, s.y * 0.78f, -s.z / 2 - 0.01f});
              hole.transform().SetLocalScale({0.02f, 0.02f, 0.02f});
              hole.transform().SetLocalEulerAngles({0, 180, 0});
@@ -532,8 +557,9 @@ std::vector<KindDef> ParkKinds() {
              const Vector3 s = Vec(p, "size", {0.9f, 1.2f, 0.7f});
              GameObject& go = Root(room, "ParkMailbox", p);
              Solid(go, s, {0, s.y / 2, 0});
-             Block(go, "Post", {0, s.y * 0.35f, 0}, {0.15f, s.y * 0.7f, 0.15f}, 0x6B4F3AFF);
-             Block(go, "Box", {0, s.y * 0.85f, 0}, {s.x, s.y * 0.3f, s.z}, 0x2E5EAAFF);
+             GameObject& look = Look(go, "parkMailbox", s);
+             Block(look, "Post", {0, s.y * 0.35f, 0}, {0.15f, s.y * 0.7f, 0.15f}, 0x6B4F3AFF);
+             Block(look, "Box", {0, s.y * 0.85f, 0}, {s.x, s.y * 0.3f, s.z}, 0x2E5EAAFF);
              GameObject& door = Node(go, "Door", {0, s.y * 0.7f, -s.z / 2 - 0.01f});
              Block(door, "Panel", {0, s.y * 0.15f, 0}, {s.x * 0.9f, s.y * 0.3f, 0.03f}, 0x24508FFF);
              GameObject& flag = Node(go, "Flag", {s.x / 2 + 0.03f, s.y * 0.8f, 0});
@@ -555,7 +581,8 @@ std::vector<KindDef> ParkKinds() {
              const Vector3 s = Vec(p, "size", {1.8f, 2.2f, 1.6f});
              GameObject& go = Root(room, "ParkParasol", p);
              auto& canopyCollider = Solid(go, {s.x, 0.15f, s.z}, {0, s.y - 0.075f, 0});
-             Round(go, "Pole", {0, s.y / 2, 0}, 0.06f, s.y, 0xDDDDDDFF);
+             Round(Look(go, "parkParasol", {0.5f, s.y, 0.5f}), "Pole", {0, s.y / 2, 0}, 0.06f, s.y,
+                   0xDDDDDDFF);
              GameObject& canopy = Node(go, "Canopy", {0, s.y - 0.1f, 0});
              Shape(canopy, "Cloth", Mesh::Sphere(), {}, {s.x, 0.35f, s.z},
                    Mat("parasol", 0xF28C28FF));
@@ -567,8 +594,9 @@ std::vector<KindDef> ParkKinds() {
                      const Vector3 s = Vec(p, "size", {0.6f, 2.0f, 0.6f});
                      GameObject& go = Root(room, "ParkLamp", p);
                      Solid(go, s, {0, s.y / 2, 0});
-                     Round(go, "Post", {0, (s.y - 0.3f) / 2, 0}, 0.14f, s.y - 0.3f, 0x2F3A2FFF);
-                     Block(go, "Lantern", {0, s.y - 0.15f, 0}, {s.x, 0.3f, s.z}, 0x3B4A3BFF);
+                     GameObject& look = Look(go, "parkLamp", s);
+                     Round(look, "Post", {0, (s.y - 0.3f) / 2, 0}, 0.14f, s.y - 0.3f, 0x2F3A2FFF);
+                     Block(look, "Lantern", {0, s.y - 0.15f, 0}, {s.x, 0.3f, s.z}, 0x3B4A3BFF);
                      go.AddComponent<ParkLamp>().lampLight =
                          &LightNode(go, {0, s.y - 0.15f, -s.z / 2 - 0.05f}, 0xFFF2B0FF, 0.3f);
                  }});
@@ -576,7 +604,7 @@ std::vector<KindDef> ParkKinds() {
                      const Vector3 s = Vec(p, "size", {1.1f, 0.6f, 1.0f});
                      GameObject& go = Root(room, "WoodAxe", p);
                      Solid(go, s, {0, s.y / 2, 0});
-                     Round(go, "Block", {0, s.y / 2, 0}, s.x, s.y, 0x9C6B3EFF);
+                     Round(Look(go, "woodAxe", s), "Block", {0, s.y / 2, 0}, s.x, s.y, 0x9C6B3EFF);
                      GameObject& axe = Node(go, "AxeRoot", {s.x * 0.3f, s.y, 0});
                      Block(axe, "Handle", {0, 0.3f, 0}, {0.06f, 0.6f, 0.06f}, 0x6E4B2AFF);
                      Block(axe, "Blade", {0.08f, 0.05f, 0}, {0.2f, 0.14f, 0.03f}, 0xB0B8C0FF);
@@ -609,8 +637,9 @@ std::vector<KindDef> ParkKinds() {
                      GameObject& go = Root(room, "WheelBarrow", p);
                      GameObject& barrow = Node(go, "Barrow", {0, s.y / 2, 0});
                      Solid(barrow, s, {});
-                     Block(barrow, "Tub", {0, s.y * 0.15f, 0}, {s.x, s.y * 0.7f, s.z}, 0x3C8D5AFF);
-                     Shape(barrow, "Wheel", Mesh::Cylinder(), {s.x / 2, -s.y * 0.3f, 0},
+                     GameObject& look = Look(barrow, "wheelBarrow", s, {0, -s.y / 2, 0});
+                     Block(look, "Tub", {0, s.y * 0.65f, 0}, {s.x, s.y * 0.7f, s.z}, 0x3C8D5AFF);
+                     Shape(look, "Wheel", Mesh::Cylinder(), {s.x / 2, s.y * 0.2f, 0},
                            {0.35f, 0.05f, 0.35f}, Mat("wheel", 0x222222FF))
                          .gameObject()
                          .transform()
@@ -626,7 +655,8 @@ std::vector<KindDef> ParkKinds() {
                      GameObject& go = Root(room, "GarbageCan", p);
                      go.AddComponent<CylinderCollider>(s.x / 2, s.y - 0.1f, Axis::Y,
                                                        Vector3{0, (s.y - 0.1f) / 2, 0});
-                     Round(go, "Can", {0, (s.y - 0.1f) / 2, 0}, s.x, s.y - 0.1f, 0x7D8B8CFF);
+                     Round(Look(go, "garbageCan", {s.x, s.y - 0.1f, s.z}), "Can",
+                           {0, (s.y - 0.1f) / 2, 0}, s.x, s.y - 0.1f, 0x7D8B8CFF);
                      GameObject& lid = Node(go, "Lid", {0, s.y - 0.05f, 0});
                      lid.AddComponent<BoxCollider>(Vector3{s.x + 0.1f, 0.1f, s.z + 0.1f});
                      Round(lid, "Cap", {}, s.x + 0.1f, 0.1f, 0x5E6B6CFF);
@@ -654,10 +684,11 @@ std::vector<KindDef> StreetKinds() {
              const Vector3 s = Vec(p, "size", {0.6f, 0.8f, 0.6f});
              GameObject& go = Root(room, "FireHydrant", p);
              go.AddComponent<CylinderCollider>(s.x / 2, s.y, Axis::Y, Vector3{0, s.y / 2, 0});
-             Round(go, "Barrel", {0, s.y / 2, 0}, s.x * 0.8f, s.y, 0xD62828FF);
-             Shape(go, "Dome", Mesh::Sphere(), {0, s.y, 0}, {s.x * 0.8f, 0.3f, s.x * 0.8f},
+             GameObject& look = Look(go, "fireHydrant", {s.x, s.y, s.x});
+             Round(look, "Barrel", {0, s.y / 2, 0}, s.x * 0.8f, s.y, 0xD62828FF);
+             Shape(look, "Dome", Mesh::Sphere(), {0, s.y, 0}, {s.x * 0.8f, 0.3f, s.x * 0.8f},
                    Mat("hydrant_top", 0xD62828FF));
-             Round(go, "Nozzle", {0, s.y * 0.6f, -s.x * 0.45f}, 0.16f, 0.14f, 0xF4D35EFF);
+             Round(look, "Nozzle", {0, s.y * 0.6f, -s.x * 0.45f}, 0.16f, 0.14f, 0xF4D35EFF);
              // The water column above it throws the bottle up again.
              Zone(go, {s.x + 0.4f, 1.0f, 1.2f}, {0, s.y + 0.5f, 0});
              ParticleSystemDef water;
@@ -675,34 +706,35 @@ std::vector<KindDef> StreetKinds() {
              hydrant.waterParticles = &system.gameObject();
              hydrant.allParticles.push_back(&system);
          }});
-    k.push_back(
-        {"fireGrill",
-         {kPosition, kSize, {"startDelay", FieldType::Number}},
-         [](Container&, GameObject& room, const json& p) {
-             const Vector3 s = Vec(p, "size", {0.9f, 0.9f, 0.9f});
-             GameObject& go = Root(room, "FireGrill", p);
-             Solid(go, s, {0, s.y / 2, 0});
-             Round(go, "Barrel", {0, s.y / 2, 0}, s.x, s.y, 0x4A4A4AFF);
-             Block(go, "Grate", {0, s.y + 0.02f, 0}, {s.x * 1.05f, 0.04f, s.z * 1.05f}, 0x1E1E1EFF);
-             // The flames reach a little beyond the barrel's top on every side.
-             Zone(go, {s.x + 0.3f, 1.2f, 1.4f}, {0, s.y + 0.6f, 0});
-             ParticleSystemDef fire;
-             fire.playOnAwake = false;
-             fire.startColor = Color(1, 0.75f, 0.2f, 1);
-             fire.endColor = Color(1, 0.2f, 0, 0);
-             fire.startSize = 0.3f;
-             fire.endSizeFactor = 0.3f;
-             fire.startSpeed = 1.6f;
-             fire.startLifetime = 1.2f;
-             fire.rateOverTime = 40;
-             fire.duration = 1.0f;
-             fire.looping = false;
-             fire.shapeRadius = s.x * 0.3f;
-             fire.additive = true;
-             auto& grill = go.AddComponent<FireGrill>();
-             grill.flame = &Particles(go, "Flame", {0, s.y, 0}, fire);
-             grill.startDelay = Num(p, "startDelay", 0);
-         }});
+    k.push_back({"fireGrill",
+                 {kPosition, kSize, {"startDelay", FieldType::Number}},
+                 [](Container&, GameObject& room, const json& p) {
+                     const Vector3 s = Vec(p, "size", {0.9f, 0.9f, 0.9f});
+                     GameObject& go = Root(room, "FireGrill", p);
+                     Solid(go, s, {0, s.y / 2, 0});
+                     GameObject& look = Look(go, "fireGrill", s);
+                     Round(look, "Barrel", {0, s.y / 2, 0}, s.x, s.y, 0x4A4A4AFF);
+                     Block(look, "Grate", {0, s.y + 0.02f, 0}, {s.x * 1.05f, 0.04f, s.z * 1.05f},
+                           0x1E1E1EFF);
+                     // The flames reach a little beyond the barrel's top on every side.
+                     Zone(go, {s.x + 0.3f, 1.2f, 1.4f}, {0, s.y + 0.6f, 0});
+                     ParticleSystemDef fire;
+                     fire.playOnAwake = false;
+                     fire.startColor = Color(1, 0.75f, 0.2f, 1);
+                     fire.endColor = Color(1, 0.2f, 0, 0);
+                     fire.startSize = 0.3f;
+                     fire.endSizeFactor = 0.3f;
+                     fire.startSpeed = 1.6f;
+                     fire.startLifetime = 1.2f;
+                     fire.rateOverTime = 40;
+                     fire.duration = 1.0f;
+                     fire.looping = false;
+                     fire.shapeRadius = s.x * 0.3f;
+                     fire.additive = true;
+                     auto& grill = go.AddComponent<FireGrill>();
+                     grill.flame = &Particles(go, "Flame", {0, s.y, 0}, fire);
+                     grill.startDelay = Num(p, "startDelay", 0);
+                 }});
     k.push_back({"teleport",
                  {kPosition,
                   kSize,
@@ -714,7 +746,8 @@ std::vector<KindDef> StreetKinds() {
                      GameObject& go = Root(room, "Teleport", p);
                      go.SetName("Teleport_" + Text(p, "name", ""));
                      Zone(go, s, {0, s.y / 2, 0});
-                     Shape(go, "Ring", Mesh::Cylinder(), {0, s.y / 2, 0.3f}, {s.x, 0.03f, s.y},
+                     Shape(Look(go, "teleport", {s.x, s.y, 0.3f}, {0, 0, 0.3f}), "Ring",
+                           Mesh::Cylinder(), {0, s.y / 2, 0}, {s.x, 0.03f, s.y},
                            Glow("teleport", 0x8E5CF7FF))
                          .gameObject()
                          .transform()

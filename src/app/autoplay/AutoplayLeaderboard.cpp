@@ -1,0 +1,83 @@
+#include "app/autoplay/AutoplayLeaderboard.h"
+
+#include <cmath>
+
+#include "data/game_data_service.h"
+#include "gameplay/GameManager.h"
+#include "meta/LeaderboardUI.h"
+#include "platform/container.h"
+#include "platform/engine.h"
+#include "platform/event_log.h"
+
+namespace bh {
+
+namespace {
+
+constexpr const char* kMenu = "UI/Screens/MainMenuScreen/Content";
+constexpr const char* kBoard = "UI/Screens/MainMenuScreen/Content/LeaderboardUI/Root";
+
+}  // namespace
+
+bool AutoplayLeaderboardHandler::ClickWhenReady(AutoplayBot& bot, const std::string& path) {
+    if (path != waitingOn_) {
+        waitingOn_ = path;
+        frames_ = 0;
+    }
+    if (++frames_ % kClickDelayFrames == 0) {
+        bot.Click(path);
+    }
+    return true;
+}
+
+bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
+    Scene& scene = bot.GetEngine().GetScene();
+    LeaderboardUI* board = LeaderboardUI::Instance();
+    GameManager* manager = bot.Manager();
+    Container* container = scene.GetContainer();
+    IGameDataService* data = container ? container->TryResolve<IGameDataService>() : nullptr;
+    if (!bot.Options().visitLeaderboard || !board || !manager || !data) {
+        return false;
+    }
+    const float record = data->EndlessMode().EndlessModeRecord();
+    if (board->IsOpen()) {
+        if (!scene.Find(kBoard)) {
+            return false;  // open beneath a window that is up (the game-over screen)
+        }
+        visitedThisMenu_ = true;
+        seenOnce_ = true;
+        lastSeenRecord_ = record;
+        const bool reward = board->rewardUI && board->rewardUI->ActiveSelf();
+        if (!logged_) {
+            logged_ = true;
+            if (EventLog* events = bot.Events()) {
+                events->Write("bot_leaderboard", {{"rank", board->playerPosition},
+                                                  {"record", int(std::trunc(record))},
+                                                  {"reward", reward ? board->gemReward : 0}});
+            }
+        }
+        if (reward) {
+            return ClickWhenReady(bot, std::string(kBoard) + "/Reward/Card/TapToContinueButton");
+        }
+        return ClickWhenReady(bot, std::string(kBoard) + "/BackButton");
+    }
+    logged_ = false;
+    if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kMenu)) {
+        visitedThisMenu_ = false;
+        waitingOn_.clear();
+        return false;
+    }
+    const bool rewardWaits = board->rewardUI && board->rewardUI->ActiveSelf();
+    if (visitedThisMenu_ || !data->EndlessMode().EndlessModePlayed() ||
+        (seenOnce_ && record == lastSeenRecord_ && !rewardWaits)) {
+        return false;
+    }
+    const std::string button = std::string(kMenu) + "/LeaderboardButton";
+    // A button that does not open the board is left for this stay in the menu.
+    if (button == waitingOn_ && frames_ >= kClickDelayFrames * 3) {
+        visitedThisMenu_ = true;
+        return false;
+    }
+    return ClickWhenReady(bot, button);
+}
+
+}  // namespace bh

@@ -1,0 +1,34 @@
+// The bot on the weekly leaderboard: from the main menu, once an endless run was played, it
+// opens the board when it has not looked at it in this run or its week's record changed since it
+// last did, takes a weekly reward that waits on the reward panel, and goes back. A board left
+// open (the game-over screen opens it after an endless run) is handled the same way. Each visit
+// is written to the event log as "bot_leaderboard" with the rank seen and the reward taken.
+//
+// Rules: only clicks by path, a moment after the board appears; at most one visit per stay in
+// the main menu. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "app/autoplay/AutoplayBot.h"
+
+namespace bh {
+
+class AutoplayLeaderboardHandler final : public IAutoplayHandler {
+  public:
+    static constexpr int kClickDelayFrames = 30;
+    const char* Name() const override { return "leaderboard"; }
+    bool Handle(AutoplayBot& bot) override;
+
+  private:
+    bool ClickWhenReady(AutoplayBot& bot, const std::string& path);
+
+    std::string waitingOn_;
+    int frames_ = 0;
+    bool visitedThisMenu_ = false;
+    bool logged_ = false;  // this visit was written to the log
+    bool seenOnce_ = false;
+    float lastSeenRecord_ = -1;
+};
+
+}  // namespace bh
