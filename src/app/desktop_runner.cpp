@@ -185,9 +185,9 @@ int RunDesktop(const AppOptions& options) {
                          : gTerminate             ? "signal"
                          : engine.QuitRequested() ? "game"
                                                   : "window-closed";
-            // A screenshot due with the script's quit (a slow frame can bring both at once) is
-            // still taken, from one more frame.
-            if (!scriptQuit || shots.empty()) {
+            // A slow frame can bring a shot and the quit after it due at once: draw the
+            // frame and keep the shot before leaving.
+            if (shots.empty()) {
                 break;
             }
         }
