@@ -178,12 +178,18 @@ int RunDesktop(const AppOptions& options) {
                     break;
             }
         }
-        if (pumped.closeRequested || gTerminate || engine.QuitRequested() || scriptQuit) {
+        const bool quit =
+            pumped.closeRequested || gTerminate || engine.QuitRequested() || scriptQuit;
+        if (quit) {
             quitReason = scriptQuit               ? "script"
                          : gTerminate             ? "signal"
                          : engine.QuitRequested() ? "game"
                                                   : "window-closed";
-            break;
+            // Screenshots due with the script's quit (a slow frame can bring both at once) are
+            // still taken, from one more frame.
+            if (!scriptQuit || shots.empty()) {
+                break;
+            }
         }
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = double(now - last) / frequency;
@@ -205,6 +211,9 @@ int RunDesktop(const AppOptions& options) {
             }
         }
         window.Present();
+        if (quit) {
+            break;
+        }
         // Sleep off the rest of 1/60 s when the display does not pace the frames.
         double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < 1.0 / 60.0) {

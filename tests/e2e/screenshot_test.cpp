@@ -158,8 +158,10 @@ TEST(ScreenshotTest, EachWorldShowsItsOwnLook) {
         SetProgress(data, w.progress);
         std::ofstream(dir + "/" + name + ".txt") << "0 wait tap-gate\n"
                                                  << "0 wait screen MainMenuScreen\n"
-                                                 << "0.5 shot " << dir << "/" << name << ".png\n"
-                                                 << "0.7 quit\n";
+                                                 << "0.5 shot " << dir << "/" << name
+                                                 << ".png\n"
+                                                 // due in the same frame: the shot is taken
+                                                 << "0.5 quit\n";
         auto r =
             RunBottlehop("--data-dir " + data + " --desktop-script " + dir + "/" + name +
                              ".txt --events " + dir + "/" + name + ".log",
