@@ -27,6 +27,7 @@
 #include "platform/async.h"
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "ui/NicknamePopUp.h"
@@ -260,6 +261,13 @@ void GameScene::Build() {
             GameObject& ui = CreateUiObject(scene, "UI", &root.transform());
             ui.AddComponent<Canvas>();
             ui.AddComponent<EventSystem>();
+            // The camera of the models inside the screens (shop tiles, the preview): it draws
+            // the "UI" layer over this canvas.
+            GameObject& uiCamera = scene.CreateGameObject("UICamera", &ui.transform());
+            uiCamera.SetLayer(Layers::UI);
+            Camera& uiCam = uiCamera.AddComponent<Camera>();
+            uiCam.drawsOverCanvas = true;
+            uiCam.cullingMask = 1u << uint32_t(Layers::UI);
             GameObject& tapLayer = CreateUiObject(scene, "Backdrop", &ui.transform());
             tapLayer.GetComponent<RectTransform>()->Stretch();
             uiBackdrop = &tapLayer.AddComponent<GameplayBackdrop>();

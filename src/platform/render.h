@@ -19,7 +19,7 @@
 //    material whose final alpha is below 1 is drawn blended, after the opaque ones, far to near.
 //    "_UVRotation" turns the main texture's coordinates about their centre, in degrees.
 //  - Camera::Main is the first active, enabled camera tagged "MainCamera", else the first active,
-//    enabled camera, in hierarchy order.
+//    enabled camera, in hierarchy order; UI cameras (drawsOverCanvas) are never the main one.
 //  - Particle systems and trails simulate in their frame callbacks (scaled time) whether or not
 //    anything draws them, so their state can be read in headless runs. Particles are in world
 //    space. Each system draws its random numbers from its own seeded generator.
@@ -245,8 +245,18 @@ class Camera : public Component {
     float farClipPlane = 1000;
     Color backgroundColor = Color::FromRgba8(0xF4E3C9FF);
     uint32_t cullingMask = 0xffffffffu;  // layers drawn
+    // A UI camera: it draws the renderers of its layers that lie under its own canvas (its
+    // nearest ancestor with a Canvas), right over that canvas and under the canvases drawn after
+    // it, orthographic in the canvas's units, clipped by their nearest RectMask2D. Never the
+    // main camera.
+    bool drawsOverCanvas = false;
 
     static Camera* Main(const Scene& scene);
+    // Whether `renderer` is among what this camera draws: its layer is in the culling mask and,
+    // for a UI camera, it lies under the camera's canvas.
+    bool Draws(const Component& renderer) const;
+    // A UI camera's canvas object (null for other cameras, or without one).
+    const GameObject* OverCanvas() const;
 
     // The screen the camera renders to: the engine's screen unless set (tests, previews).
     void SetPixelSize(int width, int height);

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/ui_canvas.h"
 
 namespace bh {
 
@@ -59,7 +60,7 @@ Camera* Camera::Main(const Scene& scene) {
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     for (Camera* c : scene.FindObjectsOfType<Camera>()) {
-        if (!c->IsActiveAndEnabled()) {
+        if (!c->IsActiveAndEnabled() || c->drawsOverCanvas) {
             continue;
         }
         if (c->gameObject().CompareTag("MainCamera")) {
@@ -90,6 +91,30 @@ int Camera::PixelHeight() const {
 
 float Camera::Aspect() const {
     return float(PixelWidth()) / float(PixelHeight());
+}
+
+const GameObject* Camera::OverCanvas() const {
+    if (!drawsOverCanvas) {
+        return nullptr;
+    }
+    for (const Transform* t = &transform(); t; t = t->Parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) {
+            return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+bool Camera::Draws(const Component& renderer) const {
+    const int layer = renderer.gameObject().Layer();
+    if (layer >= 0 && layer < 32 && (cullingMask & (1u << uint32_t(layer))) == 0) {
+        return false;
+    }
+    if (!drawsOverCanvas) {
+        return true;
+    }
+    const GameObject* canvas = OverCanvas();
+    return canvas && renderer.transform().IsChildOf(canvas->transform());
 }
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {

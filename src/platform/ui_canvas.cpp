@@ -266,6 +266,7 @@ const UiDrawList& SceneUi::BuildDrawList(int screenWidth, int screenHeight) {
         c->UpdateLayoutIfChanged(s);
         UiDrawContext ctx(list_, c->Sprites(), c->Font(), c->ScaleFactor());
         c->Draw(ctx);
+        list_.canvases.push_back({&c->gameObject(), uint32_t(list_.batches.size())});
     }
     return list_;
 }

@@ -39,15 +39,24 @@ struct UiDrawBatch {
     uint32_t indexCount = 0;
 };
 
+// Where one canvas's batches end (canvases are drawn one after another, in sorting order): what
+// a UI camera draws over a canvas goes right after its batches.
+struct UiCanvasSpan {
+    const void* canvasObject = nullptr;  // the canvas's GameObject
+    uint32_t batchEnd = 0;               // one past its last batch
+};
+
 struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UiDrawBatch> batches;
+    std::vector<UiCanvasSpan> canvases;
 
     void Clear() {
         vertices.clear();
         indices.clear();
         batches.clear();
+        canvases.clear();
     }
 };
 

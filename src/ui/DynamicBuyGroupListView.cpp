@@ -50,6 +50,7 @@ void DynamicBuyGroupListView::UpdateByData(DynamicBuyGroupListData& page) {
         const float y = (float(rows - 1) * 0.5f - float(row)) * kTileStep.y;
         tile.gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({x, y});
         tile.bottleService = bottleService;
+        tile.bottlesSettings = bottlesSettings;
         tile.onClick = [self](const BottleData& entry) {
             if (DynamicBuyGroupListView* v = self.Get(); v && v->onBottleClick) {
                 v->onBottleClick(entry);

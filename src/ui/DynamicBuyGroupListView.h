@@ -22,6 +22,7 @@ class DynamicBuyGroupListView final : public ScrollCellView {
   public:
     Handle<GameObject> bottlesRoot;
     IBottleService* bottleService = nullptr;
+    const BottlesSettings* bottlesSettings = nullptr;
     std::function<void(const BottleData&)> onBottleClick;
 
     void OnDestroy() override;

@@ -258,6 +258,7 @@ ScrollCellView& DynamicBuyItemsListPanel::GetCellView(ScrollSnapList& list, int 
         }));
     cell.gameObject().SetName("Cell " + std::to_string(dataIndex));
     cell.bottleService = bottleService;
+    cell.bottlesSettings = bottlesSettings;
     Handle<DynamicBuyItemsListPanel> self(this);
     cell.onBottleClick = [self](const BottleData& entry) {
         if (DynamicBuyItemsListPanel* p = self.Get()) {

@@ -5,6 +5,13 @@
 
 #include "data/bottle_service.h"
 #include "data/game_settings.h"
+#include "gameplay/Bottle.h"
+#include "gameplay/VfxLiquidRotation.h"
+#include "gameplay/VfxRotator.h"
+#include "gameplay/utilities.h"
+#include "platform/animator.h"
+#include "platform/container.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 #include "ui/ui_kit.h"
 
@@ -79,8 +86,57 @@ std::string ShopBottleItemView::AdsCounterText(int adsShowed) {
     return "x" + std::to_string(left);
 }
 
+GameObject* ShopBottleItemView::CreateSkinModel(Scene& scene, const BottlesSettings* settings,
+                                                EBottleType type, Transform& parent) {
+    const BottleData* data = settings ? settings->GetBottleData(type) : nullptr;
+    Container* container = scene.GetContainer();
+    if (!data || data->bottlePrefab.empty() || !container ||
+        !container->HasTemplate(data->bottlePrefab)) {
+        Log::Info("No model for skin {}", BottleTypeName(type));
+        return nullptr;
+    }
+    GameObject* model = container->Instantiate(data->bottlePrefab, &parent);
+    if (!model) {
+        return nullptr;
+    }
+    model->transform().SetLocalPosition({0, 0, 0});
+    if (auto* bottle = model->GetComponent<Bottle>()) {
+        bottle->DisableVFX();
+    }
+    for (auto* liquid : model->GetComponentsInChildren<Vfx::LiquidRotation>(true)) {
+        liquid->Config.EnergyDamping = 0;
+    }
+    LayersHelper::SetLayerRecursively(model, Layers::UI);
+    auto& spin = model->AddComponent<Vfx::Rotator>();
+    spin._rotationDirection = {0, 1, 0};
+    spin._rotationSpeed = kTurnDegreesPerSecond;
+    return model;
+}
+
+void ShopBottleItemView::CreateModel(EBottleType type) {
+    if (GameObject* old = modelObj.Get()) {
+        old->SetActive(false);
+        GetScene().Destroy(*old);
+    }
+    modelObj = {};
+    modelMat = nullptr;
+    GameObject* root = modelRoot.Get();
+    GameObject* model =
+        root ? CreateSkinModel(GetScene(), bottlesSettings, type, root->transform()) : nullptr;
+    if (!model) {
+        return;
+    }
+    modelObj = Handle<GameObject>(model);
+    const bool ownMaterial = type != EBottleType::BottleDefault &&
+                             type != EBottleType::UniqueSkin1 && type != EBottleType::UniqueSkin2;
+    if (auto* r = model->GetComponent<MeshRenderer>(); r && ownMaterial) {
+        modelMat = r->GetMaterials().empty() ? nullptr : r->GetMaterials().front();
+    }
+}
+
 void ShopBottleItemView::Init(const BottleData& entry) {
     BindTap();
+    const bool recreate = !modelObj.Get() || entry.bottleType != bottleData_.bottleType;
     bottleData_ = entry;
     // Named after the skin, so scripts and the bot reach a skin's tile by path.
     gameObject().SetName("Tile " + std::string(BottleTypeName(entry.bottleType)));
@@ -90,11 +146,19 @@ void ShopBottleItemView::Init(const BottleData& entry) {
     if (Text* t = nameText.Get()) {
         t->SetText(DisplayName(entry));
     }
-    UpdateView();
+    if (GameObject* root = modelRoot.Get();
+        root && entry.groupType == EBottleGroupType::UniqueSkins) {
+        root->transform().SetLocalPosition(modelRootForUnique);
+    }
+    UpdateView(recreate);
 }
 
-void ShopBottleItemView::UpdateView() {
+void ShopBottleItemView::UpdateView(bool createModel) {
     const EBottleType t = bottleData_.bottleType;
+    if (createModel) {
+        CreateModel(t);
+    }
+    SetActive(modelImage.Get() ? &modelImage.Get()->gameObject() : nullptr, !modelObj.Get());
     SetActive(vipIconImage.Get(), bottleData_.groupType == EBottleGroupType::Premium);
     const bool unlocked = bottleService && bottleService->IsBottleUnlocked(t);
     const bool ads = bottleData_.groupType == EBottleGroupType::ForAds;
@@ -114,25 +178,54 @@ void ShopBottleItemView::UpdateView() {
 }
 
 void ShopBottleItemView::SetIsUnlocked(bool unlocked) {
-    Image* model = modelImage.Get();
-    if (!model) {
-        return;
-    }
     const Color own = SwatchColour(bottleData_.bottleType);
+    Image* swatch = modelImage.Get();
     if (bottleData_.bottleType == EBottleType::BottleDefault) {
-        model->SetColor(own);
+        if (swatch) {
+            swatch->SetColor(own);
+        }
         SetActive(lockImage.Get(), false);
         return;
     }
     if (bottleData_.groupType == EBottleGroupType::UniqueSkins) {
         // Unique skins keep their colours and show the lock instead.
-        model->SetColor(own);
+        if (swatch) {
+            swatch->SetColor(own);
+        }
         SetActive(lockImage.Get(), !unlocked);
         return;
     }
     SetActive(lockImage.Get(), false);
     const bool lit = unlocked || bottleData_.groupType == EBottleGroupType::Premium;
-    model->SetColor(lit ? own : Color{0, 0, 0, 1});
+    const Color tint = lit ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+    if (swatch) {
+        swatch->SetColor(lit ? own : tint);
+    }
+    GameObject* model = modelObj.Get();
+    if (!model) {
+        return;
+    }
+    // The tile's own instances of the materials: the shared ones (the level's bottle) keep
+    // their colours. The tint multiplies the skin's colour, white gives it back.
+    auto apply = [&tint](MeshRenderer& r) {
+        const auto shared = r.SharedMaterials();
+        const auto& instances = r.GetMaterials();
+        for (size_t i = 0; i < instances.size() && i < shared.size(); ++i) {
+            const Color base = shared[i] ? shared[i]->GetMainColor() : Color::White();
+            instances[i]->SetMainColor({base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a});
+        }
+    };
+    for (Transform* child : model->transform().Children()) {
+        if (auto* r = child->gameObject().GetComponent<MeshRenderer>()) {
+            apply(*r);
+        }
+    }
+    if (auto* r = model->GetComponent<MeshRenderer>(); r && modelMat) {
+        apply(*r);
+    }
+    if (auto* animator = model->GetComponent<Animator>()) {
+        GetScene().Destroy(*animator);
+    }
 }
 
 ShopBottleItemView& ShopBottleItemView::Build(Scene& scene, Transform& parent) {
@@ -148,6 +241,9 @@ ShopBottleItemView& ShopBottleItemView::Build(Scene& scene, Transform& parent) {
     view.button = Handle<Button>(&b);
     GameObject& model = Box(scene, "Model", &bg.transform(), kCentre, {0, 30}, {110, 190});
     view.modelImage = Handle<Image>(&AddImage(model, pal::kText));
+    GameObject& modelRoot = Box(scene, "ModelRoot", &bg.transform(), kCentre, {0, 30}, {0, 0});
+    modelRoot.transform().SetLocalScale({kModelScale, kModelScale, kModelScale});
+    view.modelRoot = Handle<GameObject>(&modelRoot);
     view.nameText =
         Handle<Text>(&Label(scene, "Name", &bg.transform(), kBottom, {0, 34}, {220, 50}, "", 30));
     GameObject& vip = Box(scene, "Vip", &bg.transform(), kTopRight, {-40, -30}, {70, 40});

@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "ui/DynamicBuyItemsListPanel.h"
 #include "ui/FlyingsGems.h"
+#include "ui/ShopBottleItemView.h"
 #include "ui/ui_kit.h"
 
 namespace bh {
@@ -85,7 +86,24 @@ void ShopScreen::OnShowBegin() {
     }
     FillBuyScrollList();
     CheckUnlockRandomButtonState();
+    UpdateCurrentBottleModel();
     UpdateGiftButton();
+}
+
+void ShopScreen::UpdateCurrentBottleModel() {
+    if (GameObject* old = currentBottleModel.Get()) {
+        old->SetActive(false);
+        GetScene().Destroy(*old);
+    }
+    currentBottleModel = {};
+    GameObject* root = currentBottleRoot.Get();
+    if (!root || !gameDataService_) {
+        return;
+    }
+    // A skin without a catalogue entry has no preview (the helper says so in the log).
+    currentBottleModel = Handle<GameObject>(ShopBottleItemView::CreateSkinModel(
+        GetScene(), bottlesSettings, gameDataService_->BottleService().CurrentBottle(),
+        root->transform()));
 }
 
 void ShopScreen::Update() {
@@ -164,6 +182,7 @@ void ShopScreen::OnBottleClick(const BottleData& entry) {
             panel->UpdateBottle(old);
             panel->UpdateBottle(t);
         }
+        UpdateCurrentBottleModel();
         gameDataService_->TaskProgressService().UpdateDailyTaskProgression("changeSkin");
         return;
     }
@@ -278,6 +297,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kBottom{0.5f, 0};
 constexpr Vector2 kTopLeft{0, 1};
 constexpr float kPageWidth = 900;
+constexpr float kPreviewScale = 170;
 
 }  // namespace
 
@@ -292,6 +312,9 @@ GameObject& BuildShopScreen(Container& c, Transform* parent, const BottlesSettin
 
     Label(scene, "Heading", p, kTop, {0, -130}, {800, 120}, "BOTTLE SHOP", 80, pal::kGold);
     Text& gems = GemCounter(scene, "Gems", p, kTop, {300, -260});
+    // The selected skin, turning beside the heading.
+    GameObject& preview = Box(scene, "Preview", p, kTop, {-390, -270}, {0, 0});
+    preview.transform().SetLocalScale({kPreviewScale, kPreviewScale, kPreviewScale});
     GameObject& title = Box(scene, "Title", p, kTop, {0, -400}, {700, 110});
     Image& titleImage = AddImage(title, pal::kBlue);
     Text& titleText = Label(scene, "Text", &title.transform(), kCentre, {0, 0}, {680, 100}, "", 60);
@@ -346,6 +369,7 @@ GameObject& BuildShopScreen(Container& c, Transform* parent, const BottlesSettin
     window.unlockRandomButtonDisable = Handle<GameObject>(&disabled);
     window.giftAdsButton = Handle<Button>(&gift);
     window.flyingGems = Handle<FlyingsGems>(&gemsFx);
+    window.currentBottleRoot = Handle<GameObject>(&preview);
     window.dynamicBuyItemsListPanel = Handle<DynamicBuyItemsListPanel>(&listPanel);
     Handle<ShopScreen> self(&window);
     back.onClick.AddForever([self] {

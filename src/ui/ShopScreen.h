@@ -36,6 +36,8 @@ class ShopScreen final : public WindowUI {
     Handle<Text> diamondsValueText;
     Handle<DynamicBuyItemsListPanel> dynamicBuyItemsListPanel;
     Handle<FlyingsGems> flyingGems;
+    Handle<GameObject> currentBottleRoot;
+    Handle<GameObject> currentBottleModel;
     const BottlesSettings* bottlesSettings = nullptr;
     // Set by a tap on a locked Instagram skin until the game next resumes.
     bool instagramClicked = false;
@@ -54,6 +56,8 @@ class ShopScreen final : public WindowUI {
     void CheckUnlockRandomButtonState();
     void ScrollerScrolledCallback(EBottleGroupType group);
     void FillBuyScrollList();
+    // The preview: the selected skin's model under currentBottleRoot (none without an entry).
+    void UpdateCurrentBottleModel();
     // The debug console's unlock of every skin; the tiles change on their next refresh.
     void UnlockAllBottles();
 

@@ -79,7 +79,8 @@ struct GameWorld {
     std::vector<std::string> ActiveCameras() {
         std::vector<std::string> names;
         for (Camera* c : engine.GetScene().FindObjectsOfType<Camera>(true)) {
-            if (c->gameObject().ActiveInHierarchy()) {
+            // The screens' own camera draws only the models inside them.
+            if (c->gameObject().ActiveInHierarchy() && !c->drawsOverCanvas) {
                 names.push_back(c->gameObject().Name());
             }
         }

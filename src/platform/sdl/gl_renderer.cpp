@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "platform/log.h"
+#include "platform/ui_canvas.h"
+#include "platform/ui_canvas_group.h"
+#include "platform/ui_rect_transform.h"
 
 namespace bh {
 
@@ -220,10 +224,12 @@ struct GlRenderer::Impl {
     struct MeshProgram {
         GLuint id = 0;
         MeshUniforms u{};
-        uint64_t frameSet = 0;  // the frame whose lights and camera it holds
+        uint64_t frameSet = 0;  // the mesh pass whose lights and camera it holds
         uint64_t drawSet = 0;   // the draw whose object it holds
     };
     std::array<MeshProgram, kSurfaceKinds + 1> meshPrograms{};
+    uint64_t passSerial = 0;  // mesh passes drawn so far (a frame has one per camera)
+    uint64_t drawSerial = 0;  // mesh draws so far
     GLuint spriteProgram = 0;
     GLint spriteMvp = -1, spriteTex = -1;
     GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
@@ -529,6 +535,7 @@ void GlRenderer::Render(Scene& scene) {
     std::vector<ParticleSystem*> particles;
     std::vector<TrailRenderer*> trails;
     std::vector<Light*> lights;
+    std::vector<Camera*> uiCameras;
     BackgroundLayer* background = nullptr;
     scene.ForEachComponent(
         [&](Component& c) {
@@ -543,6 +550,8 @@ void GlRenderer::Render(Scene& scene) {
                 trails.push_back(t);
             } else if (auto* l = dynamic_cast<Light*>(&c)) {
                 lights.push_back(l);
+            } else if (auto* cam = dynamic_cast<Camera*>(&c); cam && cam->drawsOverCanvas) {
+                uiCameras.push_back(cam);
             } else if (auto* b = dynamic_cast<BackgroundLayer*>(&c); b && !background) {
                 background = b;
             }
@@ -577,41 +586,38 @@ void GlRenderer::Render(Scene& scene) {
 
     // Everything else in the game's area.
     glViewport(areaX_, areaY_, drawableWidth_, drawableHeight_);
-    if (camera) {
-        Matrix4x4 view = camera->WorldToCameraMatrix();
-        Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
-        const uint32_t mask = camera->cullingMask;
-        auto visible = [mask](const Component& c) {
-            int layer = c.gameObject().Layer();
-            return layer < 0 || layer >= 32 || (mask & (1u << uint32_t(layer))) != 0;
-        };
 
-        // Lights: the first directional light, the ambient lights summed, up to 4 point lights.
-        Vector3 lightDir = Vector3(0.35f, -1.0f, 0.55f).Normalized();
-        Color lightColor(0.75f, 0.75f, 0.72f);
-        Color ambient(0.42f, 0.42f, 0.46f);
-        bool haveDirectional = false, haveAmbient = false;
-        std::vector<float> pointPos, pointColor;
-        for (Light* l : lights) {
-            Color c(l->color.r * l->intensity, l->color.g * l->intensity,
-                    l->color.b * l->intensity);
-            if (l->type == LightType::Directional && !haveDirectional) {
-                haveDirectional = true;
-                lightDir = l->transform().Forward().Normalized();
-                lightColor = c;
-            } else if (l->type == LightType::Ambient) {
-                if (!haveAmbient) {
-                    ambient = Color::Black();
-                    haveAmbient = true;
-                }
-                ambient = Color(ambient.r + c.r, ambient.g + c.g, ambient.b + c.b);
-            } else if (l->type == LightType::Point && pointPos.size() < 16) {
-                Vector3 p = l->transform().Position();
-                pointPos.insert(pointPos.end(), {p.x, p.y, p.z, std::max(l->range, 1e-3f)});
-                pointColor.insert(pointColor.end(), {c.r, c.g, c.b});
+    // Lights: the first directional light, the ambient lights summed, up to 4 point lights.
+    Vector3 lightDir = Vector3(0.35f, -1.0f, 0.55f).Normalized();
+    Color lightColor(0.75f, 0.75f, 0.72f);
+    Color ambient(0.42f, 0.42f, 0.46f);
+    bool haveDirectional = false, haveAmbient = false;
+    std::vector<float> pointPos, pointColor;
+    for (Light* l : lights) {
+        Color c(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
+        if (l->type == LightType::Directional && !haveDirectional) {
+            haveDirectional = true;
+            lightDir = l->transform().Forward().Normalized();
+            lightColor = c;
+        } else if (l->type == LightType::Ambient) {
+            if (!haveAmbient) {
+                ambient = Color::Black();
+                haveAmbient = true;
             }
+            ambient = Color(ambient.r + c.r, ambient.g + c.g, ambient.b + c.b);
+        } else if (l->type == LightType::Point && pointPos.size() < 16) {
+            Vector3 p = l->transform().Position();
+            pointPos.insert(pointPos.end(), {p.x, p.y, p.z, std::max(l->range, 1e-3f)});
+            pointColor.insert(pointColor.end(), {c.r, c.g, c.b});
         }
+    }
 
+    // One pass of meshes seen from a camera: those `wanted`, opaque first, then the transparent
+    // ones far to near; `clipFor` may give a renderer a scissor rectangle in UI pixels.
+    using ClipFor = std::function<bool(const MeshRenderer&, UiClipRect&)>;
+    auto meshPass = [&](const Matrix4x4& view, const Matrix4x4& viewProj, const Vector3& eye,
+                        const std::function<bool(const MeshRenderer&)>& wanted,
+                        const ClipFor& clipFor) {
         struct Item {
             MeshRenderer* renderer;
             const Material* material;
@@ -641,7 +647,7 @@ void GlRenderer::Render(Scene& scene) {
         for (MeshRenderer* r : renderers) {
             const auto& mesh = r->GetMesh();
             const auto& materials = r->DrawMaterials();
-            if (!mesh || mesh->Indices().empty() || !visible(*r)) {
+            if (!mesh || mesh->Indices().empty() || !wanted(*r)) {
                 continue;
             }
             const Transform& t = r->transform();
@@ -676,21 +682,23 @@ void GlRenderer::Render(Scene& scene) {
         glCullFace(GL_BACK);
         // View space keeps +z forward, so outward faces appear clockwise on the screen.
         glFrontFace(GL_CW);
-        const Vector3 eye = camera->transform().Position();
         glActiveTexture(GL_TEXTURE0);
-        // A program gets the frame's camera and lights when it is first used in the frame, and
+        // A program gets the pass's camera and lights when it is first used in the pass, and
         // the object's transform and material when first used for the draw.
         Impl::MeshProgram* current = nullptr;
-        uint64_t drawSerial = 0;
+        // Serials that never repeat (across passes and frames), so a program's cached camera
+        // and object are never taken for another pass's or another frame's.
+        const uint64_t passSerial = ++im.passSerial;
+        uint64_t& drawSerial = im.drawSerial;
         auto use = [&](Impl::MeshProgram& program) {
             if (current != &program) {
                 glUseProgram(program.id);
                 current = &program;
             }
-            if (program.frameSet == im.frame) {
+            if (program.frameSet == passSerial) {
                 return;
             }
-            program.frameSet = im.frame;
+            program.frameSet = passSerial;
             const auto& u = program.u;
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
             glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
@@ -704,7 +712,19 @@ void GlRenderer::Render(Scene& scene) {
             }
             glUniform1i(u.tex, 0);
         };
+        const float sx = float(drawableWidth_) / float(screenWidth_);
+        const float sy = float(drawableHeight_) / float(screenHeight_);
         auto draw = [&](const Item& item) {
+            UiClipRect clip;
+            if (clipFor && clipFor(*item.renderer, clip)) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(GLint(std::floor(clip.x * sx)) + areaX_,
+                          GLint(std::floor(clip.y * sy)) + areaY_,
+                          GLsizei(std::ceil(std::max(clip.width, 0.0f) * sx)),
+                          GLsizei(std::ceil(std::max(clip.height, 0.0f) * sy)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
             const Material* m = item.material;
             Color c = m ? m->GetColor("_Color") : Color::White();
             c.a = m ? m->FinalAlpha() : 1;
@@ -752,7 +772,17 @@ void GlRenderer::Render(Scene& scene) {
         for (const Item& item : transparent) {
             draw(item);
         }
+        glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
+    };
+
+    if (camera) {
+        Matrix4x4 view = camera->WorldToCameraMatrix();
+        Matrix4x4 viewProj = camera->ProjectionMatrix() * view;
+        auto visible = [camera](const Component& c) { return camera->Draws(c); };
+        meshPass(
+            view, viewProj, camera->transform().Position(),
+            [&visible](const MeshRenderer& r) { return visible(r); }, nullptr);
 
         // Particles: camera-facing quads.
         Vector3 right = camera->transform().Right(), up = camera->transform().Up();
@@ -816,9 +846,65 @@ void GlRenderer::Render(Scene& scene) {
         ortho.At(1, 3) = -1;
         const float sx = float(drawableWidth_) / float(screenWidth_);
         const float sy = float(drawableHeight_) / float(screenHeight_);
+        // What the UI cameras draw over a canvas goes right after that canvas's batches.
+        size_t span = 0;
+        auto modelsOver = [&](uint32_t drawnBatches) {
+            for (; span < list.canvases.size() && list.canvases[span].batchEnd <= drawnBatches;
+                 ++span) {
+                const void* canvasObject = list.canvases[span].canvasObject;
+                for (Camera* c : uiCameras) {
+                    if (c->OverCanvas() != canvasObject) {
+                        continue;
+                    }
+                    const auto* canvas = c->OverCanvas()->GetComponent<Canvas>();
+                    const Vector2 size = canvas ? canvas->Size() : Vector2{0, 0};
+                    if (size.x <= 0 || size.y <= 0) {
+                        continue;
+                    }
+                    // Orthographic in canvas units, centred on the canvas, looking along +z.
+                    constexpr float kBack = 2000, kNear = 1, kFar = 4000;
+                    const Vector3 eye =
+                        c->OverCanvas()->transform().Position() + Vector3{0, 0, -kBack};
+                    Matrix4x4 view =
+                        Matrix4x4::TRS(eye, Quaternion::Identity(), Vector3::One()).Inverse();
+                    Matrix4x4 proj;
+                    proj.At(0, 0) = 2.0f / size.x;
+                    proj.At(1, 1) = 2.0f / size.y;
+                    proj.At(2, 2) = 2.0f / (kFar - kNear);
+                    proj.At(2, 3) = -(kFar + kNear) / (kFar - kNear);
+                    glDisable(GL_SCISSOR_TEST);
+                    glDepthMask(GL_TRUE);
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    meshPass(
+                        view, proj * view, eye, [c](const MeshRenderer& r) { return c->Draws(r); },
+                        [](const MeshRenderer& r, UiClipRect& clip) {
+                            for (const Transform* t = r.transform().Parent(); t; t = t->Parent()) {
+                                if (!t->gameObject().GetComponent<RectMask2D>()) {
+                                    continue;
+                                }
+                                const auto* rt = t->gameObject().GetComponent<RectTransform>();
+                                if (!rt) {
+                                    return false;
+                                }
+                                const Rect rect = rt->ScreenRect();
+                                clip = {rect.x, rect.y, rect.width, rect.height};
+                                return true;
+                            }
+                            return false;
+                        });
+                    glDisable(GL_DEPTH_TEST);
+                    glDepthMask(GL_FALSE);
+                    glEnable(GL_BLEND);
+                }
+            }
+        };
+        modelsOver(0);
+        uint32_t drawn = 0;
         for (const UiDrawBatch& batch : list.batches) {
+            ++drawn;
             if (batch.indexCount == 0 ||
                 size_t(batch.indexOffset) + batch.indexCount > list.indices.size()) {
+                modelsOver(drawn);
                 continue;
             }
             for (uint32_t i = 0; i < batch.indexCount; ++i) {
@@ -841,7 +927,9 @@ void GlRenderer::Render(Scene& scene) {
                 glDisable(GL_SCISSOR_TEST);
             }
             im.FlushSprites(im.UiTextureFor(batch.texture), ortho, false, stats_.drawCalls);
+            modelsOver(drawn);
         }
+        modelsOver(uint32_t(list.batches.size()) + 1);
         glDisable(GL_SCISSOR_TEST);
     }
     glBindVertexArray(0);
