@@ -1,48 +1,31 @@
-// CopCar: a police car that carries the bottle. The first contact switches its red light on and
-// drives the car's world x to the destination's x in `duration` seconds (y and z kept) while the
-// lights flash red and blue (0.2 s each). Every contact makes the bottle ride the car, resets the
-// bottle's jumps (it may be kicked again at once) and plays "police_car"; the end of a contact
-// lets the bottle go and stops the flashing after the current blue phase.
+// CopCar: a police car that carries the bottle (CarrierCar, sound "police_car"). When it starts
+// to move its red light comes on and the lights flash red and blue (0.2 s each); the end of a
+// contact stops the flashing after the current blue phase.
 //
-// Rules: the car moves once per build of its room (at the destination it stays). A disable stops
-// the lights and kills the move, and the car may move again after a re-enable.
+// Rules: as CarrierCar's; a disable also stops the lights.
 #pragma once
 
-#include <vector>
-
 #include "platform/async.h"
-#include "platform/scene.h"
-#include "platform/tween.h"
-#include "world/objects/RoomObjectSupport.h"
+#include "world/objects/CarrierCar.h"
 
 namespace bh {
 
-class CopCar : public Component {
+class CopCar : public CarrierCar {
   public:
-    Transform* thisTransform = nullptr;
     Handle<GameObject> redLight;
     Handle<GameObject> blueLight;
-    Handle<GameObject> destination;
-    float duration = 3;
 
     // Run time.
-    bool moving = false;
-    float startTime = 0;
-    Vector3 startPosition{};
-    Vector3 currentPosition{};
-    Tween moveTween;
-    std::vector<Tween> rotateTweens;
     bool lightsOn = false;
 
-    void Construct(Container& container) override;
-    void Awake() override;
-    void OnDisable() override;
-    void OnCollisionEnter(const Collision& collision) override;
-    void OnCollisionExit(const Collision& collision) override;
+  protected:
+    const char* ContactSound() const override { return "police_car"; }
+    void MoveStarted() override;
+    void BottleLeft() override { lightsOn = false; }
+    void Stopping() override { lightsOn = false; }
 
   private:
     static Task<> Lights(CopCar* self);
-    RoomObjectServices services_;
 };
 
 }  // namespace bh

@@ -1,30 +1,17 @@
-// TriggerAnimator: sets animator triggers when any collider enters (`animTrigOnCollide`) or
-// leaves (`animTrigOnLeave`) its trigger, and `animTrigOnDisable` when it is disabled.
+// TriggerAnimator: sets its animator triggers (AnimatorTriggers) when any collider enters
+// (`animTrigOnCollide`) or leaves (`animTrigOnLeave`) its trigger.
 #pragma once
 
-#include <string>
-
-#include "platform/animator.h"
-#include "world/objects/RoomProp.h"
+#include "world/objects/AnimatorTriggers.h"
 
 namespace bh {
 
-class TriggerAnimator : public RoomProp {
+class TriggerAnimator : public AnimatorTriggers {
   public:
-    TriggerAnimator() : RoomProp("TriggerAnimator") {}
+    TriggerAnimator() : AnimatorTriggers("TriggerAnimator") {}
 
-    Handle<Animator> animator;  // on this object when empty
-    std::string animTrigOnCollide = "onCollide";
-    std::string animTrigOnLeave = "onLeave";
-    std::string animTrigOnDisable = "onDisable";
-
-    void Awake() override;
-    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
-
-  private:
-    void Trigger(const std::string& name);
 };
 
 }  // namespace bh

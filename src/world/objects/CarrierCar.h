@@ -1,0 +1,52 @@
+// CarrierCar: what the police car and the monster truck share. The first contact of the bottle
+// drives the car's world x to the destination's x in `duration` seconds (in-out sine; y and z
+// kept; at its start when there is no destination). Every contact makes the bottle ride the car,
+// resets the bottle's jumps (it may be kicked again at once) and plays the car's sound; the end
+// of a contact lets the bottle go. Each car adds its lights (and wheels) through the hooks.
+//
+// Rules: the car moves once per build of its room (at the destination it stays). A disable runs
+// the car's stop hook, kills the move and the wheel turns, and the car may move again after a
+// re-enable.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/tween.h"
+#include "world/objects/RoomObjectSupport.h"
+
+namespace bh {
+
+class CarrierCar : public Component {
+  public:
+    Transform* thisTransform = nullptr;
+    Handle<GameObject> destination;
+    float duration = 3;
+
+    // Run time.
+    bool moving = false;
+    float startTime = 0;
+    Vector3 startPosition{};
+    Vector3 currentPosition{};
+    Tween moveTween;
+    std::vector<Tween> rotateTweens;
+
+    void Construct(Container& container) override;
+    void Awake() override;
+    void OnDisable() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionExit(const Collision& collision) override;
+
+  protected:
+    virtual const char* ContactSound() const = 0;
+    // The move has just started (its tween is running).
+    virtual void MoveStarted() {}
+    // The bottle's contact ended and it was let go.
+    virtual void BottleLeft() {}
+    // The car is disabled; the move is killed right after.
+    virtual void Stopping() {}
+
+    RoomObjectServices services_;
+};
+
+}  // namespace bh
