@@ -178,16 +178,16 @@ int RunDesktop(const AppOptions& options) {
                     break;
             }
         }
-        const bool quit =
+        const bool quitting =
             pumped.closeRequested || gTerminate || engine.QuitRequested() || scriptQuit;
-        if (quit) {
+        if (quitting) {
             quitReason = scriptQuit               ? "script"
                          : gTerminate             ? "signal"
                          : engine.QuitRequested() ? "game"
                                                   : "window-closed";
-            // Screenshots due with the script's quit (a slow frame can bring both at once) are
-            // still taken, from one more frame.
-            if (!scriptQuit || shots.empty()) {
+            // A slow frame can bring a shot and the quit after it due at once: draw the
+            // frame and keep the shot before leaving.
+            if (shots.empty()) {
                 break;
             }
         }
@@ -211,7 +211,7 @@ int RunDesktop(const AppOptions& options) {
             }
         }
         window.Present();
-        if (quit) {
+        if (quitting) {
             break;
         }
         // Sleep off the rest of 1/60 s when the display does not pace the frames.

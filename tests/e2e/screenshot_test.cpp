@@ -160,7 +160,7 @@ TEST(ScreenshotTest, EachWorldShowsItsOwnLook) {
                                                  << "0 wait screen MainMenuScreen\n"
                                                  << "0.5 shot " << dir << "/" << name
                                                  << ".png\n"
-                                                 // due in the same frame: the shot is taken
+                                                 // due with the shot: it is still taken
                                                  << "0.5 quit\n";
         auto r =
             RunBottlehop("--data-dir " + data + " --desktop-script " + dir + "/" + name +
