@@ -15,6 +15,7 @@
 #include "notifications/NotificationManager.h"
 #include "platform/analytics_sdk.h"
 #include "platform/local_notifications.h"
+#include "platform/os_bridge.h"
 #include "ui/screens_harness.h"
 
 namespace bh {
@@ -83,6 +84,19 @@ class RecordingAnalytics : public IAnalyticsSdk {
     RemoteValue GetValue(const std::string&) const override { return {}; }
 };
 
+// The operating system as far as the chests read it: the application's version.
+class VersionBridge : public IOperatingSystemBridge {
+  public:
+    std::string version;
+    std::string OperatingSystemDescription() const override { return ""; }
+    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
+    bool HasCurrentActivity() const override { return false; }
+    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
+    std::string ApplicationVersion() const override { return version; }
+    std::string ProductName() const override { return ""; }
+    void OpenUrl(const std::string&) override {}
+};
+
 template <class T>
 T Task(const std::string& kind, int count, const std::string& description = "") {
     T t;
@@ -124,9 +138,13 @@ NotificationListData Texts() {
 struct TasksScreenTest : test::ScreensHarness {
     // First start on Wednesday 3 June at 13:00: the day's set lasts until Thursday 12:00.
     TasksScreenTest() : TasksScreenTest(At(3, 13)) {}
-    explicit TasksScreenTest(LocalTime start)
-        : ScreensHarness([start](ScreensHarness& h) {
+    explicit TasksScreenTest(LocalTime start, const std::string& version = "1.0.0")
+        : ScreensHarness([start, version](ScreensHarness& h) {
               h.clock.SetLocal(start);
+              // The chests read it when they are made; the bridge outlives every test.
+              static VersionBridge bridge;
+              bridge.version = version;
+              h.container.BindInstance<IOperatingSystemBridge>(bridge);
               h.container.Bind<DailyTasksContent>(std::make_shared<DailyTasksContent>(Content()));
           }) {
         container.BindInstance<ILocalNotifications>(os);
@@ -557,6 +575,24 @@ TEST_F(TasksScreenTest, TheFirstTasksPopUpShowsUntilItIsClosedOnce) {
     EXPECT_FALSE(Screen().IsFirstTasksPopUpShown());
     EXPECT_EQ(Kinds(true), daily);
     EXPECT_EQ(Kinds(false), weekly);
+}
+
+// One release of the art has animated chests: an openable chest shows them there, the plain
+// ones elsewhere.
+TEST(TasksChestImages, TheAnimatedChestShowsOnlyWithItsRelease) {
+    for (const char* version : {"1.6.0", "1.6.1"}) {
+        SCOPED_TRACE(version);
+        struct Fixture : TasksScreenTest {
+            explicit Fixture(const char* v) : TasksScreenTest(At(3, 13), v) {}
+            void TestBody() override {}
+        } f(version);
+        DailyChest& chest = f.Chest(1);
+        chest.UnlockChest();
+        const bool animated = std::string(version) == "1.6.0";
+        EXPECT_EQ(chest.chestImageAnimated->gameObject().ActiveSelf(), animated);
+        EXPECT_EQ(chest.chestImage->gameObject().ActiveSelf(), !animated);
+        EXPECT_TRUE(chest.getImage->ActiveSelf());
+    }
 }
 
 TEST_F(TasksScreenTest, TheConsoleCompletesEveryTaskOfBothTabs) {
