@@ -200,7 +200,9 @@ PROP_PIECES = {
 
 # Props beside the path: (room, [(kind, x, y, z, fields)]) with x in layout units like the
 # pieces. Those at z 1.1 stand against the back wall, out of the bottle's plane (decoration that
-# never meets the bottle); zones in the plane hang where flights pass.
+# never meets the bottle); zones in the plane hang where flights pass. Low props in the plane
+# stand on the floor in a gap between pieces, below the flights, where a bottle that falls short
+# knocks them over.
 PROP_EXTRAS = {
     "house_01": [("paintingInteractive", 5.8, 2.4, 1.1, {})],
     "house_03": [("deskFan", 4.3, 1.0, 1.1, {"maxDistance": 1.2, "blowPower": 6})],
@@ -212,8 +214,8 @@ PROP_EXTRAS = {
                                                     {"sound": "birdhouse_bird"})],
     "park_04": [("woodStack", 7.6, 0, 1.1, {"logs": 6}), ("wheelBarrow", 11.2, 0, 1.1, {})],
     "park_05": [("parkParasol", 13.6, 0, 1.2, {})],
-    "park_06": [("garbageCan", 4.0, 0, 1.1, {}), ("woodStack", 11.7, 0, 1.1, {"logs": 3})],
-    "park_07": [("wheelBarrow", 7.6, 0, 1.1, {})],
+    "park_06": [("garbageCan", 4.0, 0, 1.1, {}), ("woodStack", 11.75, 0, 0, {"logs": 2})],
+    "park_07": [("wheelBarrow", 8.17, 0, 0, {})],
     "nyc_02": [("fireGrill", 7.6, 0, 1.1, {"size": [0.8, 0.9, 0.8]}),
                ("garbageCan", 11.0, 0, 1.1, {})],
     "nyc_03": [("teleport", 3.9, 1.6, 0, {"name": "in", "anotherTeleport": "out",

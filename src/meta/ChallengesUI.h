@@ -9,6 +9,9 @@
 //    raises at every level preparation (best results, and unlocks after a regular preparation),
 //    through the lives changes (start buttons coloured playable while lives are left) and through
 //    the cards' own handlers.
+//  - Each tab's chapters are a list that scrolls with drags (touch or mouse) inside its view;
+//    its height is one chapter height per chapter and one for the coming-soon entry, plus a
+//    padding.
 //  - Starting a challenge spends one life (not with the debug switch for infinite lives) and
 //    builds its level through the game manager; with no life left the refill popup opens
 //    instead; a closed card is refused. The screen stays open beneath the level, so winning or

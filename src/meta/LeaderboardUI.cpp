@@ -136,7 +136,7 @@ void LeaderboardUI::Toggle(bool open) {
     }
     // A week that ended is reset (and paid) before the board is shown, so a reward is paid
     // once.
-    GetWeeklyDate();
+    CalculateWeeklyTime();
     if (firstLeaderboardOpen) {
         firstLeaderboardOpen = false;
         Update3RandomPositions();
@@ -411,11 +411,14 @@ LocalTime LeaderboardUI::NextResetAfter(LocalTime now) {
 }
 
 DateTime LeaderboardUI::GetWeeklyDate() {
-    if (!gameDataService_ || !clock_) {
+    return clock_ ? GetWeeklyDate(clock_->LocalNow()) : DateTime::MinValue();
+}
+
+DateTime LeaderboardUI::GetWeeklyDate(LocalTime now) {
+    if (!gameDataService_) {
         return DateTime::MinValue();
     }
     ILeaderboardService& board = gameDataService_->LeaderboardService();
-    const LocalTime now = clock_->LocalNow();
     if (DateTime::FromLocal(now) > board.TargetWeeklyLeaderboardTime()) {
         IEndlessMode& endless = gameDataService_->EndlessMode();
         if (endless.EndlessModeRecord() > 0) {
@@ -439,11 +442,11 @@ DateTime LeaderboardUI::GetWeeklyDate() {
 }
 
 std::chrono::microseconds LeaderboardUI::GetWeeklyCoolDownTime() {
-    const DateTime target = GetWeeklyDate();
-    if (!clock_) {
-        return microseconds(0);
-    }
-    weeklyTaskTimeSpan = target.AsLocalTime() - clock_->LocalNow();
+    return clock_ ? GetWeeklyCoolDownTime(clock_->LocalNow()) : microseconds(0);
+}
+
+std::chrono::microseconds LeaderboardUI::GetWeeklyCoolDownTime(LocalTime now) {
+    weeklyTaskTimeSpan = GetWeeklyDate(now).AsLocalTime() - now;
     return weeklyTaskTimeSpan;
 }
 
@@ -465,9 +468,19 @@ std::string LeaderboardUI::FormatTimeLeft(std::chrono::microseconds left) {
 }
 
 void LeaderboardUI::CalculateWeeklyTime() {
-    const auto left = GetWeeklyCoolDownTime();
+    if (clock_) {
+        CalculateWeeklyTime(clock_->LocalNow());
+    }
+}
+
+void LeaderboardUI::CalculateWeeklyTime(LocalTime now) {
+    const auto left = GetWeeklyCoolDownTime(now);
     if (resetTimerText) {
-        resetTimerText->SetText(FormatTimeLeft(left));
+        // The text changes once a second at most; an unchanged one is not laid out again.
+        std::string text = FormatTimeLeft(left);
+        if (text != resetTimerText->GetText()) {
+            resetTimerText->SetText(std::move(text));
+        }
     }
 }
 
@@ -636,12 +649,21 @@ const BottleData* LeaderboardUI::GetAvailableSkinReward() {
 }
 
 bool LeaderboardUI::IsRewardReady() {
-    if (!gameDataService_ || !clock_) {
+    // The record first: without one no reward is due, and the clock is not read.
+    if (!gameDataService_ || !clock_ ||
+        !(gameDataService_->EndlessMode().EndlessModeRecord() > 0)) {
         return false;
     }
-    const bool ready = DateTime::LocalNow(*clock_) >
-                           gameDataService_->LeaderboardService().TargetWeeklyLeaderboardTime() &&
-                       gameDataService_->EndlessMode().EndlessModeRecord() > 0;
+    return IsRewardReady(clock_->LocalNow());
+}
+
+bool LeaderboardUI::IsRewardReady(LocalTime now) {
+    if (!gameDataService_) {
+        return false;
+    }
+    const bool ready = gameDataService_->EndlessMode().EndlessModeRecord() > 0 &&
+                       DateTime::FromLocal(now) >
+                           gameDataService_->LeaderboardService().TargetWeeklyLeaderboardTime();
     if (ready) {
         EndlessRewardReady = true;
     }
@@ -651,7 +673,17 @@ bool LeaderboardUI::IsRewardReady() {
 // --- each frame -------------------------------------------------------------------------------
 
 void LeaderboardUI::Update() {
-    CalculateWeeklyTime();
+    if (!clock_) {
+        return;
+    }
+    // One reading of the clock serves the frame. The countdown is only seen while the board is
+    // open; the weekly check runs either way.
+    const LocalTime now = clock_->LocalNow();
+    if (IsOpen()) {
+        CalculateWeeklyTime(now);
+    } else {
+        GetWeeklyDate(now);
+    }
     const Input& input = GetEngine().GetInput();
     if (input.GetKeyDown("R")) {
         PrepareEndlessReward();
@@ -672,7 +704,7 @@ void LeaderboardUI::Update() {
         Update5And9Position();
     }
     const bool pending = rewardUI && rewardUI->ActiveSelf();
-    if (!pending && IsRewardReady()) {
+    if (!pending && IsRewardReady(now)) {
         PrepareEndlessReward();
     }
 }

@@ -14,12 +14,12 @@
 //    their record, when it reaches at least one opponent's distance, and on a tie ranks above
 //    that opponent. A player not on the board has rank 0. Fewer than ten entries fill the top
 //    rows and leave the others empty.
-//  - The weekly check runs every frame (the component stays active while the panel is closed)
-//    and when the panel opens. At the reset a week with an endless distance pays its reward by
-//    the rank the player last saw on the board (0: not on it): gems, and for first place the
-//    UniqueSkin2 bottle while it is locked (else a random locked gem skin). An endless run that
-//    ended over the reset also counts for the new week; once the game-over flow has opened the
-//    board after a run, the run is used and counts no more.
+//  - The weekly check runs every frame while the main menu is shown (the component stays active
+//    while the panel is closed) and when the panel opens. At the reset a week with an endless
+//    distance pays its reward by the rank the player last saw on the board (0: not on it): gems,
+//    and for first place the UniqueSkin2 bottle while it is locked (else a random locked gem skin).
+//    An endless run that ended over the reset also counts for the new week; once the game-over flow
+//    has opened the board after a run, the run is used and counts no more.
 //  - The reset reminder is scheduled (after the weekly check, so never for a time gone by) when
 //    the panel starts with the endless mode unlocked, when the endless mode becomes unlocked and
 //    at every reset while it is unlocked.
@@ -104,6 +104,7 @@ class LeaderboardUI : public Component, public ILeaderboardScreen {
     void Toggle(bool open) override;
     bool IsOpen() const override;
     bool IsRewardReady() override;
+    bool IsRewardReady(LocalTime now);
     bool CloseTop() override;
     void Update2And3Position() override;
     void Update8And10Position() override;
@@ -122,9 +123,13 @@ class LeaderboardUI : public Component, public ILeaderboardScreen {
     // The weekly check: resets the board when the reset time has passed; returns the next
     // reset time.
     DateTime GetWeeklyDate();
+    DateTime GetWeeklyDate(LocalTime now);
     // The time left until the reset (local wall clock).
     std::chrono::microseconds GetWeeklyCoolDownTime();
+    std::chrono::microseconds GetWeeklyCoolDownTime(LocalTime now);
+    // The countdown's text (refreshed each frame while the board is open).
     void CalculateWeeklyTime();
+    void CalculateWeeklyTime(LocalTime now);
     void ResetLeaderboard();
     std::vector<std::string> SetRandomNicknames();
     void PrepareEndlessReward();

@@ -91,8 +91,11 @@ constexpr Vector2 kMid{0.5f, 0.5f};
 constexpr Vector2 kBottomC{0.5f, 0};
 constexpr Vector2 kTopR{1, 1};
 
+// A chapter and the gap to the next one make one chapter height of the list.
+constexpr float kChapterBoxHeight = 700;
+
 Challenge& BuildCard(Scene& scene, Transform* parent, const char* name, float x) {
-    GameObject& card = Box(scene, name, parent, kTopC, {x, -330}, {470, 470});
+    GameObject& card = Box(scene, name, parent, kTopC, {x, -390}, {470, 500});
     AddImage(card, Color{0.18f, 0.21f, 0.34f, 1}, "RoundedRect");
     Challenge& c = card.AddComponent<Challenge>();
     Transform* t = &card.transform();
@@ -119,7 +122,7 @@ Challenge& BuildCard(Scene& scene, Transform* parent, const char* name, float x)
 
 GameObject& BuildChapter(Container& c, Transform* parent) {
     Scene& scene = c.GetScene();
-    GameObject& root = Box(scene, "Chapter", parent, kTopC, {0, 0}, {1020, 600});
+    GameObject& root = Box(scene, "Chapter", parent, kTopC, {0, 0}, {1020, kChapterBoxHeight});
     AddImage(root, pal::kPanel, "RoundedRect");
     ChallengeChapter& chapter = root.AddComponent<ChallengeChapter>();
     Transform* t = &root.transform();
@@ -142,23 +145,29 @@ GameObject& BuildChapter(Container& c, Transform* parent) {
     return root;
 }
 
-// One tab's list: the chapters' parent and the coming-soon entry after them.
+// One tab's list: a viewport that scrolls with drags, and in it the chapters' parent (the
+// scrolled content, whose height the screen sets) with the coming-soon entry after the chapters.
 GameObject& BuildList(Scene& scene, Transform* parent, const char* name, RectTransform*& scroll,
                       Transform*& chapters, Transform*& comingSoon, Text*& comingSoonText) {
-    GameObject& list = Box(scene, name, parent, kTopC, {0, -500}, {1040, 1400});
+    GameObject& list = Box(scene, name, parent, kTopC, {0, -470}, {1040, 1450});
     list.GetComponent<RectTransform>()->SetPivot({0.5f, 1});
-    scroll = list.GetComponent<RectTransform>();
-    GameObject& holder = Box(scene, "Chapters", &list.transform(), kTopC, {0, 0}, {1040, 1400});
+    list.AddComponent<RectMask2D>();
+    // Drags on the gaps between the cards reach the list.
+    AddImage(list, Color{0, 0, 0, 0}, "White", true);
+    ScrollRect& scroller = list.AddComponent<ScrollRect>();
+    GameObject& holder = Box(scene, "Chapters", &list.transform(), kTopC, {0, 0}, {1040, 1450});
     holder.GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    scroller.content = Handle<RectTransform>(holder.GetComponent<RectTransform>());
+    scroll = holder.GetComponent<RectTransform>();
     VerticalLayoutGroup& layout = holder.AddComponent<VerticalLayoutGroup>();
-    layout.spacing = 20;
+    layout.spacing = ChallengesUI::kChapterHeight - kChapterBoxHeight;
     layout.childAlignment = TextAnchor::UpperCenter;
     chapters = &holder.transform();
-    GameObject& soon = Box(scene, "ComingSoon", chapters, kTopC, {0, 0}, {1020, 140});
+    GameObject& soon = Box(scene, "ComingSoon", chapters, kTopC, {0, 0}, {1020, 300});
     AddImage(soon, Color{0.11f, 0.13f, 0.22f, 0.6f}, "RoundedRect");
-    comingSoonText = &Label(scene, "Text", &soon.transform(), kMid, {0, 18}, {900, 70}, "CHAPTER 1",
-                            52, pal::kShadowText);
-    Label(scene, "Soon", &soon.transform(), kMid, {0, -38}, {900, 50}, "COMING SOON", 38,
+    comingSoonText = &Label(scene, "Text", &soon.transform(), kMid, {0, 30}, {900, 80}, "CHAPTER 1",
+                            60, pal::kShadowText);
+    Label(scene, "Soon", &soon.transform(), kMid, {0, -45}, {900, 60}, "COMING SOON", 44,
           pal::kGold);
     comingSoon = &soon.transform();
     return list;

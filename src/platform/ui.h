@@ -15,6 +15,7 @@
 //   ui_button.h          Button, GameplayBackdrop
 //   ui_input_field.h     InputField                     character limit in characters
 //   ui_slider.h          Slider
+//   ui_scroll_rect.h     ScrollRect                     a dragged, gliding vertical view
 //   ui_scroll_snap_list.h ScrollSnapList, ScrollCellView recycling, snapping list
 //   ui_layout_group.h    Horizontal/Vertical/GridLayoutGroup, LayoutElement
 //   animator.h           Animator, AnimatorController   named triggers and states from content
@@ -35,6 +36,7 @@
 #include "platform/ui_input_field.h"
 #include "platform/ui_layout_group.h"
 #include "platform/ui_rect_transform.h"
+#include "platform/ui_scroll_rect.h"
 #include "platform/ui_scroll_snap_list.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_sprites.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/autoplay/AutoplayChallenges.h"
 #include "meta/Challenge.h"
 #include "meta/ChallengeChapter.h"
 #include "meta/ChapterReward.h"
@@ -266,6 +267,72 @@ TEST_F(ChallengesScreenTest, TabsSwitchAndTheScreenStaysShutBelowItsLevel) {
     EXPECT_FALSE(Screen().normalChallengesTabOpened);
     ASSERT_TRUE(Click(kScreen + "/BackButton"));
     EXPECT_FALSE(Active(kScreen));
+}
+
+}  // namespace
+}  // namespace bh
+
+namespace bh {
+namespace {
+
+// Four chapters of two cards: the last chapter lies below the list's view, and the bot drags it
+// into view before it starts a challenge there.
+TEST_F(ChallengesScreenTest, TheChapterListScrollsAndTheBotDragsEachCardIntoView) {
+    ChallengesDataList normal;
+    for (int chapter = 0; chapter < 4; ++chapter) {
+        ChallengeChapterData c;
+        c.chapterId = chapter + 1;
+        for (int i = 0; i < 2; ++i) {
+            ChallengeData d;
+            d.challengeId = chapter * 2 + i + 1;
+            d.type = ChallengeType::Time;
+            d.roomPrefab = "t/level";
+            d.levelTime = 40;
+            c.challenges.push_back(d);
+        }
+        normal.challengeChapterDatas.push_back(c);
+    }
+    SetProgress(200);
+    for (int id = 1; id <= 7; ++id) {
+        Best(id, 30, 5);
+    }
+    Challenges().UnlockedChallenges().push_back(8);
+    Load(normal, ChallengesDataList{});
+    ASSERT_TRUE(Click(kMenu + "/ChallengesButton"));
+    Frames(2);
+    GameObject* listObject = engine.GetScene().Find(kScreen + "/NormalList");
+    ASSERT_NE(listObject, nullptr);
+    ScrollRect& list = *listObject->GetComponent<ScrollRect>();
+    EXPECT_FLOAT_EQ(list.ScrollSize(), 5 * 750 + 275 - 1450);
+    Challenge& last = Card(8);
+    auto inView = [&] {
+        const Rect v = listObject->GetComponent<RectTransform>()->ScreenRect();
+        const Rect r = last.GetComponent<RectTransform>()->ScreenRect();
+        return r.YMin() >= v.YMin() && r.YMax() <= v.YMax();
+    };
+    ASSERT_FALSE(inView());
+    // A tap on the start button out of view reaches nothing.
+    const Vector2 hidden = last.startBtn->GetComponent<RectTransform>()->ScreenRect().Center();
+    EventSystem& events = *engine.GetScene().Find("UI")->GetComponent<EventSystem>();
+    events.Tap(hidden);
+    EXPECT_EQ(Manager().CurrentState(), GameManager::State::MainMenu);
+
+    GameObject& botObject = engine.GetScene().CreateGameObject("Bot");
+    botObject.SetActive(false);  // its handlers are driven by hand below
+    AutoplayDeps deps;
+    deps.click = [this](const std::string& path) { return Click(path); };
+    AutoplayBot& bot = botObject.AddComponent<AutoplayBot>(deps);
+    bot.Construct(container);
+    AutoplayChallengesHandler handler;
+    bool sawInView = false;
+    for (int i = 0; i < 60 * 30 && Manager().CurrentState() == GameManager::State::MainMenu; ++i) {
+        sawInView = inView();
+        handler.Handle(bot);
+        Frames(1);
+    }
+    EXPECT_EQ(GameManager::ChallengeId, 8);
+    EXPECT_TRUE(sawInView) << "started only once the card was in view";
+    EXPECT_GT(list.ScrollPosition(), 0);
 }
 
 }  // namespace

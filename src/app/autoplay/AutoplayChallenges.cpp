@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayChallenges.h"
 
+#include <algorithm>
+
 #include "data/game_data_service.h"
 #include "gameplay/GameManager.h"
 #include "meta/Challenge.h"
@@ -9,6 +11,7 @@
 #include "meta/RefillLivesPopUp.h"
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
 namespace bh {
@@ -31,7 +34,69 @@ bool Shown(const Component* c) {
     return c && c->gameObject().ActiveInHierarchy();
 }
 
+// The drag: pointer down, kDragSteps frames of moving, kDragHold frames held still (so the list
+// keeps no speed), then up.
+constexpr int kDragSteps = 12;
+constexpr int kDragHold = 20;
+// How far inside the view a target is brought, in screen pixels.
+constexpr float kViewMargin = 8;
+
 }  // namespace
+
+bool AutoplayChallengesHandler::StepDrag(AutoplayBot& bot) {
+    if (drag_.frame < 0) {
+        return false;
+    }
+    Input& input = bot.GetEngine().GetInput();
+    const int f = drag_.frame++;
+    if (f == 0) {
+        input.QueuePointer({PointerPhase::Down, drag_.from});
+    } else if (f <= kDragSteps) {
+        const float k = float(f) / float(kDragSteps);
+        input.QueuePointer({PointerPhase::Move, drag_.from + (drag_.to - drag_.from) * k});
+    } else if (f == kDragSteps + kDragHold) {
+        input.QueuePointer({PointerPhase::Up, drag_.to});
+        drag_.frame = -1;
+    }
+    return true;
+}
+
+bool AutoplayChallengesHandler::ScrollIntoView(AutoplayBot& bot, const RectTransform& target) {
+    if (StepDrag(bot)) {
+        return true;
+    }
+    ScrollRect* list = nullptr;
+    for (Transform* t = target.transform().Parent(); t && !list; t = t->Parent()) {
+        list = t->gameObject().GetComponent<ScrollRect>();
+    }
+    auto* view = list ? list->GetComponent<RectTransform>() : nullptr;
+    if (!view) {
+        return false;
+    }
+    if (list->IsMoving()) {
+        return true;
+    }
+    const Rect v = view->ScreenRect();
+    const Rect r = target.ScreenRect();
+    float move = 0;  // screen pixels the content must go up (positive) or down
+    if (r.YMin() < v.YMin() + kViewMargin) {
+        move = v.YMin() + kViewMargin - r.YMin();
+    } else if (r.YMax() > v.YMax() - kViewMargin) {
+        move = v.YMax() - kViewMargin - r.YMax();
+    }
+    if (move == 0 || (move > 0 && list->ScrollPosition() >= list->ScrollSize()) ||
+        (move < 0 && list->ScrollPosition() <= 0)) {
+        return false;  // in view, or as far as the list goes
+    }
+    // One drag covers at most most of the view; the next look decides whether another is due.
+    const float reach = v.height * 0.7f;
+    move = std::clamp(move, -reach, reach);
+    const Vector2 centre = v.Center();
+    drag_.from = {centre.x, centre.y - move * 0.5f};
+    drag_.to = {centre.x, centre.y + move * 0.5f};
+    drag_.frame = 0;
+    return StepDrag(bot);
+}
 
 std::string ChallengeCardPath(const Challenge& card, const std::string& control) {
     return PathOf(card.transform()) + "/" + control;
@@ -74,6 +139,10 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
         !bot.Bottle() || !data) {
         visitedThisMenu_ = false;
         waitingOn_.clear();
+        if (drag_.frame > 0) {
+            bot.GetEngine().GetInput().QueuePointer({PointerPhase::Up, drag_.to});
+        }
+        drag_.frame = -1;
         return false;
     }
     const int lives = data ? data->ChallengeService().ChallengeHealth() : 0;
@@ -107,6 +176,10 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
     for (ChallengeChapter* chapter : screen->challengeChapters) {
         if (chapter->chapterPrizeBtn && Shown(chapter->chapterPrizeBtn) &&
             chapter->chapterPrizeBtn->IsInteractable()) {
+            if (auto* rect = chapter->chapterPrizeBtn->GetComponent<RectTransform>();
+                rect && ScrollIntoView(bot, *rect)) {
+                return true;
+            }
             return ClickWhenReady(bot, PathOf(chapter->chapterPrizeBtn->transform()));
         }
     }
@@ -118,6 +191,9 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
         if (!onTab) {
             return ClickWhenReady(
                 bot, std::string(kScreen) + (next->challengeData.hard ? "/HardTab" : "/NormalTab"));
+        }
+        if (auto* rect = next->GetComponent<RectTransform>(); rect && ScrollIntoView(bot, *rect)) {
+            return true;
         }
         const std::string path = ChallengeCardPath(*next, "StartButton");
         if (path == waitingOn_ && (frames_ + 1) % kClickDelayFrames == 0) {
