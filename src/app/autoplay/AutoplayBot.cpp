@@ -2,6 +2,7 @@
 
 #include "app/autoplay/AutoplayChallenges.h"
 #include "app/autoplay/AutoplayLeaderboard.h"
+#include "app/autoplay/AutoplayModes.h"
 #include "app/autoplay/AutoplayShop.h"
 #include "app/autoplay/AutoplayTasks.h"
 
@@ -109,7 +110,9 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
-    // The tasks and shop visits come first: the screen handler would close the shop with Back.
+    // The modes visits come first (they own the frame only inside a visit and on a tower
+    // level), then the tasks and shop visits: the screen handler would close the shop with Back.
+    handlers_.push_back(std::make_unique<AutoplayModesHandler>());
     handlers_.push_back(std::make_unique<AutoplayTasksHandler>());
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));

@@ -50,6 +50,7 @@ struct AutoplayOptions {
     bool visitShop = true;             // buy a random skin in the shop when the gems cover one
     bool visitTasks = true;            // claim tasks and open chests on the tasks screen
     bool visitLeaderboard = true;      // look at the weekly leaderboard and take its reward
+    bool visitModes = true;            // play tower levels and endless runs once they open
 };
 
 // What the bot is given besides the container: the physics world it checks landings against
