@@ -70,6 +70,9 @@ TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
     };
     EXPECT_GE(built("TowerJump"), 2);
     EXPECT_GE(built("Endless"), 1);
+    // The first endless start asked for a name; the bot gave its own.
+    const auto prefs = nlohmann::json::parse(ReadFile(dir + "/data/prefs.json"));
+    EXPECT_EQ(prefs["strings"].value("nickname", ""), "HopBot");
     // A first run shows the privacy window and the consent layer; the bot accepts both.
     EXPECT_EQ(ConsentEvents(first, "privacy-accepted"), 1);
     EXPECT_EQ(ConsentEvents(first, "first-layer-answered"), 1);
