@@ -7,12 +7,15 @@
 //  - BM_RegularLevelFrameGrowth/N: the same with N extra static boxes far from the bottle; the
 //    growth per extra object is (frame at N - frame at 0) / N. Target: <= 10 ns.
 //  - BM_RegularLevelFrameWithBot: the same with the bot deciding live (its planning included);
-//    slowestFrameUs is the dearest frame (target <= 2 ms), realTimeX the speed-up over real time.
+//    slowestFrameUs is the dearest frame (target <= 2 ms), slowestFrameCpuUs the dearest in the
+//    main thread's own CPU time (what a busy shared machine's preemption does not inflate), and
+//    realTimeX the speed-up over real time.
 //  - BM_EndlessTwoHundredRooms: an endless run that appends 200 rooms (one every half second,
 //    as the bottle passing the rooms' triggers would); frame cost and resident memory per
 //    stretch of 20 rooms and the most rooms alive at once (at most 9). Flat is the target.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -156,21 +159,31 @@ BENCHMARK(BM_RegularLevelFrameGrowth)
     ->UseManualTime()
     ->Iterations(kRecordedFrames * 2);
 
+// The calling thread's CPU time so far.
+double ThreadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) * 1e-3;
+}
+
 void BM_RegularLevelFrameWithBot(benchmark::State& state) {
     auto app = MakeApp(true);
     double slowest = 0;
+    double slowestCpu = 0;
     double total = 0;
     for (auto _ : state) {
+        const double cpu0 = ThreadCpuMicros();
         const auto t0 = std::chrono::steady_clock::now();
         app->Frame(kFrame);
-        const double us =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                .count();
+        const auto t1 = std::chrono::steady_clock::now();
+        slowestCpu = std::max(slowestCpu, ThreadCpuMicros() - cpu0);
+        const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
         slowest = std::max(slowest, us);
         total += us;
     }
     // The frames in which the bot plans a flight are the slow ones.
     state.counters["slowestFrameUs"] = slowest;
+    state.counters["slowestFrameCpuUs"] = slowestCpu;
     state.counters["realTimeX"] = double(state.iterations()) * kFrame * 1e6 / std::max(total, 1.0);
     state.counters["levelsWon"] = double(app->GetContainer()
                                              .TryResolve<IGameDataService>()

@@ -208,6 +208,7 @@ int RunDesktop(const AppOptions& options) {
             } else {
                 std::printf("screenshot: %s\n", shot.c_str());
                 std::fflush(stdout);
+                app.Events().Write("shot", {{"file", shot}});
             }
         }
         window.Present();

@@ -164,9 +164,11 @@ void GameScene::Build() {
         LoadConfigAsset<LeaderboardSettings>(*deps_.resources, "settings/Leaderboard")
             .playerNicknames;
     leaderboard.bottles = &bottles_;
-    screens.menuPanels = [challenges, tasks, leaderboard](Container& c, Transform* menuContent) {
+    screens.menuPanels = [challenges, tasks, leaderboard, towers = levels.towerJumpLevels](
+                             Container& c, Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
         BuildDailyTasksScreen(c, menuContent, tasks);
+        BuildGameModesScreen(c, menuContent, towers);
         BuildLeaderboardScreen(c, menuContent, leaderboard);
     };
     if (!levels.towerJumpLevels.empty()) {
@@ -278,6 +280,8 @@ void GameScene::Build() {
             };
             UIManager& screensManager = ui.AddComponent<UIManager>();
             screensManager.hudRoot = layer("Hud");
+            // The tutorial overlays over the HUD and under the windows; they take no taps.
+            BuildTutorials(c, layer("Tutorials"));
             screensManager.screensRoot = layer("Screens");
             // The meta panels over the screen stack: the challenge lives' popup.
             Transform* meta = layer("Meta");

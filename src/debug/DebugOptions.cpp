@@ -208,7 +208,6 @@ int DebugOptions::Level() const {
 }
 
 void DebugOptions::SetLevel(int value) {
-    level = value;
     if (Data() == nullptr) {
         return;
     }

@@ -124,8 +124,9 @@ void BottleControl::DoKick(KickDirection direction, bool withSound, bool countDa
         return;
     }
     seams_.tutorials->DisableTowerJumpTutorial();
-    if (freeze_) {
-        // The kick that ends a freeze (the double-jump tutorial's) lets the paused chairs fall on.
+    if (freeze_ && !seams_.tutorials->HasDoubleJumpTutorial()) {
+        // The kick that ends a freeze lets the paused chairs fall on; with a double-jump
+        // overlay, its closing at this kick does that.
         if (WorldControl* world = WorldControl::Instance()) {
             world->ResumeChairs();
         }

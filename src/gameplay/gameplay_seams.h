@@ -57,6 +57,8 @@ class IGameplayTutorials {
     virtual void DisableTowerJumpTutorial() {}
     virtual void ShowTowerJumpLeftTutorial() {}
     virtual void ShowDoubleJumpTutorial(bool show) {}
+    // Whether a double-jump overlay listens (it lets the frozen room objects move on).
+    virtual bool HasDoubleJumpTutorial() const { return false; }
     // The tower-jump tutorial's hints; HasTowerJumpTutorial is false while no overlay exists.
     virtual bool HasTowerJumpTutorial() const { return false; }
     virtual void ShowTowerJumpRightTutorial() {}

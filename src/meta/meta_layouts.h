@@ -12,11 +12,14 @@
 // The roots stay active (their components run every frame) and show and hide a child "Root".
 #pragma once
 
+#include <vector>
+
 #include "data/config_assets.h"
 
 namespace bh {
 
 class ChallengesUI;
+class GameModesUI;
 class Container;
 class DailyTasksUI;
 struct DailyTasksContent;
@@ -38,6 +41,15 @@ void RegisterChallengeTemplates(Container& container);
 // the main menu's IChallengesScreen.
 ChallengesUI& BuildChallengesScreen(Container& container, Transform* menuContent,
                                     const ChallengesContent& content);
+
+// The game-modes menu under the main menu's content ("GameModesUI"), closed, with one level card
+// per tower-jump level in list order; it is bound as the main menu's IGameModesScreen.
+GameModesUI& BuildGameModesScreen(Container& container, Transform* menuContent,
+                                  const std::vector<TowerJumpData>& towerLevels);
+
+// The tutorial overlays under `parent` ("DoubleJumpTutorial", "TowerJumpTutorial"), hidden,
+// and the gameplay tutorials seam that drives them (bound in the container).
+void BuildTutorials(Container& container, Transform* parent);
 
 // Registers the task row template ("Tasks/Row").
 void RegisterTaskTemplates(Container& container);

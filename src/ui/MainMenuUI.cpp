@@ -42,6 +42,7 @@ void MainMenuUI::Construct(Container& container) {
         services_ = &IScreensServices::Null();
     }
     challenges_ = container.TryResolve<IChallengesScreen>();
+    gameModes_ = container.TryResolve<IGameModesScreen>();
     dailies_ = container.TryResolve<IDailyTasksScreen>();
     leaderboard_ = container.TryResolve<ILeaderboardScreen>();
 }
@@ -200,7 +201,7 @@ void MainMenuUI::OnGameModesBtnClicked() {
     if (!ConsentGiven() || GetTime().timeSinceLevelLoad < kGameModesMinSceneTime) {
         return;
     }
-    TogglePanel(Panel::GameModes, true);
+    ToggleGameModes(true);
     ToggleSettingsBtn(false);
     uikit::SetActive(gameModesNotificationIcon, false);
     if (gameDataService_) {
@@ -323,7 +324,18 @@ void MainMenuUI::ToggleVipModeButton(bool on) {
 }
 
 void MainMenuUI::OpenTowerJumpLevels() {
-    TogglePanel(Panel::GameModes, true);
+    ToggleGameModes(true);
+    if (gameModes_) {
+        gameModes_->OpenTowerJumpLevels();
+    }
+}
+
+void MainMenuUI::ToggleGameModes(bool on) {
+    if (gameModes_) {
+        gameModes_->Toggle(on);
+    } else {
+        TogglePanel(Panel::GameModes, on);
+    }
 }
 
 void MainMenuUI::UnlockChallengesBtn() {
@@ -525,6 +537,9 @@ bool MainMenuUI::IsPanelOpen(Panel panel) const {
 
 bool MainMenuUI::ClosePanel() {
     if (challenges_ && challenges_->CloseTop()) {
+        return true;
+    }
+    if (gameModes_ && gameModes_->CloseTop()) {
         return true;
     }
     if (dailies_ && dailies_->CloseTop()) {

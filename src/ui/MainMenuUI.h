@@ -8,9 +8,9 @@
 //    consent and world buttons act at once (so does the backdrop tap that starts a level).
 //  - Game modes also waits until one second after the scene was loaded; the leaderboard only
 //    opens once an endless run was played.
-//  - The challenges, daily-task and leaderboard buttons open their screens (panels inside the
-//    menu) when the game has them; the game-mode screen of later work opens as a placeholder
-//    panel inside the menu that says what it is; Back (or Escape) closes them.
+//  - The challenges, daily-task, game-mode and leaderboard buttons open their screens (panels
+//    inside the menu) when the game has them, otherwise placeholder panels inside the menu that
+//    say what they are; Back (or Escape) closes them.
 //  - The leaderboard badge is on while the leaderboard reports a weekly reward as due (checked
 //    at every showing and every frame, also while the menu is hidden).
 //  - Badges switch one frame after they are asked to. The gem label follows every change of the
@@ -35,6 +35,7 @@ class IPreferenceStore;
 class Graphic;
 class IChallengesScreen;
 class IDailyTasksScreen;
+class IGameModesScreen;
 class ILeaderboardScreen;
 class Image;
 class IScreensServices;
@@ -112,6 +113,8 @@ class MainMenuUI : public WindowUI {
     void ToggleEndlessLobby(bool on);
     void ToggleVipModeButton(bool on);
     void OpenTowerJumpLevels();
+    // Opens or closes the game-modes menu (the placeholder panel while the game has none).
+    void ToggleGameModes(bool on);
     void UnlockChallengesBtn();
     void UnlockLeaderboard();
     void ToggleChallengesNotification(bool on);
@@ -148,6 +151,7 @@ class MainMenuUI : public WindowUI {
     IPreferenceStore* prefs_ = nullptr;
     IScreensServices* services_ = nullptr;
     IChallengesScreen* challenges_ = nullptr;
+    IGameModesScreen* gameModes_ = nullptr;
     IDailyTasksScreen* dailies_ = nullptr;
     ILeaderboardScreen* leaderboard_ = nullptr;
     WorldControl* world_ = nullptr;

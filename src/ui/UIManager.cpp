@@ -351,7 +351,7 @@ void UIManager::ToggleVipModeButton(bool on) {
 
 void UIManager::ToggleGameModes(bool on) {
     if (MainMenuUI* menu = MainMenuUI::Instance()) {
-        menu->TogglePanel(MainMenuUI::Panel::GameModes, on);
+        menu->ToggleGameModes(on);
     }
 }
 

@@ -255,9 +255,10 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
                                                   "GameModesPanel", "LeaderboardPanel"};
     for (int i = 0; i < MainMenuUI::kPanelCount; ++i) {
         if ((MainMenuUI::Panel(i) == MainMenuUI::Panel::Challenges ||
+             MainMenuUI::Panel(i) == MainMenuUI::Panel::GameModes ||
              MainMenuUI::Panel(i) == MainMenuUI::Panel::Leaderboard) &&
             content.menuPanels) {
-            continue;  // the challenges screen and the leaderboard come with the meta panels
+            continue;  // the challenges, game-modes and leaderboard screens are meta panels
         }
         Button* back = nullptr;
         menu.panels[size_t(i)] = &PlaceholderPanel(scene, t, names[i], titles[i], back);

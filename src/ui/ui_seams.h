@@ -51,6 +51,19 @@ class IChallengesScreen {
     virtual bool CloseTop() = 0;
 };
 
+// The game-modes menu as the main menu opens it: its button, the tower-jump level list (opened
+// after a tower level and by the tower card) and Back.
+class IGameModesScreen {
+  public:
+    virtual ~IGameModesScreen() = default;
+    virtual void Toggle(bool on) = 0;
+    virtual void OpenTowerJumpLevels() = 0;
+    virtual bool IsOpen() const = 0;
+    // Closes the reward window, else leaves the level list, else closes the menu; false when it
+    // was not open.
+    virtual bool CloseTop() = 0;
+};
+
 // The daily-tasks screen as the main menu opens it: its button and Back.
 class IDailyTasksScreen {
   public:

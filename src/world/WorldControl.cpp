@@ -482,6 +482,15 @@ void WorldControl::SetupTowerJumpLevel(const TowerJumpData& data) {
     RoomDef* room = AddRoom(data.roomPrefab);
     if (room) {
         towerJumpFinishTr_ = room->towerJumpFinish;
+        if (room->towerJumpFinish) {
+            // The finish line at the finish height, across the whole tower (a bottle arrives
+            // there on either side).
+            RegisterMissingTemplates();
+            if (GameObject* marker = container_->Instantiate(finishPrefab, &room->transform())) {
+                marker->transform().SetPosition(room->towerJumpFinish->transform().Position());
+                marker->transform().SetLocalScale({kTowerFinishWidthScale, 1, 1});
+            }
+        }
         if (room->cameraPoint) {
             cameraPoint_ = room->cameraPoint->transform().Position();
         }

@@ -48,6 +48,8 @@ class WorldControl : public Component {
 
     static constexpr int startEndlessRooms = 5;
     static constexpr int maxEndlessRooms = 9;
+    // A tower's finish marker is widened by this factor so it spans the tower between its walls.
+    static constexpr float kTowerFinishWidthScale = 4;
 
     WorldControl();
     ~WorldControl() override;

@@ -44,6 +44,7 @@ class ContentRun {
             o.visitChallenges = false;
             o.visitShop = false;
             o.visitTasks = false;
+            o.visitModes = false;
             bot->SetOptions(o);
         }
         EXPECT_EQ(error, "");

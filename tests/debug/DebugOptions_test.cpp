@@ -208,19 +208,48 @@ TEST_F(DebugOptionsRun, SceneActionsReachTheGame) {
     EXPECT_TRUE(GamePlayControl::Instance()->IsWon());
 }
 
-TEST_F(DebugOptionsRun, ScreenActionsRunTheirHandlerOnlyWhenOneIsSet) {
+TEST_F(DebugOptionsRun, ScreenActionsReachTheScreensThatListen) {
     Start();
-    Run("CompleteAllTasks");  // no tasks screen: nothing
+    auto lockedSkins = [this] {
+        int locked = 0;
+        for (const auto& state : Data().GetData().BottlesStates) {
+            locked += state.isUnlocked ? 0 : 1;
+        }
+        return locked;
+    };
     Run("UnlockAllBottles");  // the shop was never opened: nothing
-    int locked = 0;
-    for (const auto& state : Data().GetData().BottlesStates) {
-        locked += state.isUnlocked ? 0 : 1;
+    EXPECT_GT(lockedSkins(), 0);
+
+    // The tasks screen listens from start-up: every task on offer is completed.
+    ITaskProgressService& tasks = Data().TaskProgressService();
+    std::vector<std::string> offered;
+    for (const OptionalText& kind : tasks.GetSavedDailyTasks()) {
+        if (kind && !kind->empty()) {
+            offered.push_back(*kind);
+        }
     }
-    EXPECT_GT(locked, 0);
-    int completed = 0;
-    ScopedConnection tasks = DebugActions::CompleteAllTasksAction().Add([&] { ++completed; });
+    ASSERT_FALSE(offered.empty());
+    int extra = 0;
+    ScopedConnection listener = DebugActions::CompleteAllTasksAction().Add([&] { ++extra; });
     Run("CompleteAllTasks");
-    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(extra, 1);
+    for (const std::string& kind : offered) {
+        EXPECT_GE(tasks.GetDailyTaskCompletion(kind), 1000) << kind;
+    }
+
+    // Once the shop has been opened it unlocks every skin (the menu's buttons answer once the
+    // consent windows are answered).
+    ASSERT_TRUE(app->ClickByPath("PrivacyWindow/AcceptButton", 0));
+    for (int i = 0; i < 600 && !app->GetEngine().GetScene().Find("ConsentLayer/AcceptButton");
+         ++i) {
+        Frames(1);
+    }
+    ASSERT_TRUE(app->ClickByPath("ConsentLayer/AcceptButton", 0));
+    Frames(10);
+    ASSERT_TRUE(app->ClickByPath("UI/Screens/MainMenuScreen/Content/ShopButton", 0));
+    Frames(3);
+    Run("UnlockAllBottles");
+    EXPECT_EQ(lockedSkins(), 0);
 }
 
 TEST_F(DebugOptionsRun, TheSdkActionsLogTheirAnswers) {

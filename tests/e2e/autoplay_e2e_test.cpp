@@ -58,13 +58,25 @@ std::map<std::string, int> CheckProgressRises(const BotRun& run, std::map<std::s
 
 TEST(AutoplayRunTest, PlaysLevelAfterLevelAndTheSaveHoldsTheProgressAtQuit) {
     const std::string dir = TempDir();
-    // Ten minutes of play, as a soak: level after level, nothing stuck.
+    // Ten minutes of play, as a soak: level after level, nothing stuck. Once the game modes open
+    // (tower jump at level 15, endless at 25) the bot also plays tower levels and endless runs
+    // from the modes menu, and comes back to the regular levels each time.
     const BotRun first = Autoplay(dir, "first", 600);
     ASSERT_FALSE(first.events.empty());
+    auto built = [&first](const std::string& mode) {
+        return std::count_if(first.events.begin(), first.events.end(), [&](const auto& e) {
+            return e["type"] == "level-built" && e.value("mode", "") == mode;
+        });
+    };
+    EXPECT_GE(built("TowerJump"), 2);
+    EXPECT_GE(built("Endless"), 1);
+    // The first endless start asked for a name; the bot gave its own.
+    const auto prefs = nlohmann::json::parse(ReadFile(dir + "/data/prefs.json"));
+    EXPECT_EQ(prefs["strings"].value("nickname", ""), "HopBot");
     // A first run shows the privacy window and the consent layer; the bot accepts both.
     EXPECT_EQ(ConsentEvents(first, "privacy-accepted"), 1);
     EXPECT_EQ(ConsentEvents(first, "first-layer-answered"), 1);
-    std::map<std::string, int> progress = CheckProgressRises(first, {}, 50);
+    std::map<std::string, int> progress = CheckProgressRises(first, {}, 40);
     EXPECT_EQ(first.events.back()["type"], "quit");
     for (const auto& [world, level] : progress) {
         EXPECT_EQ(SavedProgress(dir + "/data")[world], level) << world;

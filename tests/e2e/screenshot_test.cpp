@@ -114,6 +114,44 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
     EXPECT_GE(landings, 1) << "the bottle did not land after the kick";
 }
 
+// F1 opens the debug console over the game and the picture keeps it; the tuning panel the
+// console shows is drawn over the level once the console is closed again.
+TEST(ScreenshotTest, TheDebugConsoleAndTheTuningPanelAreDrawnInTheWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    std::string dir = TempDir();
+    // Each step waits for the screenshot before it, so a slow frame never merges two steps.
+    std::ofstream(dir + "/script.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
+                                       << "0 click PrivacyWindow/AcceptButton\n"
+                                       << "0 wait object ConsentLayer/AcceptButton\n"
+                                       << "0 click ConsentLayer/AcceptButton\n"
+                                       << "0 wait screen MainMenuScreen\n"
+                                       << "0 shot " << dir << "/closed.png\n"
+                                       << "0 wait event shot\n"
+                                       << "0 key F1\n"
+                                       << "0 shot " << dir << "/console.png\n"
+                                       << "0 wait event shot\n"
+                                       << "0 key F1\n"
+                                       << "0 debug ShowBottleTweaks\n"
+                                       << "0 shot " << dir << "/panel.png\n"
+                                       << "0 quit\n";
+    auto r = RunBottlehop("--data-dir " + dir + "/data --desktop-script " + dir + "/script.txt",
+                          "env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+                          "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' ");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Image closed = Load(dir + "/closed.png");
+    Image console = Load(dir + "/console.png");
+    Image panel = Load(dir + "/panel.png");
+    ASSERT_EQ(closed.width, 540);
+    ASSERT_EQ(console.width, 540);
+    ASSERT_EQ(panel.width, 540);
+    // The console's window covers most of the portrait picture.
+    EXPECT_GT(ChangedShare(closed, console), 0.3) << "the console is not in the picture";
+    EXPECT_GT(ChangedShare(closed, panel), 0.2) << "the tuning panel is not in the picture";
+    EXPECT_GT(ChangedShare(console, panel), 0.2) << "the console did not close";
+}
+
 // Sets the levels played per world in the save record of a data directory, so the next run
 // opens in the world those levels lead to.
 void SetProgress(const std::string& dataDir, const nlohmann::json& progress) {

@@ -17,11 +17,11 @@ TEST(TasksRunTest, OverTwoDaysTheBotClaimsTasksAndOpensChestsForTheirGems) {
         std::ofstream script(dir + "/two_days.txt");
         script << "# Day one from Wednesday 13:00, day two from Thursday 13:00.\n"
                   "240 clock 2026-06-04T13:00:00\n"
-                  "480 quit\n";
+                  "600 quit\n";
     }
     const std::string logPath = dir + "/run.log";
     auto r = RunBottlehop(
-        "--headless --autoplay --seconds 600 --seed 7 --clock 2026-06-03T13:00:00"
+        "--headless --autoplay --seconds 700 --seed 7 --clock 2026-06-03T13:00:00"
         " --script " +
         dir + "/two_days.txt --data-dir " + dir + "/data --events " + logPath);
     ASSERT_EQ(r.exitCode, 0) << r.output;

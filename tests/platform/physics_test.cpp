@@ -461,6 +461,22 @@ TEST_F(PhysicsTest, IdleStaticCollidersFollowEveryLaterChange) {
     EXPECT_FALSE(world.Raycast({20, 10, 0}, Vector3::Down(), 20, ~LayerBit(Layers::Ground)));
     EXPECT_TRUE(world.Raycast({20, 10, 0}, Vector3::Down(), 20, LayerBit(Layers::Ground)));
 
+    // A room that moves in every frame gains a shelf: the new shelf moves with the room.
+    GameObject& moving = scene.CreateGameObject("MovingRoom");
+    for (int f = 0; f < 3; ++f) {
+        moving.transform().SetPosition({float(6 + f), 0, 0});
+        Frames(1);
+    }
+    GameObject& added = scene.CreateGameObject("AddedShelf", &moving.transform());
+    added.transform().SetLocalPosition({0, 2, 0});
+    added.AddComponent<BoxCollider>(Vector3{1, 0.2f, 1});
+    for (int f = 0; f < 3; ++f) {
+        moving.transform().SetPosition({float(10 + f), 0, 0});
+        Frames(1);
+    }
+    EXPECT_NEAR(topAt(12), 2.1f, 1e-4f);
+    EXPECT_EQ(topAt(10), -1);
+
     // Queued for destruction inside a fixed step: gone from the world at that step already.
     bool destroyed = false;
     scene.CreateGameObject("Hook").AddComponent<FixedHook>([&] {
@@ -472,7 +488,7 @@ TEST_F(PhysicsTest, IdleStaticCollidersFollowEveryLaterChange) {
     });
     Frames(3);  // the hook starts in the frame after it was added
     EXPECT_TRUE(destroyed);
-    EXPECT_EQ(world.ColliderCount(), 0u);
+    EXPECT_EQ(world.ColliderCount(), 1u);  // the added shelf
 }
 
 TEST_F(PhysicsTest, ComponentsJoinInAnyOrder) {

@@ -157,22 +157,7 @@ TEST_F(ScreenStack, MenuButtonsThatNeedConsentWaitForItOthersActAtOnce) {
     EXPECT_EQ(face(), sound ? uikit::palette::kGreen : uikit::palette::kGrey);
 }
 
-TEST_F(ScreenStack, LaterScreensOpenAsPlaceholdersAndCloseWithBack) {
-    Frames(61);  // the game modes wait for a second after the scene load
-    struct Case {
-        const char* button;
-        const char* panel;
-        const char* title;
-    } cases[] = {{"GameModesButton", "GameModesPanel", "GAME MODES"}};
-    for (const Case& c : cases) {
-        ASSERT_TRUE(Click(kMenu + "/" + c.button)) << c.button;
-        const std::string panel = kMenu + "/" + c.panel;
-        ASSERT_TRUE(Active(panel)) << c.panel;
-        EXPECT_EQ(TextAt(panel + "/Card/Title"), c.title);
-        ASSERT_TRUE(Click(panel + "/Card/BackButton"));
-        EXPECT_FALSE(Active(panel));
-    }
-    // The leaderboard opens only once an endless run was played.
+TEST_F(ScreenStack, TheLeaderboardOpensOnlyOnceAnEndlessRunWasPlayed) {
     ASSERT_TRUE(Click(kMenu + "/LeaderboardButton"));
     EXPECT_FALSE(Active(kMenu + "/LeaderboardPanel"));
 }

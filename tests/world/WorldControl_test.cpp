@@ -266,6 +266,12 @@ TEST_F(WorldControlTest, TowerJumpLevelIsOneRoomAtTheOrigin) {
     EXPECT_NEAR(world->TowerJumpFinishTr()->Position().y, 30.0f, 1e-4);
     EXPECT_NEAR(world->CameraPoint().z, -10.0f, 1e-4);
     EXPECT_EQ(world->LastTowerJumpData().levelId, 3);
+    // The finish line stands at the finish height, widened across the tower, so the climb can
+    // be won on either side.
+    Transform* finish = world->Rooms()[0]->transform().Find("Finish");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_NEAR(finish->Position().y, 30.0f, 1e-4);
+    EXPECT_NEAR(finish->LossyScale().x, WorldControl::kTowerFinishWidthScale, 1e-4);
 }
 
 TEST_F(WorldControlTest, TitleIsMadeOnceAndFollowsTheSpawn) {

@@ -2,6 +2,7 @@
 
 #include "app/autoplay/AutoplayChallenges.h"
 #include "app/autoplay/AutoplayLeaderboard.h"
+#include "app/autoplay/AutoplayModes.h"
 #include "app/autoplay/AutoplayShop.h"
 #include "app/autoplay/AutoplayTasks.h"
 
@@ -109,7 +110,9 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
-    // The tasks and shop visits come first: the screen handler would close the shop with Back.
+    // The modes visits come first (they own the frame only inside a visit and on a tower
+    // level), then the tasks and shop visits: the screen handler would close the shop with Back.
+    handlers_.push_back(std::make_unique<AutoplayModesHandler>());
     handlers_.push_back(std::make_unique<AutoplayTasksHandler>());
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
@@ -234,7 +237,11 @@ bool AutoplayKickHandler::CanPlay(AutoplayBot& bot) const {
 KickPlanner AutoplayKickHandler::MakePlanner(AutoplayBot& bot, FlightModel& model) const {
     BottleControl& bottle = *bot.Bottle();
     model.Capture(*bot.World(), bottle.Body());
-    const FlightParams params = FlightModel::ParamsOf(bottle);
+    return MakePlanner(bot, model, FlightModel::ParamsOf(bottle));
+}
+
+KickPlanner AutoplayKickHandler::MakePlanner(AutoplayBot& bot, const FlightModel& model,
+                                             const FlightParams& params) const {
     PhysicsWorld* physics = bot.Physics();
     KickPlanner::LandingCheck check;
     if (physics) {
@@ -250,15 +257,18 @@ KickPlanner AutoplayKickHandler::MakePlanner(AutoplayBot& bot, FlightModel& mode
 }
 
 void AutoplayKickHandler::PlanAndKick(AutoplayBot& bot) {
-    FlightModel model;
-    KickPlanner planner = MakePlanner(bot, model);
+    // The plan from the ground is worked out only if the replan two frames into the flight does
+    // not replace it (it replaces the second tap and the decision, and the first tap is the same
+    // whatever the plan): the world it reads is kept as it is now.
     BottleControl& bottle = *bot.Bottle();
-    FlightState state = FlightModel::StateOf(bottle);
-    const KickPlan plan = planner.PlanFromGround(state, bot.Banned());
-    kickX_ = state.position.x;
-    bot.RecordDecision(KickPlanner::BanKey(kickX_, plan.secondKick));
-    Log::Info("autoplay: kick at x {:.2f}, second tap {} ({})", state.position.x, plan.secondKick,
-              plan.score);
+    GroundPlan& ground = ground_.emplace();
+    ground.model.Capture(*bot.World(), bottle.Body());
+    ground.params = FlightModel::ParamsOf(bottle);
+    ground.state = FlightModel::StateOf(bottle);
+    ground.banned = bot.Banned();
+    kickX_ = ground.state.position.x;
+    bot.RecordDecision(KickPlanner::BanKey(kickX_, 0));  // settled with the plan
+    Log::Info("autoplay: kick at x {:.2f}", kickX_);
     // From the main menu the first kick is the play button's (the same start of play as a tap
     // on the level, one frame sooner: the bottle's first physics step after it is the same).
     // While the play button is refused (no analytics consent yet) the tap on the level starts.
@@ -267,14 +277,14 @@ void AutoplayKickHandler::PlanAndKick(AutoplayBot& bot) {
         bot.Manager()->CurrentState() == GameManager::State::GamePlay) {
         phase_ = Phase::Flying;
         flightFrames_ = 0;
-        secondAt_ = plan.secondKick ? 1 + plan.secondKick : 0;
+        secondAt_ = 0;
         replans_ = 0;
         return;
     }
     bot.TapToPlay();
     phase_ = Phase::Flying;
     flightFrames_ = 0;
-    secondAt_ = plan.secondKick ? 1 + plan.secondKick : 0;
+    secondAt_ = 0;
     replans_ = 0;
 }
 
@@ -326,9 +336,25 @@ bool AutoplayKickHandler::OnMovingSurface(AutoplayBot& bot) const {
     return hit && hit->rigidbody && hit->rigidbody->IsKinematic();
 }
 
+void AutoplayKickHandler::SettleGroundPlan(AutoplayBot& bot) {
+    GroundPlan& ground = *ground_;
+    KickPlanner planner = MakePlanner(bot, ground.model, ground.params);
+    const KickPlan plan = planner.PlanFromGround(ground.state, ground.banned);
+    ground_.reset();
+    secondAt_ = plan.secondKick ? 1 + plan.secondKick : 0;
+    bot.ReviseDecision(KickPlanner::BanKey(kickX_, plan.secondKick));
+    Log::Info("autoplay: second tap {} ({})", plan.secondKick, plan.score);
+}
+
 void AutoplayKickHandler::Fly(AutoplayBot& bot) {
     ++flightFrames_;
     BottleControl& bottle = *bot.Bottle();
+    const bool replanDue = flightFrames_ == kReplanFrame && bottle.Jumps() == 1 && replans_ == 0 &&
+                           !(bottle.IsFrozen() && bottle.IsInAir());
+    // From the replan frame on, the plan from the ground counts unless the replan replaces it.
+    if (ground_ && flightFrames_ >= kReplanFrame && !replanDue) {
+        SettleGroundPlan(bot);
+    }
     if (FrozenTap(bot)) {
         return;
     }
@@ -339,8 +365,9 @@ void AutoplayKickHandler::Fly(AutoplayBot& bot) {
         waitFrames_ = 0;
         return;
     }
-    if (flightFrames_ == kReplanFrame && bottle.Jumps() == 1 && replans_ == 0) {
+    if (replanDue) {
         ++replans_;
+        ground_.reset();
         FlightModel model;
         KickPlanner planner = MakePlanner(bot, model);
         const int now = flightFrames_;

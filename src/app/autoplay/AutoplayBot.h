@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ struct AutoplayOptions {
     bool visitShop = true;             // buy a random skin in the shop when the gems cover one
     bool visitTasks = true;            // claim tasks and open chests on the tasks screen
     bool visitLeaderboard = true;      // look at the weekly leaderboard and take its reward
+    bool visitModes = true;            // play tower levels and endless runs once they open
 };
 
 // What the bot is given besides the container: the physics world it checks landings against
@@ -183,6 +185,10 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     void PlanAndKick(AutoplayBot& bot);
     void Fly(AutoplayBot& bot);
     KickPlanner MakePlanner(AutoplayBot& bot, FlightModel& model) const;
+    KickPlanner MakePlanner(AutoplayBot& bot, const FlightModel& model,
+                            const FlightParams& params) const;
+    // Works out the plan from the ground kept at the kick.
+    void SettleGroundPlan(AutoplayBot& bot);
     // Room objects that move the bottle: a frozen bottle waits for a tap, a carrier is ridden
     // until it stops, a moving or tipping surface is left as soon as the bottle stands on it.
     bool FrozenTap(AutoplayBot& bot);
@@ -199,6 +205,15 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     int frozenFrames_ = 0;
     int carriedFrames_ = 0;
     Vector3 carrierPosition_{};
+    // What the plan from the ground reads, kept from the kick until the replan replaces the
+    // plan or its choice is needed.
+    struct GroundPlan {
+        FlightModel model;
+        FlightParams params;
+        FlightState state;
+        std::set<long> banned;
+    };
+    std::optional<GroundPlan> ground_;
 };
 
 // Installs the bot in the engine's scene (an object "Autoplay" with the component).

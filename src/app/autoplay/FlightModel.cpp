@@ -19,6 +19,7 @@
 #include "world/objects/ParkTrampoline.h"
 #include "world/objects/RoomToaster.h"
 #include "world/objects/Teleport.h"
+#include "world/objects/TowerJumpWalls.h"
 #include "world/objects/WheelBarrow.h"
 #include "world/objects/WoodStack.h"
 
@@ -85,6 +86,15 @@ bool TriggerEffect(const Collider& c, FlatBox& box) {
         const Vector3 p = t->Target()->transform().Position();
         box.effect = FlatBox::Effect::Teleport;
         box.target = {p.x, p.y};
+        return true;
+    }
+    if (const TowerJumpWalls* wall = go.GetComponent<TowerJumpWalls>()) {
+        const TowerJumpWalls* other = wall->otherWall.Get();
+        if (!other || !other->teleportTr) {
+            return false;
+        }
+        box.effect = FlatBox::Effect::WrapX;
+        box.target = {other->teleportTr->transform().Position().x, 0};
         return true;
     }
     if (const DeskFanBlow* fan = go.GetComponent<DeskFanBlow>()) {
@@ -373,7 +383,8 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
         run.relaunch = false;
         const bool stuck = s.velocity.x * s.velocity.x + s.velocity.y * s.velocity.y < 0.0001f;
         if (s.jumps < params.flips || (s.inAir && stuck)) {
-            const Vector2 v = s.jumps + 1 == 1 ? params.firstKick : params.secondKick;
+            Vector2 v = s.jumps + 1 == 1 ? params.firstKick : params.secondKick;
+            v.x *= params.direction;
             s.velocity = v;
             s.jumpTimer = 0;
             s.jumpHalfTime =
@@ -383,9 +394,13 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
                 a += 360.0f;
             }
             s.startAngle = a;
-            s.finishAngle = 360.0f - a;
-            if (s.finishAngle < 90.0f || s.inAir) {
-                s.finishAngle += 360.0f;
+            if (params.direction < 0) {
+                s.finishAngle = (360.0f - a >= 90.0f && !s.inAir) ? 360.0f - a : -a;
+            } else {
+                s.finishAngle = 360.0f - a;
+                if (s.finishAngle < 90.0f || s.inAir) {
+                    s.finishAngle += 360.0f;
+                }
             }
             s.inAir = true;
             ++s.jumps;
@@ -493,6 +508,12 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
                 break;
             case FlatBox::Effect::Fan:
                 run.fan = zone;
+                break;
+            case FlatBox::Effect::WrapX:
+                if (!teleported) {
+                    s.position.x = zone->target.x;
+                    teleported = true;
+                }
                 break;
             default:
                 break;

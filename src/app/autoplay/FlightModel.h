@@ -46,6 +46,7 @@ struct FlatBox {
         Avoid,         // touching it loses (fire, furniture that gives way)
         Teleport,      // trigger: entering it moves the bottle to `target`
         Fan,           // trigger: pushes the bottle along +x while it is inside
+        WrapX,         // trigger: a tower's side wall: the bottle goes on from x = `target.x`
     };
     bool ground = false;  // on the "Ground" layer: touching it is a crash
     bool goal = false;    // a finish volume: entering it wins
@@ -90,6 +91,8 @@ struct FlightParams {
     int flips = 2;
     float halfWidth = 0.17f;
     float halfHeight = 0.4f;
+    // +1: kicks go forward (+x); -1: backward, with the backward kick's flip (tower jump).
+    float direction = 1;
 };
 
 struct FlightResult {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -77,6 +78,10 @@ struct BodyRecord {
     bool rebuild = true;
     bool inWorld = false;
     Vector3 preStepVelocity{};
+    // Bullet's damping factors for the drags and step of the last step (worked out again only
+    // when one of them changes).
+    float dampedDrag = -1, dampedAngularDrag = -1, dampedDt = -1;
+    btScalar linearDamping = 0, angularDamping = 0;
 };
 
 }  // namespace bh::detail
@@ -146,9 +151,17 @@ struct PhysicsWorld::Impl {
     // Sync before the step.
     void Sync();
     // The ids of this world's collider records on `t` and below it.
-    void CollectColliderIds(const Transform& t, std::vector<uint64_t>& out) const;
+    void CollectColliderIds(const Transform& t, std::vector<uint64_t>& out);
+    // The collider components on `t` and below it.
+    static void CollectColliders(const Transform& t, std::vector<Collider*>& out);
     std::vector<Transform*> changedTransforms;  // scratch of Sync
     std::vector<uint64_t> changedColliders;     // scratch of Sync
+    // The colliders on and below transforms that changed, kept while the scene's structure
+    // version stays the same (no component, object or parent can have changed meanwhile): a
+    // transform that moves every frame (the bottle, the camera, an animated UI element) is not
+    // walked again every frame.
+    std::unordered_map<const Transform*, std::vector<Collider*>> collidersBelow;
+    uint64_t collidersBelowVersion = ~uint64_t(0);
     void ReaddAll();
     detail::BodyRecord* FindOwner(const Collider& c) const;
     void Attach(detail::ColliderRecord& rec, detail::BodyRecord* owner);

@@ -651,15 +651,31 @@ void PhysicsWorld::Impl::ReaddAll() {
     }
 }
 
-void PhysicsWorld::Impl::CollectColliderIds(const Transform& t, std::vector<uint64_t>& out) const {
+void PhysicsWorld::Impl::CollectColliders(const Transform& t, std::vector<Collider*>& out) {
     for (const auto& c : t.gameObject().Components()) {
-        if (auto* col = bh::detail::ComponentCast<Collider>(c.get());
-            col && col->record_ && col->world_ == &owner) {
-            out.push_back(col->record_->id);
+        if (auto* col = bh::detail::ComponentCast<Collider>(c.get())) {
+            out.push_back(col);
         }
     }
     for (const Transform* child : t.Children()) {
-        CollectColliderIds(*child, out);
+        CollectColliders(*child, out);
+    }
+}
+
+void PhysicsWorld::Impl::CollectColliderIds(const Transform& t, std::vector<uint64_t>& out) {
+    const uint64_t version = owner.scene_.StructureVersion();
+    if (version != collidersBelowVersion) {
+        collidersBelow.clear();
+        collidersBelowVersion = version;
+    }
+    auto [it, fresh] = collidersBelow.try_emplace(&t);
+    if (fresh) {
+        CollectColliders(t, it->second);
+    }
+    for (Collider* col : it->second) {
+        if (col->record_ && col->world_ == &owner) {
+            out.push_back(col->record_->id);
+        }
     }
 }
 
@@ -857,7 +873,15 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
         btScalar keep = std::max(btScalar(0), btScalar(1) - btScalar(drag) * dt);
         return btScalar(1) - std::pow(keep, btScalar(1) / dt);
     };
-    o.setDamping(damping(rb.Drag()), damping(rb.AngularDrag()));
+    if (body.dampedDrag != rb.Drag() || body.dampedAngularDrag != rb.AngularDrag() ||
+        body.dampedDt != dt) {
+        body.dampedDrag = rb.Drag();
+        body.dampedAngularDrag = rb.AngularDrag();
+        body.dampedDt = dt;
+        body.linearDamping = damping(rb.Drag());
+        body.angularDamping = damping(rb.AngularDrag());
+    }
+    o.setDamping(body.linearDamping, body.angularDamping);
     btScalar maxW = std::fabs(rb.MaxAngularVelocity());
     if (o.getAngularVelocity().length2() > maxW * maxW) {
         o.setAngularVelocity(o.getAngularVelocity().normalized() * maxW);
