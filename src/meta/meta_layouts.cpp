@@ -54,8 +54,9 @@ RefillLivesPopUp& BuildRefillLivesPopUp(Container& c, Transform* parent) {
     popup.refillLivesTimer =
         &Label(scene, "NextLife", p, kCentre, {0, -150}, {700, 70}, "FULL", 48, pal::kShadowText);
 
-    Button& ad = MakeButton(scene, "AdButton", p, kBottom, {0, 235}, {640, 160}, "  +1 LIFE  (AD)",
+    Button& ad = MakeButton(scene, "AdButton", p, kBottom, {0, 235}, {640, 160}, "  +1 LIFE",
                             pal::kGreen, 60);
+    VideoMark(ad);
     popup.refillLivesAdBtn = &ad;
     GameObject& adHeart =
         Box(scene, "Heart", &ad.gameObject().transform(), {0, 0.5f}, {80, 0}, {90, 84});
@@ -116,7 +117,8 @@ Challenge& BuildCard(Scene& scene, Transform* parent, const char* name, float x)
     c.restartBtn = &MakeButton(scene, "RestartButton", t, kBottomC, {0, 85}, {360, 130}, "REPLAY",
                                c.defaultRestartBtnColor, 56);
     c.unlockNowBtn = &MakeButton(scene, "UnlockNowButton", t, kBottomC, {0, 85}, {400, 130},
-                                 "UNLOCK (AD)", pal::kOrange, 46);
+                                 "UNLOCK", pal::kOrange, 46);
+    VideoMark(*c.unlockNowBtn);
     return c;
 }
 
@@ -324,8 +326,9 @@ GameObject& BuildTaskRow(Container& c, Transform* parent) {
     task.taskValueText = &Label(scene, "Points", &value.transform(), kC, {0, -2}, {90, 60}, "10",
                                 34, Color{0.11f, 0.13f, 0.22f, 1});
     task.taskValueRoot = &value;
-    task.changeTaskBtn = &MakeButton(scene, "SwapButton", t, kR, {-125, 0}, {210, 130}, "SWAP (AD)",
-                                     pal::kOrange, 34);
+    task.changeTaskBtn =
+        &MakeButton(scene, "SwapButton", t, kR, {-125, 0}, {210, 130}, "SWAP", pal::kOrange, 34);
+    VideoMark(*task.changeTaskBtn);
     task.completeTaskBtn =
         &MakeButton(scene, "ClaimButton", t, kR, {-125, 0}, {210, 130}, "CLAIM", pal::kGreen, 44);
     task.rewardBtnRect = task.completeTaskBtn->GetComponent<RectTransform>();
@@ -485,7 +488,8 @@ DailyTasksUI& BuildDailyTasksScreen(Container& c, Transform* menuContent,
     Label(scene, "Text", &done.transform(), kC, {0, 40}, {860, 140},
           "Watch a video for five more tasks today, 40 gems each.", 44);
     screen.getNewDailiesBtn = &MakeButton(scene, "GetNewDailiesButton", &done.transform(), kB,
-                                          {0, 140}, {560, 150}, "NEW TASKS (AD)", pal::kGreen, 52);
+                                          {0, 140}, {560, 150}, "NEW TASKS", pal::kGreen, 52);
+    VideoMark(*screen.getNewDailiesBtn);
     screen.getNewDailiesBtnBackground = screen.getNewDailiesBtn->GetComponent<Image>();
     screen.allDailyTasksCompleteUI = &done;
     done.SetActive(false);

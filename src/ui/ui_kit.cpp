@@ -113,10 +113,16 @@ Image& SetIcon(Button& button, std::string sprite, float share) {
 
 GameObject& VideoMark(Button& button) {
     GameObject& go = button.gameObject();
-    const float side = std::min(go.GetComponent<RectTransform>()->SizeDelta().y * 0.6f, 110.0f);
+    const Vector2 size = go.GetComponent<RectTransform>()->SizeDelta();
+    const float side = std::min({size.y * 0.6f, size.x * 0.28f, 110.0f});
     GameObject& icon = Box(go.GetScene(), "VideoIcon", &go.transform(), {1, 0.5f},
                            {-side * 0.8f, 4}, {side, side});
     AddImage(icon, Color::White(), "icons/video");
+    // The caption moves left to make room for the icon.
+    if (Text* caption = Caption(button)) {
+        auto* rect = caption->GetComponent<RectTransform>();
+        rect->SetAnchoredPosition(rect->AnchoredPosition() - Vector2{side * 0.55f, 0});
+    }
     return icon;
 }
 

@@ -47,7 +47,8 @@ Text* Caption(Button& button);
 // caption: the icon (child "Icon") fills `share` of the button's shorter side; the caption
 // stays, hidden, for whatever reads its text.
 Image& SetIcon(Button& button, std::string sprite, float share = 0.64f);
-// Marks a button whose reward needs a rewarded ad: the video icon at its right end.
+// Marks a button whose reward needs a rewarded ad: the video icon at its right end, the caption
+// moved left beside it.
 GameObject& VideoMark(Button& button);
 // A small pulsing-ready badge (the red "!" badge icon) at the top-right corner of `parent`.
 GameObject& Badge(Scene& scene, std::string name, Transform* parent);
