@@ -60,6 +60,10 @@ void DoubleJumpTutorial::StartPulse() {
                  .Tweens()
                  .Scale(*handRect, kPulseScale, kPulseSeconds)
                  .SetLoops(-1, LoopType::Yoyo);
+    // It moves only while the hand is shown (a hidden hand needs no frames of layout).
+    if (!IsShown()) {
+        pulse_.Pause();
+    }
 }
 
 void DoubleJumpTutorial::StopPulse() {
@@ -77,6 +81,11 @@ void DoubleJumpTutorial::ToggleTutorial(bool show) {
     }
     uikit::SetActive(softMaskObj, show);
     uikit::SetActive(handObj, show);
+    if (show) {
+        pulse_.Play();
+    } else {
+        pulse_.Pause();
+    }
 }
 
 bool DoubleJumpTutorial::IsShown() const {

@@ -42,7 +42,9 @@ void GameModesUI::Awake() {
         shake.vibrato = 10;
         shake.randomness = 90;
         shake.fadeOut = true;
-        GetEngine().Tweens().ShakeRotation(*claimBtnRect, 1.0f, shake).SetLoops(-1);
+        claimShake_ = GetEngine().Tweens().ShakeRotation(*claimBtnRect, 1.0f, shake).SetLoops(-1);
+        // It shakes while the panel is open (a closed panel needs no frames of layout).
+        claimShake_.Pause();
     }
     rateUsConn_ =
         RateUsScreen::StateChanged.Add([this](bool shown) { OnRateUsScreenStateChanged(shown); });
@@ -82,8 +84,15 @@ void GameModesUI::Toggle(bool open) {
     open_ = open;
     toggle_.Stop();
     Handle<GameObject> panel(root);
-    toggle_ =
-        GetEngine().Async().Timer(*this, 0, [panel, open] { uikit::SetActive(panel.Get(), open); });
+    // The timer belongs to this panel and dies with it.
+    toggle_ = GetEngine().Async().Timer(*this, 0, [this, panel, open] {
+        uikit::SetActive(panel.Get(), open);
+        if (open) {
+            claimShake_.Play();
+        } else {
+            claimShake_.Pause();
+        }
+    });
 }
 
 bool GameModesUI::IsOpen() const {

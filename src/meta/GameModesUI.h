@@ -21,6 +21,7 @@
 #include "platform/async.h"
 #include "platform/event.h"
 #include "platform/scene.h"
+#include "platform/tween.h"
 #include "ui/ui_seams.h"
 
 namespace bh {
@@ -96,6 +97,7 @@ class GameModesUI : public Component, public IGameModesScreen {
     IGameDataService* gameDataService_ = nullptr;
     IGameplayScreens* screens_ = nullptr;
     TimerHandle toggle_;
+    Tween claimShake_;
     ScopedConnection rateUsConn_;
     bool open_ = false;
 

@@ -28,6 +28,10 @@ void TowerJumpTutorial::OnEnable() {
                      .Tweens()
                      .Scale(*handRect, kPulseScale, kPulseSeconds)
                      .SetLoops(-1, LoopType::Yoyo);
+        // It moves only while the hand is shown (a hidden hand needs no frames of layout).
+        if (!handObj || !handObj->ActiveSelf()) {
+            pulse_.Pause();
+        }
     }
 }
 
@@ -84,6 +88,7 @@ void TowerJumpTutorial::ShowSideHint(RectTransform* handAnchor, GameObject* high
         tutorialObjRect->SetAnchoredPosition(handAnchor->AnchoredPosition());
     }
     uikit::SetActive(handObj, true);
+    pulse_.Play();
     uikit::SetActive(softMaskObj, true);
     uikit::SetActive(highlight, true);
     if (tutorialText) {
@@ -124,6 +129,7 @@ void TowerJumpTutorial::ShowCoinTutorial(const Vector3& starPosition) {
 void TowerJumpTutorial::DisableTutorial() {
     uikit::SetActive(softMaskObj, false);
     uikit::SetActive(handObj, false);
+    pulse_.Pause();
     uikit::SetActive(leftSideGreen, false);
     uikit::SetActive(rightSideGreen, false);
     if (tutorialText) {
