@@ -40,6 +40,8 @@ struct GameModesTest : test::ScreensHarness {
                 return BuildGameModesScreen(c, parent, towers).gameObject();
             },
             content);
+        // The menu takes the new panel as its game-modes screen (it lives as long as the menu).
+        MainMenuUI::Instance()->Construct(container);
         Frames(61);  // the modes button waits for a second after the scene load
     }
     GameModesUI& Panel() { return *GameModesUI::Instance(); }
@@ -95,6 +97,16 @@ TEST_F(GameModesTest, TheMenuButtonOpensThePanelAFrameLaterAndBackLeavesTheListT
 // The cards read their unlock level from the preferences; a card opens once the player's level
 // (TotalProgress + 1) reaches it, at the next opening of the menu, and stays open.
 TEST_F(GameModesTest, ModeCardsLockUntilThePlayersLevelReachesTheirUnlockLevel) {
+    // The first opening checks the cards before their own start read the unlock level: a
+    // configured level above the card's built-in one already holds then.
+    prefs->SetInt("tower_jump_unlock", 40);
+    SetTotalProgress(20);
+    Open();
+    EXPECT_FALSE(ModeCard(GameMode::TowerJump).IsUnlocked());
+    EXPECT_EQ(TextAt(kPanel + "/ModeList/Modes/TowerJump/UnlockLevel"), "REACH LEVEL 40 TO UNLOCK");
+    Panel().Toggle(false);
+    Frames(1);
+    prefs->SetInt("tower_jump_unlock", 15);
     struct Case {
         int total;
         bool tower, endless;
