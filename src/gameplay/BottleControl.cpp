@@ -240,6 +240,17 @@ void BottleControl::Update() {
     ApplyGravityAndFlip();
 }
 
+void BottleControl::FixedUpdate() {
+    // An added acceleration acts on one physics step only. Update adds the bottle's gravity for
+    // the first step of the next frame; a long frame runs more steps before the next Update, and
+    // each of them gets the gravity here, as an Update between steps would have added it.
+    const int64_t frame = int64_t(GetTime().frameCount);
+    if (lastFixedStepFrame_ == frame && !fsm_.IsInState(State::Undefined)) {
+        ApplyGravity();
+    }
+    lastFixedStepFrame_ = frame;
+}
+
 void BottleControl::UpdateStatus() {
     Vector3 p = transform().Position();
     float d = GameManager::CurrentGameMode() == GameMode::TowerJump ? p.y - startY_ : p.x - startX_;
@@ -302,6 +313,14 @@ void BottleControl::TowerJumpWrap() {
 }
 
 void BottleControl::ApplyGravityAndFlip() {
+    if (freeze_ || !body_.Get()) {
+        return;
+    }
+    ApplyGravity();
+    FlipUpdate();
+}
+
+void BottleControl::ApplyGravity() {
     Rigidbody* body = body_.Get();
     if (freeze_ || !body) {
         return;
@@ -317,7 +336,6 @@ void BottleControl::ApplyGravityAndFlip() {
     } else {
         body->AddForce({0, -kGroundGravity, 0}, ForceMode::Acceleration);
     }
-    FlipUpdate();
 }
 
 void BottleControl::FlipUpdate() {

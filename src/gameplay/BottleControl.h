@@ -6,7 +6,8 @@
 // Rules:
 //  - Undefined until the first SpawnAtPosition: no status, gravity, crash test or flip.
 //  - Kicks set the velocity directly (the old one is discarded); the body gets no world gravity:
-//    the bottle adds its own acceleration once per frame (gravity in the air, 9.8 on the ground).
+//    the bottle adds its own acceleration for every physics step (gravity in the air, 9.8 on the
+//    ground): in Update for the next frame's first step, in FixedUpdate for a frame's later ones.
 //  - Flight is the flag IsInAir; the state stays Grounded while the bottle flies.
 //  - A landing is a contact at least 3 frames after the last kick whose first normal is less
 //    than 75 degrees from level, at most one per frame; it drops the horizontal speed.
@@ -75,6 +76,7 @@ class BottleControl : public Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
     void OnCollisionEnter(const Collision& collision) override;
 
@@ -150,6 +152,7 @@ class BottleControl : public Component {
     void CheckCrash();
     void TowerJumpWrap();
     void ApplyGravityAndFlip();
+    void ApplyGravity();
     void FlipUpdate();
     void TryLanding(const Collision& collision);
     void StartEndlessPenalty();
@@ -190,6 +193,7 @@ class BottleControl : public Component {
     float startY_ = 0;
     int64_t lastKickFrame_ = -1000;
     int64_t lastCollideFrame_ = -1000;
+    int64_t lastFixedStepFrame_ = -1;
     int totalLanded_ = 0;
     float traveledDistance_ = 0;
     BottleStatus currentStatus_;

@@ -13,9 +13,9 @@
 namespace bh {
 namespace {
 
-// A bottle in empty space (no floor), stepped at 60 frames per second.
-struct BottleHarness : ::testing::Test {
-    BottleHarness() {
+// A bottle in empty space (no floor) on an engine with the given frame pacing.
+struct BottleRig {
+    explicit BottleRig(EngineOptions options) : engine(options) {
         GameManager::ResetStatics();
         engine.SetPhysics(&world);
         scene.SetContainer(&container);
@@ -32,7 +32,7 @@ struct BottleHarness : ::testing::Test {
         bottle = &go.AddComponent<BottleControl>();
         bottle->SpawnAtPosition({0, 10, 0});
     }
-    ~BottleHarness() override { GameManager::ResetStatics(); }
+    ~BottleRig() { GameManager::ResetStatics(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -53,13 +53,18 @@ struct BottleHarness : ::testing::Test {
         return std::min(a, 360.0f - a);
     }
 
-    Engine engine{EngineOptions{.fixedFrameTime = true}};
+    Engine engine;
     Scene& scene = engine.GetScene();
     PhysicsWorld world{scene};
     Container container{scene};
     Random random{7};
     Rigidbody* body = nullptr;
     BottleControl* bottle = nullptr;
+};
+
+// The headless pacing: every frame is one fixed step of 1/60 s.
+struct BottleHarness : ::testing::Test, BottleRig {
+    BottleHarness() : BottleRig(EngineOptions{.fixedFrameTime = true}) {}
 };
 
 TEST_F(BottleHarness, FirstKickFlipsOnceClockwiseIn0_7105SecondsAndPeaksAt0_444) {
@@ -229,6 +234,42 @@ TEST_F(BottleHarness, FallingBelowTheWorldKills) {
     bottle->SpawnAtPosition({0, -0.5f, 0});
     Frames(30);
     EXPECT_TRUE(bottle->IsDead());
+}
+
+// A window run on a loaded machine gets long frames, each running several physics steps. The
+// kick's flight must not depend on that: every step gets the bottle's gravity.
+TEST(BottleControlFrameLength, FirstKickFliesTheSameHopAtAnyFrameLength) {
+    struct Flight {
+        float apexHeight;
+        Vector3 endPosition;  // after 1.2 s of game time
+    };
+    auto fly = [](double frameSeconds) {
+        BottleRig rig(EngineOptions{});
+        const int frames = int(std::lround(1.2 / frameSeconds));
+        rig.engine.Tick(frameSeconds);
+        const float startY = rig.body->Position().y;
+        rig.bottle->Kick(false, false);
+        float apex = startY;
+        for (int i = 0; i < frames; ++i) {
+            rig.engine.Tick(frameSeconds);
+            apex = std::max(apex, rig.body->Position().y);
+        }
+        EXPECT_FALSE(rig.bottle->IsDead()) << frameSeconds << " s frames";
+        return Flight{apex - startY, rig.body->Position() - Vector3{0, startY, 0}};
+    };
+    const Flight reference = fly(1.0 / 60.0);
+    // v^2 / 2g with the first kick's 11.138 m/s and the bottle's gravity of 25.082 m/s^2.
+    EXPECT_NEAR(reference.apexHeight, 2.47f, 0.05f);
+    // Frames of 3, 6 and 8 steps (8 is the engine's cap per frame).
+    for (double frameSeconds : {1.0 / 20.0, 0.1, 2.0 / 15.0}) {
+        const Flight flight = fly(frameSeconds);
+        // Long frames see the apex only at frame ends, so up to half a frame's fall short of it.
+        EXPECT_NEAR(flight.apexHeight, reference.apexHeight, 0.1f) << frameSeconds << " s frames";
+        EXPECT_NEAR(flight.endPosition.x, reference.endPosition.x, 1e-3f)
+            << frameSeconds << " s frames";
+        EXPECT_NEAR(flight.endPosition.y, reference.endPosition.y, 1e-3f)
+            << frameSeconds << " s frames";
+    }
 }
 
 TEST(BottleControlFlip, ZeroDurationFlipIsCompleteAtOnce) {

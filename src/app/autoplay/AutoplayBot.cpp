@@ -110,13 +110,15 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
 
 AutoplayBot::AutoplayBot(AutoplayDeps deps, AutoplayOptions options)
     : deps_(std::move(deps)), options_(options) {
-    // The modes visits come first (they own the frame only inside a visit and on a tower
-    // level), then the tasks and shop visits: the screen handler would close the shop with Back.
+    // A leaderboard left open over the menu (after an endless run) is closed first, before any
+    // other visit clicks through it. The modes visits come next (they own the frame only inside
+    // a visit and on a tower level), then the tasks and shop visits: the screen handler would
+    // close the shop with Back.
+    handlers_.push_back(std::make_unique<AutoplayLeaderboardHandler>());
     handlers_.push_back(std::make_unique<AutoplayModesHandler>());
     handlers_.push_back(std::make_unique<AutoplayTasksHandler>());
     handlers_.push_back(std::make_unique<AutoplayShopHandler>());
     handlers_.push_back(std::make_unique<AutoplayScreenHandler>(AutoplayScreenButtons(options_)));
-    handlers_.push_back(std::make_unique<AutoplayLeaderboardHandler>());
     handlers_.push_back(std::make_unique<AutoplayChallengesHandler>());
     handlers_.push_back(std::make_unique<AutoplayKickHandler>());
 }

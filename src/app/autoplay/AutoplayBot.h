@@ -12,9 +12,9 @@
 //    come first, from the main menu; then the window handler answers every window listed
 //    in AutoplayScreenButtons (the one place for the game's windows: privacy window, consent
 //    layer, and the main menu, level-end screens and ad offers as they arrive); then the
-//    leaderboard handler (AutoplayLeaderboard.h) and the challenges handler
-//    (AutoplayChallenges.h) visit their screens; then the kick handler plays. A situation a button
-//    table cannot express gets a handler of its own in front (AddHandlerFront).
+//    challenges handler (AutoplayChallenges.h) visits its screen; then the kick handler plays.
+//    The leaderboard handler (AutoplayLeaderboard.h) is asked before all of them. A situation a
+//    button table cannot express gets a handler of its own in front (AddHandlerFront).
 //  - The second chance is taken with its rewarded ad (unless the options decline it) and the ad
 //    is watched to the end; the game-over screen's rewarded offers are passed over.
 //  - Main thread only; nothing outlives the component (connections are members).

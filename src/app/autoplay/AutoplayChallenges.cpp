@@ -161,8 +161,9 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
             return false;
         }
         const std::string button = std::string(kMenu) + "/ChallengesButton";
-        // A button that does not open the screen (play not yet allowed) is left for this menu.
-        if (button == waitingOn_ && frames_ >= kClickDelayFrames * 3) {
+        // A button that is not shown, or does not open the screen (play not yet allowed), is
+        // left for this menu.
+        if (!scene.Find(button) || (button == waitingOn_ && frames_ >= kClickDelayFrames * 3)) {
             visitedThisMenu_ = true;
             return false;
         }

@@ -8,6 +8,7 @@
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
+#include "platform/ui.h"
 
 namespace bh {
 
@@ -72,6 +73,18 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
         return false;
     }
     const std::string button = std::string(kMenu) + "/LeaderboardButton";
+    // Only a button a player could touch: nothing else (a panel, a popup) lies over it.
+    GameObject* object = scene.Find(button);
+    auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    const UiHit hit = rect ? SceneUi::RaycastTop(scene, rect->ScreenRect().Center()) : UiHit{};
+    bool reachable = false;
+    for (Transform* t = hit.rect ? &hit.rect->transform() : nullptr; t && !reachable;
+         t = t->Parent()) {
+        reachable = &t->gameObject() == object;
+    }
+    if (!reachable) {
+        return false;
+    }
     // A button that does not open the board is left for this stay in the menu.
     if (button == waitingOn_ && frames_ >= kClickDelayFrames * 3) {
         visitedThisMenu_ = true;

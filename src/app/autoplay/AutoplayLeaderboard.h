@@ -4,8 +4,9 @@
 // open (the game-over screen opens it after an endless run) is handled the same way. Each visit
 // is written to the event log as "bot_leaderboard" with the rank seen and the reward taken.
 //
-// Rules: only clicks by path, a moment after the board appears; at most one visit per stay in
-// the main menu. Main thread only.
+// Rules: only clicks by path, a moment after the board appears, on a leaderboard button nothing
+// covers; at most one visit per stay in the main menu. An open board is closed before the other
+// handlers act (the bot asks this handler first). Main thread only.
 #pragma once
 
 #include <string>
