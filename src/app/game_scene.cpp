@@ -164,11 +164,11 @@ void GameScene::Build() {
         LoadConfigAsset<LeaderboardSettings>(*deps_.resources, "settings/Leaderboard")
             .playerNicknames;
     leaderboard.bottles = &bottles_;
-    screens.menuPanels = [challenges, tasks, leaderboard, towers = levels.towerJumpLevels](
-                             Container& c, Transform* menuContent) {
+    screens.menuPanels = [challenges, tasks, leaderboard, towers = levels.towerJumpLevels,
+                          bottles = &bottles_](Container& c, Transform* menuContent) {
         BuildChallengesScreen(c, menuContent, challenges);
         BuildDailyTasksScreen(c, menuContent, tasks);
-        BuildGameModesScreen(c, menuContent, towers);
+        BuildGameModesScreen(c, menuContent, towers, bottles);
         BuildLeaderboardScreen(c, menuContent, leaderboard);
     };
     if (!levels.towerJumpLevels.empty()) {

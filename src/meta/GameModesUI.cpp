@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "ui/RateUsScreen.h"
+#include "ui/ShopBottleItemView.h"
 #include "ui/ui_kit.h"
 
 namespace bh {
@@ -55,6 +56,23 @@ void GameModesUI::Start() {
         Vector2 pos = backBtnRect->AnchoredPosition();
         pos.y = kTallScreenBackY;
         backBtnRect->SetAnchoredPosition(pos);
+    }
+    // The reward's bottle is the UniqueSkin1 model turning in its place, drawn by the screens'
+    // UI camera like the shop's tiles; without a model the drawn bottle stays.
+    for (const RewardBottlePlace& p : rewardBottles) {
+        if (!p.place) {
+            continue;
+        }
+        GameObject& holder =
+            uikit::Box(GetScene(), "Model", &p.place->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+        const float s = kModelUnits * p.scale;
+        holder.transform().SetLocalScale({s, s, s});
+        if (ShopBottleItemView::CreateSkinModel(GetScene(), bottlesSettings,
+                                                EBottleType::UniqueSkin1, holder.transform())) {
+            if (Transform* picture = p.place->transform().Find("Picture")) {
+                picture->gameObject().SetActive(false);
+            }
+        }
     }
 }
 
@@ -220,6 +238,8 @@ void GameModesUI::OnClaimRewardBtnClick() {
                                                               "UniqueSkin1", "Tower_Jump_Reward");
         gameDataService_->PlayerProgressService().AddGems(kRewardGems);
         uikit::SetActive(rewardUI, true);
+        // The block's model would draw over the window's dim.
+        uikit::SetActive(towerJumpRewardBottle, false);
         gameDataService_->TowerJumpMode().SetTowerJumpRewardClaimed(true);
     }
     SetParametersForTowerJumpLevels();
@@ -227,9 +247,11 @@ void GameModesUI::OnClaimRewardBtnClick() {
 
 void GameModesUI::OnTapToContinueClick() {
     uikit::SetActive(rewardUI, false);
+    uikit::SetActive(towerJumpRewardBottle, !rateUsShown_);
 }
 
 void GameModesUI::OnRateUsScreenStateChanged(bool shown) {
+    rateUsShown_ = shown;
     uikit::SetActive(towerJumpRewardBottle, !shown);
 }
 

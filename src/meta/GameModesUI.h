@@ -26,6 +26,7 @@
 
 namespace bh {
 
+struct BottlesSettings;
 class Button;
 class GameModeItem;
 class IGameDataService;
@@ -39,6 +40,8 @@ class GameModesUI : public Component, public IGameModesScreen {
     static constexpr int kRewardGems = 500;
     static constexpr float kTallScreenHeight = 2350;
     static constexpr float kTallScreenBackY = -90;
+    // Canvas units per model unit at scale 1: the model stands as tall as the drawn bottle.
+    static constexpr float kModelUnits = 360;
 
     // Widgets, set by the layout.
     GameObject* root = nullptr;
@@ -58,6 +61,14 @@ class GameModesUI : public Component, public IGameModesScreen {
     GameObject* towerJumpTopPanel = nullptr;
     GameObject* towerJumpReward = nullptr;
     GameObject* towerJumpRewardBottle = nullptr;
+    // The places of the reward's bottle (the block and the window) with their scale; Start puts
+    // the UniqueSkin1 model in each, over the drawn stand-in.
+    struct RewardBottlePlace {
+        GameObject* place = nullptr;
+        float scale = 1;
+    };
+    std::vector<RewardBottlePlace> rewardBottles;
+    const BottlesSettings* bottlesSettings = nullptr;
     std::vector<TowerJumpLevelItem*> towerJumpLevels;
     std::vector<GameModeItem*> gamemodes;
     bool towerJumpLevelsOpened = false;
@@ -99,6 +110,7 @@ class GameModesUI : public Component, public IGameModesScreen {
     TimerHandle toggle_;
     Tween claimShake_;
     ScopedConnection rateUsConn_;
+    bool rateUsShown_ = false;
     bool open_ = false;
 
     static inline GameModesUI* instance_ = nullptr;

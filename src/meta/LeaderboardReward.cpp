@@ -8,6 +8,7 @@
 #include "platform/container.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "ui/ShopBottleItemView.h"
 #include "ui/ui_kit.h"
 
 namespace bh {
@@ -67,8 +68,18 @@ void LeaderboardReward::SetRewardParameters(int gems, const BottleData* bottle) 
     uikit::SetActive(bottleReward, withBottle);
     uikit::SetActive(bottleRewardPlayer, withBottle);
     if (withBottle && bottleModerTr) {
-        // The bottle as the shop shows it: its name on a bottle-shaped card.
+        // The bottle's model turning, as the shop's tiles show it.
         Scene& scene = GetScene();
+        GameObject& holder =
+            uikit::Box(scene, "Model", bottleModerTr, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        holder.transform().SetLocalScale({kModelUnits, kModelUnits, kModelUnits});
+        if (ShopBottleItemView::CreateSkinModel(scene, bottle, bottle->bottleType,
+                                                holder.transform())) {
+            bottleModel_ = &holder;
+            return;
+        }
+        scene.Destroy(holder);
+        // Without a model: its name on a bottle-shaped card.
         GameObject& card =
             uikit::Box(scene, "Bottle", bottleModerTr, {0.5f, 0.5f}, {0, 0}, {220, 300});
         card.SetLayer(Layers::UI);

@@ -23,6 +23,9 @@ struct BottleData;
 
 class LeaderboardReward : public Component {
   public:
+    // Canvas units per model unit: the prize bottle fills its place on the panel.
+    static constexpr float kModelUnits = 330;
+
     // Widgets, set by the layout.
     Text* playerPosition = nullptr;
     Text* playerNickname = nullptr;

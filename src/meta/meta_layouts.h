@@ -45,7 +45,8 @@ ChallengesUI& BuildChallengesScreen(Container& container, Transform* menuContent
 // The game-modes menu under the main menu's content ("GameModesUI"), closed, with one level card
 // per tower-jump level in list order; it is bound as the main menu's IGameModesScreen.
 GameModesUI& BuildGameModesScreen(Container& container, Transform* menuContent,
-                                  const std::vector<TowerJumpData>& towerLevels);
+                                  const std::vector<TowerJumpData>& towerLevels,
+                                  const BottlesSettings* bottles = nullptr);
 
 // The tutorial overlays under `parent` ("DoubleJumpTutorial", "TowerJumpTutorial"), hidden,
 // and the gameplay tutorials seam that drives them (bound in the container).

@@ -30,10 +30,12 @@ constexpr Color kStarOff{0.2f, 0.22f, 0.32f, 1};
 GameObject& RewardBottle(Scene& scene, const char* name, Transform* parent, Vector2 pos,
                          float scale) {
     GameObject& bottle = Box(scene, name, parent, kMid, pos, {160 * scale, 330 * scale});
-    Transform* t = &bottle.transform();
-    const Color glass{0.62f, 0.36f, 0.95f, 1};
-    AddImage(Box(scene, "Glow", t, kMid, {0, 0}, {300 * scale, 380 * scale}),
+    AddImage(Box(scene, "Glow", &bottle.transform(), kMid, {0, 0}, {300 * scale, 380 * scale}),
              Color{1, 0.9f, 0.5f, 0.35f}, "SoftGlow");
+    // The drawn bottle stands in until the panel puts the skin's model in its place.
+    GameObject& picture = Fill(scene, "Picture", &bottle.transform());
+    Transform* t = &picture.transform();
+    const Color glass{0.62f, 0.36f, 0.95f, 1};
     AddImage(Box(scene, "Body", t, kBottomC, {0, 110 * scale}, {150 * scale, 200 * scale}), glass);
     AddImage(Box(scene, "Band", t, kBottomC, {0, 150 * scale}, {150 * scale, 60 * scale}),
              pal::kGold, "White");
@@ -137,10 +139,12 @@ TowerJumpLevelItem& LevelCard(Scene& scene, Transform* parent, int index, Vector
 }  // namespace
 
 GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
-                                  const std::vector<TowerJumpData>& towerLevels) {
+                                  const std::vector<TowerJumpData>& towerLevels,
+                                  const BottlesSettings* bottles) {
     Scene& scene = c.GetScene();
     GameObject& self = Fill(scene, "GameModesUI", menuContent);
     GameModesUI& panel = self.AddComponent<GameModesUI>();
+    panel.bottlesSettings = bottles;
     c.BindInstance<IGameModesScreen>(panel);
 
     GameObject& root = Fill(scene, "Root", &self.transform());
@@ -194,6 +198,7 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     panel.towerJumpReward = &reward;
     Transform* r = &reward.transform();
     panel.towerJumpRewardBottle = &RewardBottle(scene, "RewardBottle", r, {-360, 0}, 0.62f);
+    panel.rewardBottles.push_back({panel.towerJumpRewardBottle, 0.62f});
     GameObject& info = Box(scene, "RewardInfo", r, kMid, {90, 0}, {760, 230});
     Label(scene, "Text", &info.transform(), kMid, {0, 40}, {740, 70}, "COLLECT ALL THE STARS", 46,
           pal::kText);
@@ -222,7 +227,8 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     AddImage(card, pal::kPanel, "RoundedRect", true);
     Label(scene, "Title", &card.transform(), kTopC, {0, -100}, {840, 110}, "TOWER MASTER!", 80,
           pal::kGold);
-    RewardBottle(scene, "Bottle", &card.transform(), {0, 60}, 1.2f);
+    panel.rewardBottles.push_back(
+        {&RewardBottle(scene, "Bottle", &card.transform(), {0, 60}, 1.2f), 1.2f});
     Label(scene, "NewBottle", &card.transform(), kMid, {0, -200}, {840, 80}, "NEW BOTTLE!", 60,
           pal::kGold);
     Label(scene, "Gems", &card.transform(), kMid, {0, -290}, {840, 90}, "+500 GEMS", 70, pal::kGem);

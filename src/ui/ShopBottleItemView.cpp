@@ -88,7 +88,11 @@ std::string ShopBottleItemView::AdsCounterText(int adsShowed) {
 
 GameObject* ShopBottleItemView::CreateSkinModel(Scene& scene, const BottlesSettings* settings,
                                                 EBottleType type, Transform& parent) {
-    const BottleData* data = settings ? settings->GetBottleData(type) : nullptr;
+    return CreateSkinModel(scene, settings ? settings->GetBottleData(type) : nullptr, type, parent);
+}
+
+GameObject* ShopBottleItemView::CreateSkinModel(Scene& scene, const BottleData* data,
+                                                EBottleType type, Transform& parent) {
     Container* container = scene.GetContainer();
     if (!data || data->bottlePrefab.empty() || !container ||
         !container->HasTemplate(data->bottlePrefab)) {

@@ -60,6 +60,8 @@ class ShopBottleItemView final : public Component {
     // with its effects off and turning about its axis; null (and a log line) without an entry.
     static GameObject* CreateSkinModel(Scene& scene, const BottlesSettings* settings,
                                        EBottleType type, Transform& parent);
+    static GameObject* CreateSkinModel(Scene& scene, const BottleData* data, EBottleType type,
+                                       Transform& parent);
     const BottleData& GetBottleData() const { return bottleData_; }
 
     // The counter of an ad skin after `adsShowed` ads: "x4" before the first, "x1" before the
