@@ -148,6 +148,17 @@ void AutoplayBot::OnDestroy() {
     connections_.Clear();
 }
 
+bool AutoplayClickPacer::ClickWhenReady(AutoplayBot& bot, const std::string& path) {
+    if (path != path_) {
+        path_ = path;
+        frames_ = 0;
+    }
+    if (++frames_ % kClickDelayFrames == 0) {
+        bot.Click(path);
+    }
+    return true;
+}
+
 void AutoplayBot::AddHandlerFront(std::unique_ptr<IAutoplayHandler> handler) {
     handlers_.insert(handlers_.begin(), std::move(handler));
 }

@@ -70,6 +70,30 @@ class IAutoplayHandler {
     virtual bool Handle(AutoplayBot& bot) = 0;
 };
 
+// Paces a visit's clicks as a player would: a button is clicked once it has been waited on for
+// kClickDelayFrames frames, then again every kClickDelayFrames frames while it stays.
+class AutoplayClickPacer {
+  public:
+    static constexpr int kClickDelayFrames = 30;
+
+    // Counts a frame waiting on `path` (a new path starts the count again) and clicks when due.
+    // Always true: the visit owns the frame while it waits.
+    bool ClickWhenReady(AutoplayBot& bot, const std::string& path);
+    // True when the next ClickWhenReady on `path` clicks.
+    bool ClicksNext(const std::string& path) const {
+        return path == path_ && (frames_ + 1) % kClickDelayFrames == 0;
+    }
+    // True when `path` has been waited on for three clicks and is still there.
+    bool StuckOn(const std::string& path) const {
+        return path == path_ && frames_ >= kClickDelayFrames * 3;
+    }
+    void Reset() { path_.clear(); }
+
+  private:
+    std::string path_;
+    int frames_ = 0;
+};
+
 class AutoplayBot : public Component {
   public:
     explicit AutoplayBot(AutoplayDeps deps = {}, AutoplayOptions options = {});

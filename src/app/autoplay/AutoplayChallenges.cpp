@@ -102,17 +102,6 @@ std::string ChallengeCardPath(const Challenge& card, const std::string& control)
     return PathOf(card.transform()) + "/" + control;
 }
 
-bool AutoplayChallengesHandler::ClickWhenReady(AutoplayBot& bot, const std::string& path) {
-    if (path != waitingOn_) {
-        waitingOn_ = path;
-        frames_ = 0;
-    }
-    if (++frames_ % kClickDelayFrames == 0) {
-        bot.Click(path);
-    }
-    return true;
-}
-
 Challenge* AutoplayChallengesHandler::NextCard(ChallengesUI& screen) const {
     for (const auto* list : {&screen.normalChallenges, &screen.hardChallenges}) {
         for (Challenge* c : *list) {
@@ -138,7 +127,7 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
     if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kMenu) ||
         !bot.Bottle() || !data) {
         visitedThisMenu_ = false;
-        waitingOn_.clear();
+        pacer_.Reset();
         if (drag_.frame > 0) {
             bot.GetEngine().GetInput().QueuePointer({PointerPhase::Up, drag_.to});
         }
@@ -152,7 +141,7 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
         GameObject* ad = scene.Find(std::string(kRefill) + "/Panel/AdButton");
         Button* adButton = ad ? ad->GetComponent<Button>() : nullptr;
         const bool watch = lives == 0 && adButton && adButton->IsInteractable();
-        return ClickWhenReady(
+        return pacer_.ClickWhenReady(
             bot, std::string(kRefill) + (watch ? "/Panel/AdButton" : "/Panel/BackButton"));
     }
     if (!scene.Find(kScreen)) {
@@ -163,15 +152,15 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
         const std::string button = std::string(kMenu) + "/ChallengesButton";
         // A button that is not shown, or does not open the screen (play not yet allowed), is
         // left for this menu.
-        if (!scene.Find(button) || (button == waitingOn_ && frames_ >= kClickDelayFrames * 3)) {
+        if (!scene.Find(button) || (pacer_.StuckOn(button))) {
             visitedThisMenu_ = true;
             return false;
         }
-        return ClickWhenReady(bot, button);
+        return pacer_.ClickWhenReady(bot, button);
     }
     visitedThisMenu_ = true;
     if (screen->chapterReward && screen->chapterReward->IsShown()) {
-        return ClickWhenReady(
+        return pacer_.ClickWhenReady(
             bot, PathOf(screen->chapterReward->transform()) + "/Root/Card/CollectButton");
     }
     for (ChallengeChapter* chapter : screen->challengeChapters) {
@@ -181,7 +170,7 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
                 rect && ScrollIntoView(bot, *rect)) {
                 return true;
             }
-            return ClickWhenReady(bot, PathOf(chapter->chapterPrizeBtn->transform()));
+            return pacer_.ClickWhenReady(bot, PathOf(chapter->chapterPrizeBtn->transform()));
         }
     }
     Challenge* next = NextCard(*screen);
@@ -190,19 +179,19 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
         const bool onTab = next->challengeData.hard ? !screen->normalChallengesTabOpened
                                                     : screen->normalChallengesTabOpened;
         if (!onTab) {
-            return ClickWhenReady(
+            return pacer_.ClickWhenReady(
                 bot, std::string(kScreen) + (next->challengeData.hard ? "/HardTab" : "/NormalTab"));
         }
         if (auto* rect = next->GetComponent<RectTransform>(); rect && ScrollIntoView(bot, *rect)) {
             return true;
         }
         const std::string path = ChallengeCardPath(*next, "StartButton");
-        if (path == waitingOn_ && (frames_ + 1) % kClickDelayFrames == 0) {
+        if (pacer_.ClicksNext(path)) {
             ++attempts_[next->challengeData.challengeId];
         }
-        return ClickWhenReady(bot, path);
+        return pacer_.ClickWhenReady(bot, path);
     }
-    return ClickWhenReady(bot, std::string(kScreen) + "/BackButton");
+    return pacer_.ClickWhenReady(bot, std::string(kScreen) + "/BackButton");
 }
 
 }  // namespace bh

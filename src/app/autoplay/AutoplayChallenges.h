@@ -26,7 +26,6 @@ class RectTransform;
 class AutoplayChallengesHandler final : public IAutoplayHandler {
   public:
     static constexpr int kMaxAttempts = 2;
-    static constexpr int kClickDelayFrames = 30;
 
     const char* Name() const override { return "challenges"; }
     bool Handle(AutoplayBot& bot) override;
@@ -34,7 +33,6 @@ class AutoplayChallengesHandler final : public IAutoplayHandler {
   private:
     // The card the bot would play next; null when none.
     Challenge* NextCard(ChallengesUI& screen) const;
-    bool ClickWhenReady(AutoplayBot& bot, const std::string& path);
     // True while the bot drags the list holding `target` (or waits for it to settle) to bring
     // the target fully into view; false once it is in view and the list is still.
     bool ScrollIntoView(AutoplayBot& bot, const RectTransform& target);
@@ -48,8 +46,7 @@ class AutoplayChallengesHandler final : public IAutoplayHandler {
     Drag drag_;
 
     std::map<int, int> attempts_;
-    std::string waitingOn_;
-    int frames_ = 0;
+    AutoplayClickPacer pacer_;
     bool visitedThisMenu_ = false;
 };
 

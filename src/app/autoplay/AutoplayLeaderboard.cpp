@@ -19,17 +19,6 @@ constexpr const char* kBoard = "UI/Screens/MainMenuScreen/Content/LeaderboardUI/
 
 }  // namespace
 
-bool AutoplayLeaderboardHandler::ClickWhenReady(AutoplayBot& bot, const std::string& path) {
-    if (path != waitingOn_) {
-        waitingOn_ = path;
-        frames_ = 0;
-    }
-    if (++frames_ % kClickDelayFrames == 0) {
-        bot.Click(path);
-    }
-    return true;
-}
-
 bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
     Scene& scene = bot.GetEngine().GetScene();
     LeaderboardUI* board = LeaderboardUI::Instance();
@@ -57,14 +46,15 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
             }
         }
         if (reward) {
-            return ClickWhenReady(bot, std::string(kBoard) + "/Reward/Card/TapToContinueButton");
+            return pacer_.ClickWhenReady(bot,
+                                         std::string(kBoard) + "/Reward/Card/TapToContinueButton");
         }
-        return ClickWhenReady(bot, std::string(kBoard) + "/BackButton");
+        return pacer_.ClickWhenReady(bot, std::string(kBoard) + "/BackButton");
     }
     logged_ = false;
     if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kMenu)) {
         visitedThisMenu_ = false;
-        waitingOn_.clear();
+        pacer_.Reset();
         return false;
     }
     const bool rewardWaits = board->rewardUI && board->rewardUI->ActiveSelf();
@@ -86,11 +76,11 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
         return false;
     }
     // A button that does not open the board is left for this stay in the menu.
-    if (button == waitingOn_ && frames_ >= kClickDelayFrames * 3) {
+    if (pacer_.StuckOn(button)) {
         visitedThisMenu_ = true;
         return false;
     }
-    return ClickWhenReady(bot, button);
+    return pacer_.ClickWhenReady(bot, button);
 }
 
 }  // namespace bh

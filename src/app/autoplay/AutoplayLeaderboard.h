@@ -17,15 +17,11 @@ namespace bh {
 
 class AutoplayLeaderboardHandler final : public IAutoplayHandler {
   public:
-    static constexpr int kClickDelayFrames = 30;
     const char* Name() const override { return "leaderboard"; }
     bool Handle(AutoplayBot& bot) override;
 
   private:
-    bool ClickWhenReady(AutoplayBot& bot, const std::string& path);
-
-    std::string waitingOn_;
-    int frames_ = 0;
+    AutoplayClickPacer pacer_;
     bool visitedThisMenu_ = false;
     bool logged_ = false;  // this visit was written to the log
     bool seenOnce_ = false;

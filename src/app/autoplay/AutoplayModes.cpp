@@ -51,17 +51,6 @@ long TowerBanKey(float x, float direction, int second) {
 
 }  // namespace
 
-bool AutoplayModesHandler::ClickWhenReady(AutoplayBot& bot, const std::string& path) {
-    if (path != waitingOn_) {
-        waitingOn_ = path;
-        frames_ = 0;
-    }
-    if (++frames_ % kClickDelayFrames == 0) {
-        bot.Click(path);
-    }
-    return true;
-}
-
 bool AutoplayModesHandler::PlayTired(AutoplayBot& bot) {
     BottleControl& bottle = *bot.Bottle();
     if (bottle.IsDead() || !bot.GamePlay() ||
@@ -124,7 +113,7 @@ bool AutoplayModesHandler::AnswerNickname(AutoplayBot& bot) {
         bot.GetEngine().GetInput().QueueText({kNickname});
         return true;
     }
-    return ClickWhenReady(bot, std::string(kNicknameRoot) + "/OkButton");
+    return pacer_.ClickWhenReady(bot, std::string(kNicknameRoot) + "/OkButton");
 }
 
 TowerJumpLevelItem* AutoplayModesHandler::NextTowerLevel(GameModesUI& panel,
@@ -177,46 +166,46 @@ bool AutoplayModesHandler::InMenu(AutoplayBot& bot, GameModesUI& panel, IGameDat
         }
         const std::string button = std::string(kMenu) + "/GameModesButton";
         // A button that does not open the menu (play not yet allowed) ends the visit.
-        if (button == waitingOn_ && frames_ >= kClickDelayFrames * 3) {
+        if (pacer_.StuckOn(button)) {
             EndVisit();
             return false;
         }
-        return ClickWhenReady(bot, button);
+        return pacer_.ClickWhenReady(bot, button);
     }
     if (Shown(panel.rewardUI)) {
-        return ClickWhenReady(bot, root + "/RewardWindow/TapToContinue");
+        return pacer_.ClickWhenReady(bot, root + "/RewardWindow/TapToContinue");
     }
     if (panel.towerJumpLevelsOpened) {
         if (Shown(panel.towerJumpRewardReadyObj)) {
-            return ClickWhenReady(bot, root + "/TowerReward/RewardReady/ClaimButton");
+            return pacer_.ClickWhenReady(bot, root + "/TowerReward/RewardReady/ClaimButton");
         }
         TowerJumpLevelItem* next = NextTowerLevel(panel, data);
         if (visit_ == Visit::TowerJump && towerPlayed_ < kTowerLevelsPerVisit && next) {
             const std::string path =
                 root + "/TowerLevels/Level" + std::to_string(next->levelIndex) + "/PlayButton";
-            if (path == waitingOn_ && (frames_ + 1) % kClickDelayFrames == 0) {
+            if (pacer_.ClicksNext(path)) {
                 ++towerAttempts_[next->levelIndex];
                 ++towerPlayed_;
                 if (EventLog* events = bot.Events()) {
                     events->Write("bot_modes", {{"tower", next->levelIndex}});
                 }
             }
-            return ClickWhenReady(bot, path);
+            return pacer_.ClickWhenReady(bot, path);
         }
         if (visit_ == Visit::TowerJump) {
             EndVisit();
         }
-        return ClickWhenReady(bot, root + "/BackButton");
+        return pacer_.ClickWhenReady(bot, root + "/BackButton");
     }
     const std::string cards = root + "/ModeList/Modes/";
     if (visit_ == Visit::TowerJump && towerPlayed_ < kTowerLevelsPerVisit) {
-        return ClickWhenReady(bot, cards + "TowerJump/PlayButton");
+        return pacer_.ClickWhenReady(bot, cards + "TowerJump/PlayButton");
     }
     if (visit_ == Visit::Endless && !endlessStarted_) {
-        return ClickWhenReady(bot, cards + "Endless/PlayButton");
+        return pacer_.ClickWhenReady(bot, cards + "Endless/PlayButton");
     }
     EndVisit();
-    return ClickWhenReady(bot, root + "/BackButton");
+    return pacer_.ClickWhenReady(bot, root + "/BackButton");
 }
 
 bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
@@ -256,7 +245,7 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
     if (mode == GameMode::Endless && endlessFrames_ > kEndlessFrames &&
         scene.Find("UI/Screens/SecondChanceScreen/Content/SecondChance")) {
         // Its decline button shows a moment after the offer.
-        return !scene.Find(noThanks) || ClickWhenReady(bot, noThanks);
+        return !scene.Find(noThanks) || pacer_.ClickWhenReady(bot, noThanks);
     }
     if (mode == GameMode::TowerJump && state != GameManager::State::GameFinish) {
         if (state == GameManager::State::MainMenu && Shown(panel->root)) {
@@ -307,10 +296,10 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
             bot.World() && bot.World()->GetWorldTypeByLevelIndex(
                                data->PlayerProgressService().TotalProgress()) == WorldType::Park;
         const std::string home = std::string(kMenu) + (park ? "/ParkButton" : "/HouseButton");
-        if (home == waitingOn_ && (frames_ + 1) % kClickDelayFrames == 0) {
+        if (pacer_.ClicksNext(home)) {
             EndVisit();
         }
-        return ClickWhenReady(bot, home);
+        return pacer_.ClickWhenReady(bot, home);
     }
     return InMenu(bot, *panel, *data);
 }

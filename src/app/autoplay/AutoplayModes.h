@@ -27,7 +27,6 @@ class TowerJumpLevelItem;
 
 class AutoplayModesHandler final : public IAutoplayHandler {
   public:
-    static constexpr int kClickDelayFrames = 30;
     // Regular levels won between two visits of the modes.
     static constexpr int kLevelsBetweenVisits = 12;
     // An endless run is played well this long; then the bot tires and takes its chances, so
@@ -43,7 +42,6 @@ class AutoplayModesHandler final : public IAutoplayHandler {
   private:
     enum class Visit { None, TowerJump, Endless };
 
-    bool ClickWhenReady(AutoplayBot& bot, const std::string& path);
     bool AnswerNickname(AutoplayBot& bot);
     bool InMenu(AutoplayBot& bot, GameModesUI& panel, IGameDataService& data);
     bool ModeUnlocked(AutoplayBot& bot, IGameDataService& data, GameMode mode) const;
@@ -53,8 +51,7 @@ class AutoplayModesHandler final : public IAutoplayHandler {
     void PlanTowerKick(AutoplayBot& bot);
     void EndVisit();
 
-    std::string waitingOn_;
-    int frames_ = 0;
+    AutoplayClickPacer pacer_;
     Visit visit_ = Visit::None;
     GameMode nextMode_ = GameMode::TowerJump;
     int lastProgress_ = -1;

@@ -24,17 +24,6 @@ constexpr const char* kShop = "UI/Screens/ShopScreen/Content/Panel";
 
 }  // namespace
 
-bool AutoplayShopHandler::ClickWhenReady(AutoplayBot& bot, const std::string& path) {
-    if (path != waitingOn_) {
-        waitingOn_ = path;
-        frames_ = 0;
-    }
-    if (++frames_ % kClickDelayFrames == 0) {
-        bot.Click(path);
-    }
-    return true;
-}
-
 bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
     Scene& scene = bot.GetEngine().GetScene();
     GameManager* manager = bot.Manager();
@@ -45,7 +34,7 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
     }
     if (manager->CurrentState() != GameManager::State::MainMenu) {
         visitedThisMenu_ = false;
-        waitingOn_.clear();
+        pacer_.Reset();
         bought_ = -1;
         return false;
     }
@@ -61,11 +50,11 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
         }
         const std::string button = std::string(kMenu) + "/ShopButton";
         // A button that does not open the shop (play not yet allowed) is left for this menu.
-        if (button == waitingOn_ && frames_ >= kClickDelayFrames * 3) {
+        if (pacer_.StuckOn(button)) {
             visitedThisMenu_ = true;
             return false;
         }
-        return ClickWhenReady(bot, button);
+        return pacer_.ClickWhenReady(bot, button);
     }
     visitedThisMenu_ = true;
     IBottleService& bottles = data->BottleService();
@@ -74,7 +63,7 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
         const std::string tile = std::string(kShop) + "/List/Content/Cell 0/Bottles/Tile " +
                                  std::string(BottleTypeName(skin)) + "/Background";
         if (bottles.CurrentBottle() != skin && scene.Find(tile)) {
-            return ClickWhenReady(bot, tile);
+            return pacer_.ClickWhenReady(bot, tile);
         }
         bought_ = -1;
     }
@@ -83,8 +72,8 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
     if (panel && unlock && unlock->IsInteractable() && unlock->gameObject().ActiveInHierarchy() &&
         panel->CurrentCellIndex() == 0) {
         const std::string path = std::string(kShop) + "/UnlockRandomButton";
-        if (path != waitingOn_ || (frames_ + 1) % kClickDelayFrames != 0) {
-            return ClickWhenReady(bot, path);
+        if (!pacer_.ClicksNext(path)) {
+            return pacer_.ClickWhenReady(bot, path);
         }
         // The click happens now: note what it bought.
         std::vector<bool> before;
@@ -92,7 +81,7 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
             before.push_back(bottles.IsBottleUnlocked(b.bottleType));
         }
         const int price = panel->GetPrice();
-        ClickWhenReady(bot, path);
+        pacer_.ClickWhenReady(bot, path);
         const auto& list = panel->CurItemsData()[0].BottleDataList;
         for (size_t i = 0; i < list.size() && i < before.size(); ++i) {
             if (!before[i] && bottles.IsBottleUnlocked(list[i].bottleType)) {
@@ -107,7 +96,7 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
         }
         return true;
     }
-    return ClickWhenReady(bot, std::string(kShop) + "/BackButton");
+    return pacer_.ClickWhenReady(bot, std::string(kShop) + "/BackButton");
 }
 
 }  // namespace bh

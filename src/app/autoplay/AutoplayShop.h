@@ -15,15 +15,11 @@ namespace bh {
 
 class AutoplayShopHandler final : public IAutoplayHandler {
   public:
-    static constexpr int kClickDelayFrames = 30;
     const char* Name() const override { return "shop"; }
     bool Handle(AutoplayBot& bot) override;
 
   private:
-    bool ClickWhenReady(AutoplayBot& bot, const std::string& path);
-
-    std::string waitingOn_;
-    int frames_ = 0;
+    AutoplayClickPacer pacer_;
     bool visitedThisMenu_ = false;
     int bought_ = -1;  // the skin bought in this visit, to be selected
 };

@@ -39,17 +39,6 @@ bool BarSettled(const Image* fill, float value) {
 
 }  // namespace
 
-bool AutoplayTasksHandler::ClickWhenReady(AutoplayBot& bot, const std::string& path) {
-    if (path != waitingOn_) {
-        waitingOn_ = path;
-        frames_ = 0;
-    }
-    if (++frames_ % kClickDelayFrames == 0) {
-        bot.Click(path);
-    }
-    return true;
-}
-
 void AutoplayTasksHandler::Note(AutoplayBot& bot, const std::string& what, const std::string& name,
                                 int amount) {
     EventLog* events = bot.Events();
@@ -110,7 +99,7 @@ bool AutoplayTasksHandler::Handle(AutoplayBot& bot) {
         }
         wasInMenu_ = false;
         visitedThisMenu_ = false;
-        waitingOn_.clear();
+        pacer_.Reset();
         return false;
     }
     wasInMenu_ = true;
@@ -123,12 +112,12 @@ bool AutoplayTasksHandler::Handle(AutoplayBot& bot) {
         }
         const std::string button = std::string(kMenu) + "/DailiesButton";
         // A button that does not open the screen is left for this menu.
-        if (button == waitingOn_ && frames_ >= kClickDelayFrames * 3) {
+        if (pacer_.StuckOn(button)) {
             visitedThisMenu_ = true;
             return false;
         }
         visitFrames_ = 0;
-        return ClickWhenReady(bot, button);
+        return pacer_.ClickWhenReady(bot, button);
     }
     if (!visitedThisMenu_) {
         visitedThisMenu_ = true;
@@ -137,27 +126,27 @@ bool AutoplayTasksHandler::Handle(AutoplayBot& bot) {
     }
     const std::string root = kScreen;
     if (++visitFrames_ > kMaxVisitFrames) {
-        return ClickWhenReady(bot, root + "/BackButton");
+        return pacer_.ClickWhenReady(bot, root + "/BackButton");
     }
     if (screen->IsChestRewardShown()) {
-        return ClickWhenReady(bot, root + "/ChestReward");
+        return pacer_.ClickWhenReady(bot, root + "/ChestReward");
     }
     if (screen->IsFirstTasksPopUpShown()) {
-        return ClickWhenReady(bot, root + "/FirstTasksPopUp/Card/CloseButton");
+        return pacer_.ClickWhenReady(bot, root + "/FirstTasksPopUp/Card/CloseButton");
     }
     // The daily tab, then the weekly tab, then back.
     if (phase_ >= 2) {
-        return ClickWhenReady(bot, root + "/BackButton");
+        return pacer_.ClickWhenReady(bot, root + "/BackButton");
     }
     const bool daily = phase_ == 0;
     if (screen->dailyTasksOpened != daily) {
-        return ClickWhenReady(bot, root + (daily ? "/DailyTab" : "/WeeklyTab"));
+        return pacer_.ClickWhenReady(bot, root + (daily ? "/DailyTab" : "/WeeklyTab"));
     }
     const std::vector<DailyTask*>& rows = daily ? screen->dailyTasks : screen->weeklyTasks;
     if (DailyTask* row = Claimable(rows)) {
         const std::string path = PathOf(row->completeTaskBtn->transform());
-        const bool clicksNow = path == waitingOn_ && (frames_ + 1) % kClickDelayFrames == 0;
-        ClickWhenReady(bot, path);
+        const bool clicksNow = pacer_.ClicksNext(path);
+        pacer_.ClickWhenReady(bot, path);
         if (clicksNow && row->Rewarded) {
             Note(bot, daily ? "claim-daily" : "claim-weekly", row->taskType,
                  daily && data->TaskProgressService().SecondDailyTasks()
@@ -171,13 +160,13 @@ bool AutoplayTasksHandler::Handle(AutoplayBot& bot) {
         daily ? BarSettled(screen->dailyCompletionFillImage, screen->currentDailyTasksCompletion)
               : BarSettled(screen->weeklyCompletionFillImage, screen->currentWeeklyTasksCompletion);
     if (!settled) {
-        waitingOn_.clear();
+        pacer_.Reset();
         return true;
     }
     if (DailyChest* chest = OpenableChest(daily ? screen->dailyChests : screen->weeklyChests)) {
         const std::string path = PathOf(chest->button->transform());
-        const bool clicksNow = path == waitingOn_ && (frames_ + 1) % kClickDelayFrames == 0;
-        ClickWhenReady(bot, path);
+        const bool clicksNow = pacer_.ClicksNext(path);
+        pacer_.ClickWhenReady(bot, path);
         if (clicksNow && chest->opened) {
             Note(bot, daily ? "chest-daily" : "chest-weekly",
                  std::to_string(chest->dailyChestData.chestId), chest->dailyChestData.reward);
@@ -185,7 +174,7 @@ bool AutoplayTasksHandler::Handle(AutoplayBot& bot) {
         return true;
     }
     ++phase_;
-    waitingOn_.clear();
+    pacer_.Reset();
     return true;
 }
 

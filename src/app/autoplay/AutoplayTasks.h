@@ -22,7 +22,6 @@ class DailyTasksUI;
 
 class AutoplayTasksHandler final : public IAutoplayHandler {
   public:
-    static constexpr int kClickDelayFrames = 30;
     // Menus without a visit after which the bot looks in even with nothing to claim.
     static constexpr int kLookEvery = 6;
     // A visit that finds no way on ends after this long.
@@ -31,14 +30,12 @@ class AutoplayTasksHandler final : public IAutoplayHandler {
     bool Handle(AutoplayBot& bot) override;
 
   private:
-    bool ClickWhenReady(AutoplayBot& bot, const std::string& path);
     bool WantsVisit(const DailyTasksUI& screen) const;
     static DailyChest* OpenableChest(const DailyChests* row);
     static DailyTask* Claimable(const std::vector<DailyTask*>& rows);
     void Note(AutoplayBot& bot, const std::string& what, const std::string& name, int amount);
 
-    std::string waitingOn_;
-    int frames_ = 0;
+    AutoplayClickPacer pacer_;
     bool visitedThisMenu_ = false;
     bool wasInMenu_ = false;
     int menusSinceVisit_ = 0;
