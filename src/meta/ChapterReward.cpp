@@ -3,6 +3,7 @@
 #include "data/bottles_settings.h"
 #include "data/game_data_service.h"
 #include "meta/ChallengesUI.h"
+#include "meta/skin_rewards.h"
 #include "platform/container.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -60,22 +61,7 @@ void ChapterReward::SetRewardParameters(int gems, int kind) {
 }
 
 const BottleData* ChapterReward::GetAvailableSkinReward() {
-    if (!bottlesSettings || !gameDataService_) {
-        return nullptr;
-    }
-    std::vector<const BottleData*> candidates;
-    for (const BottleData& b : bottlesSettings->bottleList) {
-        if (b.groupType == EBottleGroupType::ForCurrency &&
-            b.bottleType != EBottleType::BottleDefault && b.bottleType != EBottleType::Bottle1 &&
-            !gameDataService_->BottleService().IsBottleUnlocked(b.bottleType)) {
-            candidates.push_back(&b);
-        }
-    }
-    if (candidates.empty()) {
-        return nullptr;
-    }
-    const int pick = random_ ? random_->Range(0, int(candidates.size())) : 0;
-    return candidates[size_t(pick)];
+    return PickLockedGemSkin(bottlesSettings, gameDataService_, random_);
 }
 
 void ChapterReward::RandomSkinReward(int gems, bool onlySkin) {

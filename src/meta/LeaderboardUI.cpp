@@ -9,6 +9,7 @@
 #include "gameplay/GameManager.h"
 #include "meta/LeaderboardPlayer.h"
 #include "meta/LeaderboardReward.h"
+#include "meta/skin_rewards.h"
 #include "notifications/NotificationManager.h"
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -630,22 +631,7 @@ void LeaderboardUI::FirstPlaceReward() {
 }
 
 const BottleData* LeaderboardUI::GetAvailableSkinReward() {
-    if (!bottlesSettings || !gameDataService_) {
-        return nullptr;
-    }
-    std::vector<const BottleData*> candidates;
-    for (const BottleData& b : bottlesSettings->bottleList) {
-        if (b.groupType == EBottleGroupType::ForCurrency &&
-            b.bottleType != EBottleType::BottleDefault && b.bottleType != EBottleType::Bottle1 &&
-            !gameDataService_->BottleService().IsBottleUnlocked(b.bottleType)) {
-            candidates.push_back(&b);
-        }
-    }
-    if (candidates.empty()) {
-        return nullptr;
-    }
-    const int pick = random_ ? random_->Range(0, int(candidates.size())) : 0;
-    return candidates[size_t(pick)];
+    return PickLockedGemSkin(bottlesSettings, gameDataService_, random_);
 }
 
 bool LeaderboardUI::IsRewardReady() {
