@@ -457,8 +457,7 @@ void BuildMonsterCar(RoomBuild& b, const CarrierDef& d) {
         GameObject& hub = b.Make("Hub", {}, &wheel.transform());
         hub.transform().SetLocalScale({0.45f, 1.15f, 0.45f});
         hub.AddComponent<MeshRenderer>(
-            Mesh::Cylinder(),
-            Material::Create("monster_truck/hub", Color(0.72f, 0.74f, 0.78f, 1)));
+            Mesh::Cylinder(), Material::Create("monster_truck/hub", Color(0.72f, 0.74f, 0.78f, 1)));
         c.wheels.emplace_back(&wheel);
     }
 }
