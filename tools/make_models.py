@@ -67,6 +67,7 @@ PALETTE = {
     "plain_candy_green": (0.40, 0.85, 0.35), "plain_candy_blue": (0.35, 0.55, 0.98),
     "metal_rust": (0.52, 0.30, 0.20), "fabric_teal": (0.25, 0.62, 0.62),
     "light_portal": (0.62, 0.40, 1.00), "light_ember": (1.00, 0.55, 0.18),
+    "fabric_rope": (0.80, 0.68, 0.48),
 }
 BOOKS = ["fabric_red", "fabric_blue", "fabric_green", "fabric_mustard", "fabric_purple",
          "fabric_cream", "fabric_grey", "fabric_pink"]
@@ -1585,6 +1586,220 @@ model("prop_portal_purple")(lambda: portal("prop_portal_purple", "light_portal")
 model("prop_portal_blue")(lambda: portal("prop_portal_blue", "light_neon_blue"))
 
 
+# ---------------------------------------------------------------- movers, cars and boards
+# These props move along x (a mower to and fro, a board or a car to its stop, a shelf up and
+# down); their models are drawn for the proportions of the pieces the rooms give them, passed
+# as the nominal size (sx, sy): round parts are computed in those units so wheels stay round
+# once the model is stretched onto its box.
+def wheel(m, tyre, hub, x, z0, length, radius, sx, sy, y=None):
+    """A wheel on an axle along z from z0, `radius` in room units, touching y = 0 unless y (the
+    axle's height in the unit frame) is given."""
+    cy = radius / sy if y is None else y
+    m.cylinder(tyre, (x, cy, z0), radius / sx, radius / sx, length, axis="z", seg=16,
+               cap_material=hub, squash=sx / sy)
+
+
+def beam(m, material, a, b, half, z0, z1, sx, sy):
+    """A straight bar in the x-y plane from a to b (unit frame), `half` its half thickness in
+    room units, from z0 to z1."""
+    dx, dy = (b[0] - a[0]) * sx, (b[1] - a[1]) * sy
+    n = math.hypot(dx, dy)
+    px, py = -dy / n * half / sx, dx / n * half / sy  # the side offset, back in the unit frame
+    def unit(vx, vy):  # a normal in room units, as the unit frame stores it
+        vx, vy = vx * sx, vy * sy
+        k = math.hypot(vx, vy)
+        return vx / k, vy / k
+    nx, ny = unit(-dy / n, dx / n)
+    c = [(a[0] - px, a[1] - py), (b[0] - px, b[1] - py), (b[0] + px, b[1] + py),
+         (a[0] + px, a[1] + py)]
+    m.quad(material, (c[0][0], c[0][1], z0), (c[1][0], c[1][1], z0), (c[1][0], c[1][1], z1),
+           (c[0][0], c[0][1], z1), (-nx, -ny, 0))
+    m.quad(material, (c[3][0], c[3][1], z1), (c[2][0], c[2][1], z1), (c[2][0], c[2][1], z0),
+           (c[3][0], c[3][1], z0), (nx, ny, 0))
+    m.quad(material, (c[0][0], c[0][1], z0), (c[3][0], c[3][1], z0), (c[2][0], c[2][1], z0),
+           (c[1][0], c[1][1], z0), (0, 0, -1))
+    m.quad(material, (c[1][0], c[1][1], z1), (c[2][0], c[2][1], z1), (c[3][0], c[3][1], z1),
+           (c[0][0], c[0][1], z1), (0, 0, 1))
+    ex, ey = unit(dx / n, dy / n)
+    m.quad(material, (c[1][0], c[1][1], z0), (c[2][0], c[2][1], z0), (c[2][0], c[2][1], z1),
+           (c[1][0], c[1][1], z1), (ex, ey, 0))
+    m.quad(material, (c[0][0], c[0][1], z1), (c[3][0], c[3][1], z1), (c[3][0], c[3][1], z0),
+           (c[0][0], c[0][1], z0), (-ex, -ey, 0))
+
+
+def lawn_mower(name, paint):
+    """A push mower driving along x: its deck (the top the bottle lands on), four wheels, the
+    engine behind and the handle rising to the left, behind the bottle's path."""
+    m = Model(name)
+    sx, sy = 1.2, 0.6
+    for x in (-0.36, 0.36):
+        for z0 in (-0.5, 0.4):
+            wheel(m, "plain_rubber", "metal_steel", x, z0, 0.1, 0.13, sx, sy)
+    m.box("plain_black", -0.47, 0.14, -0.43, 0.47, 0.24, 0.43)  # the skirt over the blade
+    m.box(paint, -0.46, 0.24, -0.42, 0.46, 0.9, 0.42)
+    m.box(paint, -0.5, 0.9, -0.46, 0.5, 1.0, 0.46)  # the deck's lip
+    m.box("plain_white", -0.3, 0.52, -0.43, 0.3, 0.6, -0.42)  # a stripe on the front
+    for i in range(4):  # the vents
+        x = 0.12 + i * 0.07
+        m.box("metal_dark", x, 0.3, -0.43, x + 0.035, 0.44, -0.42)
+    # The engine on the back of the deck, with its pull-start.
+    m.cylinder("metal_dark", (0.05, 1.0, 0.4), 0.15, 0.13, 0.3, seg=14,
+               cap_material="plain_black", squash=0.6)
+    m.box("metal_red", 0.0, 1.3, 0.37, 0.12, 1.36, 0.43)
+    # The handle: two bars from the back corners up to the grip.
+    for z in (0.33, 0.47):
+        beam(m, "metal_dark", (-0.4, 0.95), (-0.82, 2.45), 0.022, z - 0.015, z + 0.015, sx, sy)
+    m.cylinder("plain_black", (-0.82, 2.45, 0.3), 0.03, 0.03, 0.2, axis="z", seg=8,
+               squash=sx / sy)
+    beam(m, "metal_red", (-0.8, 2.3), (-0.74, 2.05), 0.012, 0.31, 0.49, sx, sy)  # the lever
+    return m
+
+
+model("prop_mower_red")(lambda: lawn_mower("prop_mower_red", "metal_red"))
+model("prop_mower_green")(lambda: lawn_mower("prop_mower_green", "metal_green"))
+
+
+def skateboard(name, paint, wheels):
+    """A skateboard rolling along x: the deck with its grip tape (the top) and kicked-up tails
+    past its ends, two trucks and four wheels."""
+    m = Model(name)
+    sx, sy = 1.2, 0.35
+    m.box("wood_pine", -0.42, 0.82, -0.3, 0.42, 0.96, 0.3)
+    m.box(paint, -0.42, 0.85, -0.305, 0.42, 0.92, -0.3)  # the painted ply on the edge
+    m.box("plain_black", -0.42, 0.96, -0.3, 0.42, 1.0, 0.3)  # grip tape
+    for sign in (-1, 1):
+        a, b = (sign * 0.41, 0.91), (sign * 0.56, 1.16)
+        beam(m, "wood_pine", a, b, 0.024, -0.3, 0.3, sx, sy)
+        beam(m, paint, (a[0], a[1] - 0.01), (b[0], b[1] - 0.01), 0.012, -0.305, -0.3, sx, sy)
+        x = sign * 0.28
+        m.box("metal_steel", x - 0.06, 0.74, -0.12, x + 0.06, 0.82, 0.12)  # base plate
+        m.box("metal_steel", x - 0.03, 0.3, -0.1, x + 0.03, 0.74, 0.1)  # kingpin
+        m.box("metal_steel", x - 0.025, 0.16, -0.3, x + 0.025, 0.32, 0.3)  # hanger and axle
+        for z0 in (-0.38, 0.3):
+            wheel(m, wheels, "metal_steel", x, z0, 0.08, 0.07, sx, sy)
+    return m
+
+
+model("prop_skateboard_teal")(lambda: skateboard("prop_skateboard_teal", "wood_teal",
+                                                 "plain_cream"))
+model("prop_skateboard_red")(lambda: skateboard("prop_skateboard_red", "wood_red",
+                                                "plain_flower_yellow"))
+
+
+def police_car(name):
+    """A police car facing +x (it drives forwards): white body with a blue stripe, windows,
+    wheels, bumpers and the light bar at the back of its roof (the flashing lights are the
+    car's own)."""
+    m = Model(name)
+    sx, sy = 1.4, 1.5
+    for x in (-0.48, 0.48):
+        for z0 in (-0.5, 0.4):
+            wheel(m, "plain_rubber", "metal_steel", x, z0, 0.1, 0.26, sx, sy)
+    m.box("metal_white", -0.74, 0.17, -0.46, 0.76, 0.58, 0.46)
+    m.box("metal_blue", -0.74, 0.36, -0.47, 0.76, 0.44, -0.46)  # the stripe
+    m.box("metal_dark", 0.76, 0.16, -0.44, 0.8, 0.3, 0.44)  # push bar and bumpers
+    m.box("metal_dark", -0.78, 0.17, -0.44, -0.74, 0.28, 0.44)
+    for x in (-0.02, 0.4):  # door lines
+        m.box("metal_dark", x, 0.2, -0.47, x + 0.01, 0.57, -0.46)
+    m.box("metal_white", -0.5, 0.58, -0.42, 0.46, 1.0, 0.42)  # the cabin: the roof on top
+    for x0, x1 in ((-0.46, -0.03), (0.02, 0.41)):
+        m.box("glass_dark", x0, 0.63, -0.43, x1, 0.94, -0.42)
+    m.box("glass_dark", 0.46, 0.63, -0.38, 0.47, 0.95, 0.38)  # windscreen
+    m.box("glass_dark", -0.51, 0.63, -0.38, -0.5, 0.95, 0.38)
+    m.box("light_white", 0.76, 0.4, -0.42, 0.78, 0.5, -0.26)  # headlight
+    m.box("light_red", -0.76, 0.4, -0.42, -0.74, 0.5, -0.26)  # tail light
+    # The light bar, red and blue, behind the bottle's path.
+    m.box("metal_dark", -0.3, 1.0, 0.3, 0.3, 1.03, 0.44)
+    m.box("light_red", -0.28, 1.03, 0.31, -0.02, 1.1, 0.43)
+    m.box("light_neon_blue", 0.02, 1.03, 0.31, 0.28, 1.1, 0.43)
+    return m
+
+
+model("prop_police_car")(lambda: police_car("prop_police_car"))
+
+
+def monster_truck(name, paint, flame):
+    """A monster truck facing +x: the cab (its roof the top), bonnet and bed past its sides, the
+    chassis, axles and back wheels (the front wheels are the truck's own and turn) and a row of
+    roof lamps behind the bottle's path."""
+    m = Model(name)
+    sx, sy = 1.54, 1.1
+    wy = 0.35 / sy
+    for x in (-0.273, 0.273):
+        wheel(m, "plain_rubber", "metal_steel", x, 0.43, 0.14, 0.35, sx, sy, y=wy)
+        m.cylinder("metal_dark", (x, wy, -0.45), 0.03, 0.03, 0.9, axis="z", seg=8,
+                   squash=sx / sy)
+        m.box("metal_yellow", x - 0.03, wy, -0.36, x + 0.03, 0.6, -0.3)  # shock absorbers
+    m.box("metal_dark", -0.5, 0.5, -0.3, 0.5, 0.6, 0.3)  # the frame
+    m.box(paint, -0.5, 0.6, -0.4, 0.5, 1.0, 0.4)
+    m.box(paint, 0.5, 0.6, -0.4, 0.8, 0.82, 0.4)  # bonnet
+    m.box("metal_steel", 0.8, 0.6, -0.36, 0.82, 0.8, 0.36)  # grille
+    m.box("metal_steel", 0.78, 0.54, -0.42, 0.86, 0.62, 0.42)  # bumper
+    m.box("light_warm", 0.8, 0.72, -0.38, 0.83, 0.78, -0.3)  # headlight
+    m.box(paint, -0.82, 0.6, -0.4, -0.5, 0.66, 0.4)  # the bed's floor and sides
+    m.box(paint, -0.82, 0.66, -0.4, -0.5, 0.8, -0.36)
+    m.box(paint, -0.82, 0.66, 0.36, -0.5, 0.8, 0.4)
+    m.box(paint, -0.82, 0.66, -0.36, -0.79, 0.8, 0.36)
+    m.box("light_red", -0.83, 0.7, -0.38, -0.82, 0.76, -0.3)
+    m.box("glass_dark", -0.3, 0.74, -0.41, 0.3, 0.95, -0.4)  # side window and windscreen
+    m.box("glass_dark", 0.5, 0.74, -0.34, 0.51, 0.95, 0.34)
+    m.box("metal_dark", -0.02, 0.62, -0.41, 0.0, 0.95, -0.4)  # door line
+    for i in range(3):  # flames along the side, low down
+        x0 = 0.16 + i * 0.2
+        m.face(flame, [(x0, 0.62, -0.411), (x0 + 0.26, 0.69, -0.411), (x0, 0.76, -0.411)],
+               [(0, 0, -1)] * 3)
+    m.box("metal_dark", -0.36, 1.0, 0.3, 0.36, 1.04, 0.4)
+    for i in range(4):
+        x = -0.3 + i * 0.2
+        m.cylinder("light_warm", (x, 1.07, 0.3), 0.04, 0.04, 0.04, axis="z", seg=10,
+                   cap_material="light_warm", squash=sx / sy)
+    return m
+
+
+model("prop_monster_truck_orange")(lambda: monster_truck("prop_monster_truck_orange",
+                                                         "metal_orange", "metal_yellow"))
+model("prop_monster_truck_green")(lambda: monster_truck("prop_monster_truck_green",
+                                                        "metal_green", "metal_orange"))
+
+
+def hanging_shelf(name, wood):
+    """A shelf board hung from the ceiling on two ropes at its back corners; the ropes run far
+    up out of sight (the board is 0.15 high: one unit of rope is 0.15 in the room)."""
+    m = Model(name)
+    m.box(wood, -0.5, 0.0, -0.46, 0.5, 1.0, 0.46)
+    m.box("wood_dark", -0.5, 0.0, -0.47, 0.5, 0.12, -0.46)  # the front edge's shadow line
+    for x in (-0.44, 0.44):
+        m.box("fabric_rope", x - 0.012, 1.0, 0.37, x + 0.012, 40.0, 0.4)
+        m.box("fabric_rope", x - 0.02, -0.35, 0.35, x + 0.02, 0.0, 0.42)  # the knot
+    return m
+
+
+model("prop_shelf_hanging_oak")(lambda: hanging_shelf("prop_shelf_hanging_oak", "wood_oak"))
+model("prop_shelf_hanging_white")(lambda: hanging_shelf("prop_shelf_hanging_white",
+                                                        "wood_white"))
+
+
+@model("prop_cradle")
+def prop_cradle():
+    """A builder's cradle hanging on two cables: a steel deck with yellow toe boards (the top the
+    bottle lands on), the guard rail behind the bottle's path and the hoists on the cables (the
+    deck is 0.15 high: one unit up is 0.15 in the room)."""
+    m = Model("prop_cradle")
+    m.box("metal_steel", -0.5, 0.0, -0.46, 0.5, 1.0, 0.46)
+    m.box("metal_yellow", -0.5, 0.15, -0.47, 0.5, 0.85, -0.46)  # the toe board
+    for i in range(9):  # the grating's slots, seen on the deck
+        x = -0.44 + i * 0.11
+        m.box("metal_dark", x, 1.0, -0.4, x + 0.03, 1.005, 0.28)
+    for x in (-0.48, 0.0, 0.48):  # the guard rail
+        m.box("metal_yellow", x - 0.015, 1.0, 0.36, x + 0.015, 7.0, 0.42)
+    for y in (3.8, 6.7):
+        m.box("metal_yellow", -0.5, y, 0.36, 0.5, y + 0.3, 0.42)
+    for x in (-0.45, 0.45):
+        m.box("metal_dark", x - 0.04, 5.0, 0.43, x + 0.04, 7.6, 0.5)  # the hoists
+        m.box("metal_iron", x - 0.006, 7.6, 0.45, x + 0.006, 45.0, 0.47)  # the cables
+    return m
+
+
 # ---------------------------------------------------------------- finish rooms
 def finish_banner(m, post, a, b):
     """Two posts and a checkered banner between them, high behind the finish table."""
@@ -1781,6 +1996,18 @@ CATALOGUE = {
     "prop/fireHydrant": ["hydrant", "prop_hydrant_yellow"],
     "prop/fireGrill": ["prop_fire_barrel", "prop_fire_barrel_dark"],
     "prop/teleport": ["prop_portal_purple", "prop_portal_blue"],
+    # The movers, cars and boards, by their kind in the room files: a shelf hanging on ropes in
+    # the house, a builder's cradle in the street.
+    "prop/lawnMover": ["prop_mower_red", "prop_mower_green"],
+    "prop/skateboardMover": ["prop_skateboard_teal", "prop_skateboard_red"],
+    "prop/copCar": ["prop_police_car"],
+    "prop/monsterCar": ["prop_monster_truck_orange", "prop_monster_truck_green"],
+    "prop/horizontalMover": ["prop_shelf_hanging_oak", "prop_shelf_hanging_white"],
+    "prop/verticalMover": ["prop_shelf_hanging_oak", "prop_shelf_hanging_white"],
+    "prop/shelfObject": ["prop_shelf_hanging_oak", "prop_shelf_hanging_white"],
+    "nyc/prop/horizontalMover": ["prop_cradle"],
+    "nyc/prop/verticalMover": ["prop_cradle"],
+    "nyc/prop/shelfObject": ["prop_cradle"],
 }
 
 

@@ -289,8 +289,14 @@ void RoomVisuals::Dress(RoomDef& room) {
         }
         const Vector3 foot = root.transform().InverseTransformPoint(node.transform().Position());
         if (foot.y < 0.05f && foot.y > -0.05f) {
-            GameObject& shade = scene.CreateGameObject("Shadow", &root.transform());
-            shade.transform().SetLocalPosition({foot.x, 0.004f, foot.z});
+            const Vector3 spot{foot.x, 0.004f, foot.z};
+            Transform* parent = node.transform().Parent();
+            Transform& holder = look->shadowTravels && parent ? *parent : root.transform();
+            GameObject& shade = scene.CreateGameObject("Shadow", &holder);
+            shade.transform().SetLocalPosition(
+                &holder == &root.transform()
+                    ? spot
+                    : holder.InverseTransformPoint(root.transform().TransformPoint(spot)));
             shade.transform().SetLocalScale({look->size.x * 1.25f, 0.002f, look->size.z * 1.2f});
             shade.AddComponent<MeshRenderer>(Mesh::Box(), shadow_);
         }

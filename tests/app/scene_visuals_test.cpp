@@ -310,6 +310,52 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
     EXPECT_EQ(&w.Manager().levelColors.ColorsFor("House"), &w.Manager().levelColors.configColors);
 }
 
+// The movers, cars and boards draw their kind's model in each world, in place of furniture;
+// those that drive along the floor take their contact shadow with them.
+TEST_F(SceneVisualsTest, MoversCarsAndBoardsDrawTheirOwnModels) {
+    struct Case {
+        int progress;  // the levels played: the next one holds the object
+        const char* kind;
+        const char* model;  // the start of its model's name
+        bool travels;
+    } cases[] = {
+        {4, "horizontalMover", "models/prop_shelf_hanging_", false},
+        {6, "verticalMover", "models/prop_shelf_hanging_", false},
+        {11, "lawnMover", "models/prop_mower_", true},
+        {13, "skateboardMover", "models/prop_skateboard_", true},
+        {16, "copCar", "models/prop_police_car", true},
+        {18, "verticalMover", "models/prop_cradle", false},
+        {19, "shelfObject", "models/prop_cradle", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        w.World().SetCurrentProgressCheats(c.progress);
+        w.Frames(3);
+        PropModel* look = nullptr;
+        for (const auto& handle : w.World().Rooms()) {
+            for (PropModel* p : handle->gameObject().GetComponentsInChildren<PropModel>(true)) {
+                look = p->kind == c.kind ? p : look;
+            }
+        }
+        ASSERT_TRUE(look) << "level " << c.progress + 1 << " has no " << c.kind;
+        Transform* model = look->transform().Find("Model");
+        ASSERT_TRUE(model);
+        auto* r = model->gameObject().GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->GetMesh());
+        EXPECT_EQ(r->GetMesh()->Name().rfind(c.model, 0), 0u) << r->GetMesh()->Name();
+        Transform& body = *look->transform().Parent();
+        Transform* shadow = body.Find("Shadow");
+        EXPECT_EQ(shadow != nullptr, c.travels);
+        if (shadow) {
+            const Vector3 foot = look->transform().Position();
+            EXPECT_NEAR(shadow->Position().x, foot.x, 1e-4f);
+            EXPECT_NEAR(shadow->Position().z, foot.z, 1e-4f);
+            body.SetPosition(body.Position() + Vector3{0.8f, 0, 0});
+            EXPECT_NEAR(shadow->Position().x, foot.x + 0.8f, 1e-4f);
+        }
+    }
+}
+
 TEST(RoomBlockTest, ChoosesTheColourSetByModeAndLevel) {
     struct Case {
         GameMode mode;

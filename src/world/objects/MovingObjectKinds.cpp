@@ -1,5 +1,7 @@
 // Room-file kinds of the moving room objects. Positions are room-local; sizes are the solid box
-// the bottle lands on (its look is dressed from the collider by the room visuals).
+// the bottle lands on. The movers, the cars and the skateboard draw the model listed for their
+// kind (see world/PropModel.h) in the box's place; the other objects' look is dressed from the
+// collider by the room visuals.
 //
 //   horizontalMover  position (centre of the swing), size, minX, maxX, timeAnim, timeAnimRndBias,
 //                    reverseMovement, randomTime
@@ -26,6 +28,8 @@
 #include <vector>
 
 #include "platform/render.h"
+#include "world/OwnLook.h"
+#include "world/PropModel.h"
 #include "world/RoomDef.h"
 #include "world/objects/Books.h"
 #include "world/objects/BreakRightMover.h"
@@ -48,6 +52,23 @@
 namespace bh {
 
 namespace {
+
+// The moving body draws itself: its kind's model when the catalogue lists one, else a plain box
+// in the collider's place. The look hangs under the body, so it moves with it; `travels` (a body
+// that drives along the floor) takes its contact shadow along.
+void AddOwnLook(RoomBuild& b, GameObject& body, const char* kind, const Vector3& size,
+                bool travels = false) {
+    body.AddComponent<OwnLook>();
+    GameObject& look = b.Make("Look", {0, -size.y / 2, 0}, &body.transform());
+    auto& model = look.AddComponent<PropModel>();
+    model.kind = kind;
+    model.size = size;
+    model.shadowTravels = travels;
+    GameObject& box = b.Make("Box", {0, size.y / 2, 0}, &look.transform());
+    box.transform().SetLocalScale(size);
+    box.AddComponent<MeshRenderer>(
+        Mesh::Box(), Material::Create(std::string("mover/") + kind, Color(0.8f, 0.62f, 0.45f)));
+}
 
 // --- oscillating movers ----------------------------------------------------------------------
 
@@ -120,11 +141,15 @@ GameObject& MakeMoverPlatform(RoomBuild& b, const char* name, const BoxPlacement
 }
 
 void BuildHorizontal(RoomBuild& b, const AxisMoverDef& d) {
-    AddAxisMover(MakeMoverPlatform(b, "moving_shelf", d.box), d);
+    GameObject& platform = MakeMoverPlatform(b, "moving_shelf", d.box);
+    AddOwnLook(b, platform, "horizontalMover", d.box.size);
+    AddAxisMover(platform, d);
 }
 
 void BuildVertical(RoomBuild& b, const AxisMoverDef& d) {
-    AddAxisMover(MakeMoverPlatform(b, "lift_shelf", d.box), d);
+    GameObject& platform = MakeMoverPlatform(b, "lift_shelf", d.box);
+    AddOwnLook(b, platform, "verticalMover", d.box.size);
+    AddAxisMover(platform, d);
 }
 
 struct ShelfObjectDef {
@@ -149,6 +174,7 @@ ShelfObjectDef ReadShelfObject(ObjectFields& f) {
 
 void BuildShelfObject(RoomBuild& b, const ShelfObjectDef& d) {
     GameObject& platform = MakeMoverPlatform(b, "shelf", d.box);
+    AddOwnLook(b, platform, "shelfObject", d.box.size);
     auto& shelf = platform.AddComponent<ShelfObject>();
     for (const AxisMoverDef& m : d.movers) {
         GenericInteractive& mover = AddAxisMover(platform, m);
@@ -189,7 +215,8 @@ Mover& BuildTwoLeg(RoomBuild& b, const char* name, const TwoLegDef& d) {
 }
 
 void BuildLawnMover(RoomBuild& b, const TwoLegDef& d) {
-    BuildTwoLeg<LawnMover>(b, "lawn_mower", d);
+    auto& mower = BuildTwoLeg<LawnMover>(b, "lawn_mower", d);
+    AddOwnLook(b, mower.gameObject(), "lawnMover", d.box.size, true);
 }
 
 void BuildCleanerMover(RoomBuild& b, const TwoLegDef& d) {
@@ -400,6 +427,7 @@ GameObject& MakeLight(RoomBuild& b, GameObject& parent, const char* name, Vector
 
 void BuildCopCar(RoomBuild& b, const CarrierDef& d) {
     GameObject& car = b.MakeBox("police_car", d.box.position, d.box.size, false);
+    AddOwnLook(b, car, "copCar", d.box.size, true);
     auto& c = car.AddComponent<CopCar>();
     c.destination = MakeDestination(b, d);
     c.duration = d.duration;
@@ -410,26 +438,33 @@ void BuildCopCar(RoomBuild& b, const CarrierDef& d) {
 
 void BuildMonsterCar(RoomBuild& b, const CarrierDef& d) {
     GameObject& car = b.MakeBox("monster_truck", d.box.position, d.box.size, false);
+    AddOwnLook(b, car, "monsterCar", d.box.size, true);
     auto& c = car.AddComponent<MonsterCar>();
     c.destination = MakeDestination(b, d);
     c.duration = d.duration;
     c.carLight = &MakeLight(b, car, "CarLight", {d.box.size.x / 2, 0, 0}, Color(1, 0.95f, 0.6f, 1));
+    // The front wheels stand on the floor under the body; they turn while the truck drives.
     const float r = std::min(0.35f, d.box.size.y / 2);
     for (float x : {-d.box.size.x / 2 + r, d.box.size.x / 2 - r}) {
         GameObject& wheel =
-            b.Make("Wheel", {x, -d.box.size.y / 2, -d.box.size.z / 2}, &car.transform());
+            b.Make("Wheel", {x, r - d.box.size.y / 2, -d.box.size.z / 2}, &car.transform());
         wheel.transform().SetLocalScale({2 * r, 0.1f, 2 * r});
         wheel.transform().SetLocalEulerAngles({90, 0, 0});
         GameObject& tread = b.Make("Tread", {}, &wheel.transform());
         tread.AddComponent<MeshRenderer>(
             Mesh::Cylinder(),
             Material::Create("monster_truck/wheel", Color(0.15f, 0.15f, 0.15f, 1)));
+        GameObject& hub = b.Make("Hub", {}, &wheel.transform());
+        hub.transform().SetLocalScale({0.45f, 1.15f, 0.45f});
+        hub.AddComponent<MeshRenderer>(
+            Mesh::Cylinder(), Material::Create("monster_truck/hub", Color(0.72f, 0.74f, 0.78f, 1)));
         c.wheels.emplace_back(&wheel);
     }
 }
 
 void BuildSkateboard(RoomBuild& b, const CarrierDef& d) {
     GameObject& board = b.MakeBox("skateboard", d.box.position, d.box.size, false);
+    AddOwnLook(b, board, "skateboardMover", d.box.size, true);
     // The board senses the bottle a little above its deck.
     GameObject& sense = b.MakeBox("SkateboardTrigger", {0, d.box.size.y / 2 + 0.1f, 0},
                                   {d.box.size.x, 0.3f, d.box.size.z}, true, &board.transform());

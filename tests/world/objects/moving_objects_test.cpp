@@ -219,6 +219,9 @@ TEST_F(MovingObjectsTest, CarriersTakeTheBottleAlongOnceAndLetItGo) {
     EXPECT_TRUE(truck.moving);
     EXPECT_EQ(ActivatedObjects(), 1);
     EXPECT_TRUE(truck.carLight->ActiveSelf());
+    for (const auto& wheel : truck.wheels) {  // 0.7 across, standing on the floor
+        EXPECT_NEAR(wheel->transform().Position().y, 0.35f, 1e-4f);
+    }
     const Vector3 offset = bottle->transform().Position() - truck.transform().Position();
     Frames(60);
     const float truckX = truck.transform().Position().x;
