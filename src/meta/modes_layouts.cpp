@@ -16,32 +16,27 @@ namespace bh {
 namespace {
 
 using namespace uikit;
+using namespace uikit::anchor;
 namespace pal = uikit::palette;
 
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kTopC{0.5f, 1};
-constexpr Vector2 kMid{0.5f, 0.5f};
-constexpr Vector2 kBottomC{0.5f, 0};
-constexpr Vector2 kBottomLeft{0, 0};
 constexpr Color kCardLocked{0.17f, 0.18f, 0.25f, 1};
 constexpr Color kStarOff{0.2f, 0.22f, 0.32f, 1};
 
 // A bottle drawn from rounded boxes (body, shoulder, neck, cap), centred in `parent`.
 GameObject& RewardBottle(Scene& scene, const char* name, Transform* parent, Vector2 pos,
                          float scale) {
-    GameObject& bottle = Box(scene, name, parent, kMid, pos, {160 * scale, 330 * scale});
-    AddImage(Box(scene, "Glow", &bottle.transform(), kMid, {0, 0}, {300 * scale, 380 * scale}),
+    GameObject& bottle = Box(scene, name, parent, kCentre, pos, {160 * scale, 330 * scale});
+    AddImage(Box(scene, "Glow", &bottle.transform(), kCentre, {0, 0}, {300 * scale, 380 * scale}),
              Color{1, 0.9f, 0.5f, 0.35f}, "SoftGlow");
     // The drawn bottle stands in until the panel puts the skin's model in its place.
     GameObject& picture = Fill(scene, "Picture", &bottle.transform());
     Transform* t = &picture.transform();
     const Color glass{0.62f, 0.36f, 0.95f, 1};
-    AddImage(Box(scene, "Body", t, kBottomC, {0, 110 * scale}, {150 * scale, 200 * scale}), glass);
-    AddImage(Box(scene, "Band", t, kBottomC, {0, 150 * scale}, {150 * scale, 60 * scale}),
+    AddImage(Box(scene, "Body", t, kBottom, {0, 110 * scale}, {150 * scale, 200 * scale}), glass);
+    AddImage(Box(scene, "Band", t, kBottom, {0, 150 * scale}, {150 * scale, 60 * scale}),
              pal::kGold, "White");
-    AddImage(Box(scene, "Neck", t, kBottomC, {0, 255 * scale}, {60 * scale, 90 * scale}), glass);
-    AddImage(Box(scene, "Cap", t, kBottomC, {0, 305 * scale}, {72 * scale, 34 * scale}),
-             pal::kGold);
+    AddImage(Box(scene, "Neck", t, kBottom, {0, 255 * scale}, {60 * scale, 90 * scale}), glass);
+    AddImage(Box(scene, "Cap", t, kBottom, {0, 305 * scale}, {72 * scale, 34 * scale}), pal::kGold);
     return bottle;
 }
 
@@ -51,7 +46,7 @@ GameObject& StarRow(Scene& scene, Transform* parent, Vector2 anchor, Vector2 pos
     GameObject& row = Box(scene, "Stars", parent, anchor, pos, {size * 3.3f, size});
     for (int k = 0; k < 3; ++k) {
         GameObject& star =
-            Box(scene, "Star" + std::to_string(k + 1), &row.transform(), kMid,
+            Box(scene, "Star" + std::to_string(k + 1), &row.transform(), kCentre,
                 {(float(k) - 1) * size * 1.1f, k == 1 ? size * 0.12f : 0}, {size, size});
         StarItem item;
         item.starImage = &AddImage(star, kStarOff, "Star");
@@ -66,53 +61,53 @@ void ModeArt(Scene& scene, GameObject& art, GameMode mode) {
     Transform* t = &art.transform();
     if (mode == GameMode::TowerJump) {
         for (int i = 0; i < 4; ++i) {
-            AddImage(Box(scene, "Board" + std::to_string(i), t, kBottomC,
+            AddImage(Box(scene, "Board" + std::to_string(i), t, kBottom,
                          {(i % 2 ? 90.0f : -90.0f), 30.0f + float(i) * 72.0f}, {170, 22}),
                      Color{0.75f, 0.55f, 0.35f, 1});
         }
-        AddImage(Box(scene, "Star", t, kBottomC, {95, 300}, {70, 70}), pal::kGold, "Star");
-        AddImage(Box(scene, "Bottle", t, kBottomC, {-90, 70}, {34, 74}), pal::kGreen);
+        AddImage(Box(scene, "Star", t, kBottom, {95, 300}, {70, 70}), pal::kGold, "Star");
+        AddImage(Box(scene, "Bottle", t, kBottom, {-90, 70}, {34, 74}), pal::kGreen);
     } else {
         for (int i = 0; i < 4; ++i) {
-            AddImage(Box(scene, "Room" + std::to_string(i), t, kBottomC,
+            AddImage(Box(scene, "Room" + std::to_string(i), t, kBottom,
                          {-240.0f + float(i) * 130.0f, 40.0f + float(i % 2) * 40.0f}, {110, 26}),
                      Color{0.75f, 0.55f, 0.35f, 1});
         }
-        AddImage(Box(scene, "Arrow", t, kBottomC, {250, 150}, {110, 90}), pal::kGold, "Arrow");
-        AddImage(Box(scene, "Bottle", t, kBottomC, {-240, 90}, {34, 74}), pal::kGreen);
+        AddImage(Box(scene, "Arrow", t, kBottom, {250, 150}, {110, 90}), pal::kGold, "Arrow");
+        AddImage(Box(scene, "Bottle", t, kBottom, {-240, 90}, {34, 74}), pal::kGreen);
     }
 }
 
 GameModeItem& ModeCard(Scene& scene, Transform* parent, const char* name, Vector2 pos,
                        GameMode mode, const char* title, const char* line, int unlockLevel) {
-    GameObject& card = Box(scene, name, parent, kTopC, pos, {920, 640});
+    GameObject& card = Box(scene, name, parent, kTop, pos, {920, 640});
     GameModeItem& item = card.AddComponent<GameModeItem>();
     item.gameModeData.gameMode = mode;
     item.unlockLevel = unlockLevel;
     item.backImage = &AddImage(card, kCardLocked, "RoundedRect", true);
     Transform* t = &card.transform();
-    Label(scene, "Title", t, kTopC, {0, -70}, {860, 100}, title, 70, pal::kGold);
-    Label(scene, "Line", t, kTopC, {0, -150}, {860, 60}, line, 40, pal::kShadowText);
-    GameObject& art = Box(scene, "Art", t, kMid, {0, 15}, {700, 300});
+    Label(scene, "Title", t, kTop, {0, -70}, {860, 100}, title, 70, pal::kGold);
+    Label(scene, "Line", t, kTop, {0, -150}, {860, 60}, line, 40, pal::kShadowText);
+    GameObject& art = Box(scene, "Art", t, kCentre, {0, 15}, {700, 300});
     ModeArt(scene, art, mode);
     art.SetActive(false);
     item.gameModeImage = &art;
-    GameObject& lock = Box(scene, "Lock", t, kMid, {0, 20}, {180, 180});
+    GameObject& lock = Box(scene, "Lock", t, kCentre, {0, 20}, {180, 180});
     AddImage(lock, Color(0.08f, 0.08f, 0.14f, 0.9f), "Circle");
-    AddImage(Box(scene, "Icon", &lock.transform(), kMid, {0, 0}, {110, 110}), Color::White(),
+    AddImage(Box(scene, "Icon", &lock.transform(), kCentre, {0, 0}, {110, 110}), Color::White(),
              "icons/lock");
     item.lockImage = &lock;
-    item.unlockLevelText = &Label(scene, "UnlockLevel", t, kMid, {0, -130}, {860, 70},
+    item.unlockLevelText = &Label(scene, "UnlockLevel", t, kCentre, {0, -130}, {860, 70},
                                   GameModeItem::UnlockText(unlockLevel), 46, pal::kText);
     item.playBtn =
-        &MakeButton(scene, "PlayButton", t, kBottomC, {0, 95}, {420, 130}, "PLAY", pal::kGreen, 64);
+        &MakeButton(scene, "PlayButton", t, kBottom, {0, 95}, {420, 130}, "PLAY", pal::kGreen, 64);
     item.playBtn->SetInteractable(false);
     return item;
 }
 
 TowerJumpLevelItem& LevelCard(Scene& scene, Transform* parent, int index, Vector2 pos,
                               GameModesUI& panel, const TowerJumpData& data) {
-    GameObject& card = Box(scene, "Level" + std::to_string(index), parent, kTopC, pos, {470, 230});
+    GameObject& card = Box(scene, "Level" + std::to_string(index), parent, kTop, pos, {470, 230});
     TowerJumpLevelItem& item = card.AddComponent<TowerJumpLevelItem>();
     item.towerJumpData = data;
     item.gameModesUI = &panel;
@@ -127,7 +122,7 @@ TowerJumpLevelItem& LevelCard(Scene& scene, Transform* parent, int index, Vector
     GameObject& lock = Box(scene, "Lock", t, kBottomLeft, {130, 75}, {90, 90});
     AddImage(lock, Color::White(), "icons/lock");
     item.lockImage = &lock;
-    Button& play = MakeButton(scene, "PlayButton", t, {1, 0.5f}, {-100, 0}, {150, 150}, "",
+    Button& play = MakeButton(scene, "PlayButton", t, kRight, {-100, 0}, {150, 150}, "",
                               item.lockedLevelBtnColor, 40);
     SetIcon(play, "icons/play", 0.55f);
     item.playBtn = &play;
@@ -147,8 +142,7 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     panel.bottlesSettings = bottles;
     c.BindInstance<IGameModesScreen>(panel);
 
-    GameObject& root = Fill(scene, "Root", &self.transform());
-    AddImage(root, Color{0.07f, 0.08f, 0.16f, 0.97f}, "White", true);
+    GameObject& root = MenuPanelRoot(scene, self);
     panel.root = &root;
     Transform* t = &root.transform();
 
@@ -163,26 +157,26 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     GameObject& modes = Fill(scene, "Modes", &list.transform());
     panel.gameModesObj = &modes;
     Transform* m = &modes.transform();
-    Label(scene, "Title", m, kTopC, {40, -110}, {640, 110}, "GAME MODES", 72, pal::kGold);
+    Label(scene, "Title", m, kTop, {40, -110}, {640, 110}, "GAME MODES", 72, pal::kGold);
     panel.gamemodes.push_back(&ModeCard(scene, m, "TowerJump", {0, -590}, GameMode::TowerJump,
                                         "TOWER JUMP", "Climb the tower and collect the stars", 15));
     panel.gamemodes.push_back(&ModeCard(scene, m, "Endless", {0, -1290}, GameMode::Endless,
                                         "ENDLESS", "How far can the bottle go?", 25));
 
     // The tower-jump level list: its top panel, the cards in two columns, the reward block.
-    GameObject& top = Box(scene, "TowerTop", t, kTopC, {40, -110}, {700, 130});
+    GameObject& top = Box(scene, "TowerTop", t, kTop, {40, -110}, {700, 130});
     panel.towerJumpTopPanel = &top;
-    Label(scene, "Title", &top.transform(), {0, 0.5f}, {200, 0}, {420, 110}, "TOWER JUMP", 64,
+    Label(scene, "Title", &top.transform(), kLeft, {200, 0}, {420, 110}, "TOWER JUMP", 64,
           pal::kGold);
-    GameObject& counter = Box(scene, "Stars", &top.transform(), {1, 0.5f}, {-130, 0}, {250, 100});
+    GameObject& counter = Box(scene, "Stars", &top.transform(), kRight, {-130, 0}, {250, 100});
     AddImage(counter, pal::kPanel);
-    AddImage(Box(scene, "Star", &counter.transform(), {0, 0.5f}, {50, 0}, {70, 70}), pal::kGold,
+    AddImage(Box(scene, "Star", &counter.transform(), kLeft, {50, 0}, {70, 70}), pal::kGold,
              "Star");
-    panel.collectedStarsText = &Label(scene, "Count", &counter.transform(), kMid, {35, 0},
+    panel.collectedStarsText = &Label(scene, "Count", &counter.transform(), kCentre, {35, 0},
                                       {170, 80}, "0/30", 48, pal::kText);
     top.SetActive(false);
 
-    GameObject& levels = Box(scene, "TowerLevels", t, kTopC, {0, -250}, {1000, 1300});
+    GameObject& levels = Box(scene, "TowerLevels", t, kTop, {0, -250}, {1000, 1300});
     levels.GetComponent<RectTransform>()->SetPivot({0.5f, 1});
     panel.towerJumpLevelsObj = &levels;
     for (size_t i = 0; i < towerLevels.size(); ++i) {
@@ -193,27 +187,27 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     }
     levels.SetActive(false);
 
-    GameObject& reward = Box(scene, "TowerReward", t, kBottomC, {0, 170}, {980, 250});
+    GameObject& reward = Box(scene, "TowerReward", t, kBottom, {0, 170}, {980, 250});
     AddImage(reward, pal::kPanel, "RoundedRect");
     panel.towerJumpReward = &reward;
     Transform* r = &reward.transform();
     panel.towerJumpRewardBottle = &RewardBottle(scene, "RewardBottle", r, {-360, 0}, 0.62f);
     panel.rewardBottles.push_back({panel.towerJumpRewardBottle, 0.62f});
-    GameObject& info = Box(scene, "RewardInfo", r, kMid, {90, 0}, {760, 230});
-    Label(scene, "Text", &info.transform(), kMid, {0, 40}, {740, 70}, "COLLECT ALL THE STARS", 46,
-          pal::kText);
-    Label(scene, "Prize", &info.transform(), kMid, {0, -40}, {740, 70}, "NEW BOTTLE + 500 GEMS", 44,
-          pal::kGem);
+    GameObject& info = Box(scene, "RewardInfo", r, kCentre, {90, 0}, {760, 230});
+    Label(scene, "Text", &info.transform(), kCentre, {0, 40}, {740, 70}, "COLLECT ALL THE STARS",
+          46, pal::kText);
+    Label(scene, "Prize", &info.transform(), kCentre, {0, -40}, {740, 70}, "NEW BOTTLE + 500 GEMS",
+          44, pal::kGem);
     panel.towerJumpRewardObj = &info;
-    GameObject& ready = Box(scene, "RewardReady", r, kMid, {90, 0}, {760, 230});
-    Button& claim = MakeButton(scene, "ClaimButton", &ready.transform(), kMid, {0, 0}, {440, 150},
-                               "CLAIM", pal::kGreen, 64);
+    GameObject& ready = Box(scene, "RewardReady", r, kCentre, {90, 0}, {760, 230});
+    Button& claim = MakeButton(scene, "ClaimButton", &ready.transform(), kCentre, {0, 0},
+                               {440, 150}, "CLAIM", pal::kGreen, 64);
     panel.claimRewardBtn = &claim;
     panel.claimBtnRect = &claim.gameObject().transform();
     ready.SetActive(false);
     panel.towerJumpRewardReadyObj = &ready;
-    GameObject& claimed = Box(scene, "RewardClaimed", r, kMid, {90, 0}, {760, 230});
-    Label(scene, "Text", &claimed.transform(), kMid, {0, 0}, {740, 90}, "CLAIMED", 64,
+    GameObject& claimed = Box(scene, "RewardClaimed", r, kCentre, {90, 0}, {760, 230});
+    Label(scene, "Text", &claimed.transform(), kCentre, {0, 0}, {740, 90}, "CLAIMED", 64,
           pal::kShadowText);
     claimed.SetActive(false);
     panel.towerJumpRewardClaimedObj = &claimed;
@@ -223,16 +217,17 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     // The reward window over everything of the panel.
     GameObject& window = Fill(scene, "RewardWindow", t);
     AddImage(window, pal::kDim, "White", true);
-    GameObject& card = Box(scene, "Card", &window.transform(), kMid, {0, 0}, {880, 1040});
+    GameObject& card = Box(scene, "Card", &window.transform(), kCentre, {0, 0}, {880, 1040});
     AddImage(card, pal::kPanel, "RoundedRect", true);
-    Label(scene, "Title", &card.transform(), kTopC, {0, -100}, {840, 110}, "TOWER MASTER!", 80,
+    Label(scene, "Title", &card.transform(), kTop, {0, -100}, {840, 110}, "TOWER MASTER!", 80,
           pal::kGold);
     panel.rewardBottles.push_back(
         {&RewardBottle(scene, "Bottle", &card.transform(), {0, 60}, 1.2f), 1.2f});
-    Label(scene, "NewBottle", &card.transform(), kMid, {0, -200}, {840, 80}, "NEW BOTTLE!", 60,
+    Label(scene, "NewBottle", &card.transform(), kCentre, {0, -200}, {840, 80}, "NEW BOTTLE!", 60,
           pal::kGold);
-    Label(scene, "Gems", &card.transform(), kMid, {0, -290}, {840, 90}, "+500 GEMS", 70, pal::kGem);
-    Button& cont = MakeButton(scene, "TapToContinue", &window.transform(), kBottomC, {0, 300},
+    Label(scene, "Gems", &card.transform(), kCentre, {0, -290}, {840, 90}, "+500 GEMS", 70,
+          pal::kGem);
+    Button& cont = MakeButton(scene, "TapToContinue", &window.transform(), kBottom, {0, 300},
                               {700, 140}, "TAP TO CONTINUE", pal::kBlue, 56);
     panel.tapToContinueBtn = &cont;
     window.SetActive(false);
@@ -247,28 +242,29 @@ namespace {
 // The darkening around a hole of `hole` canvas units centred on the parent's origin, with a ring
 // around the hole: four dim bands, so what lies in the hole stays bright.
 GameObject& HoleMask(Scene& scene, Transform* parent, float hole) {
-    GameObject& mask = Box(scene, "SoftMask", parent, kMid, {0, 0}, {hole, hole});
+    GameObject& mask = Box(scene, "SoftMask", parent, kCentre, {0, 0}, {hole, hole});
     Transform* t = &mask.transform();
     const float far = 4000;
     const float h = hole / 2;
-    AddImage(Box(scene, "Top", t, kMid, {0, h + far / 2}, {2 * far, far}), pal::kDim, "White");
-    AddImage(Box(scene, "Bottom", t, kMid, {0, -h - far / 2}, {2 * far, far}), pal::kDim, "White");
-    AddImage(Box(scene, "Left", t, kMid, {-h - far / 2, 0}, {far, hole}), pal::kDim, "White");
-    AddImage(Box(scene, "Right", t, kMid, {h + far / 2, 0}, {far, hole}), pal::kDim, "White");
-    AddImage(Box(scene, "Ring", t, kMid, {0, 0}, {hole, hole}), Color{1, 1, 1, 0.55f}, "Ring");
+    AddImage(Box(scene, "Top", t, kCentre, {0, h + far / 2}, {2 * far, far}), pal::kDim, "White");
+    AddImage(Box(scene, "Bottom", t, kCentre, {0, -h - far / 2}, {2 * far, far}), pal::kDim,
+             "White");
+    AddImage(Box(scene, "Left", t, kCentre, {-h - far / 2, 0}, {far, hole}), pal::kDim, "White");
+    AddImage(Box(scene, "Right", t, kCentre, {h + far / 2, 0}, {far, hole}), pal::kDim, "White");
+    AddImage(Box(scene, "Ring", t, kCentre, {0, 0}, {hole, hole}), Color{1, 1, 1, 0.55f}, "Ring");
     mask.SetActive(false);
     return mask;
 }
 
 // A pointing hand made of rounded boxes: the palm, the raised finger and the thumb.
 GameObject& Hand(Scene& scene, Transform* parent, Vector2 pos) {
-    GameObject& hand = Box(scene, "Hand", parent, kMid, pos, {150, 230});
+    GameObject& hand = Box(scene, "Hand", parent, kCentre, pos, {150, 230});
     Transform* t = &hand.transform();
     const Color skin{1.0f, 0.87f, 0.74f, 1};
-    AddImage(Box(scene, "Finger", t, kTopC, {-28, -62}, {42, 124}), skin);
-    AddImage(Box(scene, "Palm", t, kBottomC, {6, 62}, {118, 124}), skin);
-    AddImage(Box(scene, "Thumb", t, kMid, {-62, -20}, {36, 76}), skin);
-    AddImage(Box(scene, "Cuff", t, kBottomC, {6, 0}, {118, 30}), pal::kBlue);
+    AddImage(Box(scene, "Finger", t, kTop, {-28, -62}, {42, 124}), skin);
+    AddImage(Box(scene, "Palm", t, kBottom, {6, 62}, {118, 124}), skin);
+    AddImage(Box(scene, "Thumb", t, kCentre, {-62, -20}, {36, 76}), skin);
+    AddImage(Box(scene, "Cuff", t, kBottom, {6, 0}, {118, 30}), pal::kBlue);
     hand.SetActive(false);
     return hand;
 }
@@ -320,10 +316,10 @@ void BuildTutorials(Container& c, Transform* parent) {
     GameObject& hand = Hand(scene, &block.transform(), {0, 0});
     tower.handObj = &hand;
     tower.handRect = &hand.transform();
-    Text& text = Label(scene, "Text", t, kTopC, {0, -430}, {980, 200}, "", 64, pal::kGold);
+    Text& text = Label(scene, "Text", t, kTop, {0, -430}, {980, 200}, "", 64, pal::kGold);
     text.gameObject().SetActive(false);
     tower.tutorialText = &text;
-    Text& tap = Label(scene, "TapToContinue", t, kBottomC, {0, 260}, {900, 90}, "TAP TO CONTINUE",
+    Text& tap = Label(scene, "TapToContinue", t, kBottom, {0, 260}, {900, 90}, "TAP TO CONTINUE",
                       56, pal::kText);
     tap.gameObject().SetActive(false);
     tower.tapToContinue = &tap.gameObject();

@@ -358,10 +358,8 @@ void LevelCompleteScreen::OnNextBtnClick() {
 GameObject& BuildLevelCompleteScreen(Container& c, Transform* parent,
                                      const RewardMultiplierSettings& looks) {
     using namespace uikit;
+    using namespace uikit::anchor;
     namespace pal = uikit::palette;
-    constexpr Vector2 kTop{0.5f, 1};
-    constexpr Vector2 kCentre{0.5f, 0.5f};
-    constexpr Vector2 kBottom{0.5f, 0};
 
     Scene& scene = c.GetScene();
     GameObject& root = Fill(scene, "LevelCompleteScreen", parent);
@@ -378,9 +376,7 @@ GameObject& BuildLevelCompleteScreen(Container& c, Transform* parent,
     Text& header =
         Label(scene, "Header", p, kTop, {0, -420}, {1000, 160}, "LEVEL COMPLETED!", 96, pal::kGold);
     Text& total = GemCounter(scene, "Gems", p, kTop, {300, -200});
-    GameObject* totalGems = total.gameObject().transform().Parent()
-                                ? &total.gameObject().transform().Parent()->gameObject()
-                                : &total.gameObject();
+    GameObject* totalGems = &GemCounterPanel(total);
     Text& earned = Label(scene, "Earned", p, kCentre, {0, 260}, {700, 160}, "+0", 120, pal::kGem);
 
     Button& reward =

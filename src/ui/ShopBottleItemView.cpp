@@ -20,11 +20,8 @@ namespace bh {
 namespace {
 
 using namespace uikit;
+using namespace uikit::anchor;
 namespace pal = uikit::palette;
-
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopRight{1, 1};
-constexpr Vector2 kBottom{0.5f, 0};
 
 // Every skin gets its own swatch colour, spread around the colour wheel by its value.
 Color SwatchColour(EBottleType type) {

@@ -290,12 +290,9 @@ void ShopScreen::OnGiftAdsBtnClick() {
 namespace {
 
 using namespace uikit;
+using namespace uikit::anchor;
 namespace pal = uikit::palette;
 
-constexpr Vector2 kTop{0.5f, 1};
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kBottom{0.5f, 0};
-constexpr Vector2 kTopLeft{0, 1};
 constexpr float kPageWidth = 900;
 constexpr float kPreviewScale = 170;
 

@@ -20,16 +20,8 @@ namespace bh {
 namespace {
 
 using namespace uikit;
+using namespace uikit::anchor;
 namespace pal = uikit::palette;
-
-constexpr Vector2 kTop{0.5f, 1};
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kBottom{0.5f, 0};
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kTopRight{1, 1};
-constexpr Vector2 kLeft{0, 0.5f};
-constexpr Vector2 kRight{1, 0.5f};
-constexpr Vector2 kBottomRight{1, 0};
 
 // Calls `method` of the window when the button is clicked, while the window lives.
 template <class W>
@@ -110,7 +102,7 @@ GameObject& BuildMainMenu(Container& c, Transform* parent, const ScreenContent& 
 
     // Top bar: settings on the left, the gems on the right, the level number in the middle.
     menu.diamondsValueText = &GemCounter(scene, "Gems", t, kTopRight, {-200, -110});
-    menu.crystalsPanel = &menu.diamondsValueText->gameObject().transform().Parent()->gameObject();
+    menu.crystalsPanel = &GemCounterPanel(*menu.diamondsValueText);
     Button& settings = MakeButton(scene, "SettingsButton", t, kTopLeft, {110, -110}, {150, 150},
                                   "SET", pal::kGrey, 44);
     SetIcon(settings, "icons/gear");

@@ -84,7 +84,7 @@ Button& MakeButton(Scene& scene, std::string name, Transform* parent, Vector2 an
     Image& image = AddImage(go, color, "RoundedButton", true);
     Button& button = go.AddComponent<Button>();
     button.SetTargetGraphic(&image);
-    Label(scene, "Label", &go.transform(), {0.5f, 0.5f}, {0, 0}, {size.x - 24, size.y - 16},
+    Label(scene, "Label", &go.transform(), anchor::kCentre, {0, 0}, {size.x - 24, size.y - 16},
           std::move(caption), fontSize);
     return button;
 }
@@ -103,7 +103,7 @@ Image& SetIcon(Button& button, std::string sprite, float share) {
     const Vector2 size = go.GetComponent<RectTransform>()->SizeDelta();
     const float side = std::min(size.x, size.y) * share;
     GameObject& icon =
-        Box(go.GetScene(), "Icon", &go.transform(), {0.5f, 0.5f}, {0, 4}, {side, side});
+        Box(go.GetScene(), "Icon", &go.transform(), anchor::kCentre, {0, 4}, {side, side});
     Image& image = AddImage(icon, Color::White(), std::move(sprite));
     if (Text* caption = Caption(button)) {
         caption->gameObject().SetActive(false);
@@ -115,7 +115,7 @@ GameObject& VideoMark(Button& button) {
     GameObject& go = button.gameObject();
     const Vector2 size = go.GetComponent<RectTransform>()->SizeDelta();
     const float side = std::min({size.y * 0.6f, size.x * 0.28f, 110.0f});
-    GameObject& icon = Box(go.GetScene(), "VideoIcon", &go.transform(), {1, 0.5f},
+    GameObject& icon = Box(go.GetScene(), "VideoIcon", &go.transform(), anchor::kRight,
                            {-side * 0.8f, 4}, {side, side});
     AddImage(icon, Color::White(), "icons/video");
     // The caption moves left to make room for the icon.
@@ -127,7 +127,7 @@ GameObject& VideoMark(Button& button) {
 }
 
 GameObject& Badge(Scene& scene, std::string name, Transform* parent) {
-    GameObject& go = Box(scene, std::move(name), parent, {1, 1}, {-8, -8}, {64, 64});
+    GameObject& go = Box(scene, std::move(name), parent, anchor::kTopRight, {-8, -8}, {64, 64});
     AddImage(go, Color::White(), "icons/badge");
     go.SetActive(false);
     return go;
@@ -136,10 +136,27 @@ GameObject& Badge(Scene& scene, std::string name, Transform* parent) {
 Text& GemCounter(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos) {
     GameObject& panel = Box(scene, std::move(name), parent, anchor, pos, {330, 110});
     AddImage(panel, palette::kPanel);
-    GameObject& icon = Box(scene, "Icon", &panel.transform(), {0, 0.5f}, {62, 0}, {78, 78});
+    GameObject& icon = Box(scene, "Icon", &panel.transform(), anchor::kLeft, {62, 0}, {78, 78});
     AddImage(icon, palette::kGem, "Diamond");
-    return Label(scene, "Value", &panel.transform(), {0.5f, 0.5f}, {40, 0}, {220, 90}, "0", 64,
+    return Label(scene, "Value", &panel.transform(), anchor::kCentre, {40, 0}, {220, 90}, "0", 64,
                  palette::kText, TextAnchor::MiddleRight);
+}
+
+GameObject& GemCounterPanel(Text& value) {
+    return value.gameObject().transform().Parent()->gameObject();
+}
+
+GameObject& MenuPanelRoot(Scene& scene, GameObject& self) {
+    GameObject& root = Fill(scene, "Root", &self.transform());
+    AddImage(root, palette::kMenuPanel, "White", true);
+    return root;
+}
+
+Button& PanelBackButton(Scene& scene, Transform* parent) {
+    Button& back = MakeButton(scene, "BackButton", parent, anchor::kTopLeft, {110, -110},
+                              {150, 130}, "<", palette::kGrey, 64);
+    SetIcon(back, "icons/back");
+    return back;
 }
 
 GameObject& OverlayRoot(GameObject& self, int sortingOrder, const Color& dim) {

@@ -24,7 +24,22 @@ inline constexpr Color kGem{0.36f, 0.86f, 1.0f, 1};
 inline constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
 inline constexpr Color kText{1, 1, 1, 1};
 inline constexpr Color kShadowText{0.85f, 0.9f, 1.0f, 1};
+// The backdrop of the full-screen panels inside the main menu (tasks, challenges, ...).
+inline constexpr Color kMenuPanel{0.07f, 0.08f, 0.16f, 0.97f};
 }  // namespace palette
+
+// The points of a parent's rectangle an element is anchored at ((0, 0) its bottom-left corner).
+namespace anchor {
+inline constexpr Vector2 kTopLeft{0, 1};
+inline constexpr Vector2 kTop{0.5f, 1};
+inline constexpr Vector2 kTopRight{1, 1};
+inline constexpr Vector2 kLeft{0, 0.5f};
+inline constexpr Vector2 kCentre{0.5f, 0.5f};
+inline constexpr Vector2 kRight{1, 0.5f};
+inline constexpr Vector2 kBottomLeft{0, 0};
+inline constexpr Vector2 kBottom{0.5f, 0};
+inline constexpr Vector2 kBottomRight{1, 0};
+}  // namespace anchor
 
 // An element anchored at `anchor` of its parent, placed at `pos` with `size`.
 GameObject& Box(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos,
@@ -54,6 +69,14 @@ GameObject& VideoMark(Button& button);
 GameObject& Badge(Scene& scene, std::string name, Transform* parent);
 // The gem counter block: a panel with a gem icon and its label (child "Value").
 Text& GemCounter(Scene& scene, std::string name, Transform* parent, Vector2 anchor, Vector2 pos);
+// The panel of a gem counter made by GemCounter, from its label.
+GameObject& GemCounterPanel(Text& value);
+
+// The content of a full-screen panel inside the main menu: a child "Root" of `self` stretched
+// over it on the panels' opaque backdrop, which takes every tap.
+GameObject& MenuPanelRoot(Scene& scene, GameObject& self);
+// The back button at the top-left corner of such a panel (child "BackButton", the back arrow).
+Button& PanelBackButton(Scene& scene, Transform* parent);
 
 // The full-screen root of an overlay built on `self`: gives `self` a canvas drawn at
 // `sortingOrder` (unless it has one) and adds a stretched child "Root" tinted `dim`, which takes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/autoplay/AutoplayMenuVisit.h"
 #include "data/game_data_service.h"
 #include "gameplay/GameManager.h"
 #include "meta/Challenge.h"
@@ -9,7 +10,6 @@
 #include "meta/ChallengesUI.h"
 #include "meta/ChapterReward.h"
 #include "meta/RefillLivesPopUp.h"
-#include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -18,21 +18,8 @@ namespace bh {
 
 namespace {
 
-constexpr const char* kMenu = "UI/Screens/MainMenuScreen/Content";
 constexpr const char* kScreen = "UI/Screens/MainMenuScreen/Content/ChallengesUI/Root";
 constexpr const char* kRefill = "UI/Meta/RefillLivesPopUp/Root";
-
-std::string PathOf(const Transform& t) {
-    std::string path = t.gameObject().Name();
-    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
-        path = p->gameObject().Name() + "/" + path;
-    }
-    return path;
-}
-
-bool Shown(const Component* c) {
-    return c && c->gameObject().ActiveInHierarchy();
-}
 
 // The drag: pointer down, kDragSteps frames of moving, kDragHold frames held still (so the list
 // keeps no speed), then up.
@@ -99,7 +86,7 @@ bool AutoplayChallengesHandler::ScrollIntoView(AutoplayBot& bot, const RectTrans
 }
 
 std::string ChallengeCardPath(const Challenge& card, const std::string& control) {
-    return PathOf(card.transform()) + "/" + control;
+    return AutoplayPathOf(card.transform()) + "/" + control;
 }
 
 Challenge* AutoplayChallengesHandler::NextCard(ChallengesUI& screen) const {
@@ -119,15 +106,13 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
     Scene& scene = bot.GetEngine().GetScene();
     ChallengesUI* screen = ChallengesUI::Instance();
     GameManager* manager = bot.Manager();
-    Container* container = scene.GetContainer();
-    IGameDataService* data = container ? container->TryResolve<IGameDataService>() : nullptr;
+    IGameDataService* data = AutoplayGameData(bot);
     if (!bot.Options().visitChallenges || !screen || !manager || !screen->Loaded()) {
         return false;
     }
-    if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kMenu) ||
+    if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kAutoplayMenu) ||
         !bot.Bottle() || !data) {
-        visitedThisMenu_ = false;
-        pacer_.Reset();
+        visit_.Leave();
         if (drag_.frame > 0) {
             bot.GetEngine().GetInput().QueuePointer({PointerPhase::Up, drag_.to});
         }
@@ -141,36 +126,37 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
         GameObject* ad = scene.Find(std::string(kRefill) + "/Panel/AdButton");
         Button* adButton = ad ? ad->GetComponent<Button>() : nullptr;
         const bool watch = lives == 0 && adButton && adButton->IsInteractable();
-        return pacer_.ClickWhenReady(
+        return visit_.ClickWhenReady(
             bot, std::string(kRefill) + (watch ? "/Panel/AdButton" : "/Panel/BackButton"));
     }
     if (!scene.Find(kScreen)) {
         Challenge* next = NextCard(*screen);
-        if (visitedThisMenu_ || !next || lives < 1) {
+        if (visit_.Visited() || !next || lives < 1) {
             return false;
         }
-        const std::string button = std::string(kMenu) + "/ChallengesButton";
+        const std::string button = std::string(kAutoplayMenu) + "/ChallengesButton";
         // A button that is not shown, or does not open the screen (play not yet allowed), is
         // left for this menu.
-        if (!scene.Find(button) || (pacer_.StuckOn(button))) {
-            visitedThisMenu_ = true;
+        if (!scene.Find(button)) {
+            visit_.SetVisited();
             return false;
         }
-        return pacer_.ClickWhenReady(bot, button);
+        return visit_.Open(bot, button);
     }
-    visitedThisMenu_ = true;
+    visit_.SetVisited();
     if (screen->chapterReward && screen->chapterReward->IsShown()) {
-        return pacer_.ClickWhenReady(
-            bot, PathOf(screen->chapterReward->transform()) + "/Root/Card/CollectButton");
+        return visit_.ClickWhenReady(
+            bot, AutoplayPathOf(screen->chapterReward->transform()) + "/Root/Card/CollectButton");
     }
     for (ChallengeChapter* chapter : screen->challengeChapters) {
-        if (chapter->chapterPrizeBtn && Shown(chapter->chapterPrizeBtn) &&
+        if (chapter->chapterPrizeBtn && AutoplayShown(chapter->chapterPrizeBtn) &&
             chapter->chapterPrizeBtn->IsInteractable()) {
             if (auto* rect = chapter->chapterPrizeBtn->GetComponent<RectTransform>();
                 rect && ScrollIntoView(bot, *rect)) {
                 return true;
             }
-            return pacer_.ClickWhenReady(bot, PathOf(chapter->chapterPrizeBtn->transform()));
+            return visit_.ClickWhenReady(bot,
+                                         AutoplayPathOf(chapter->chapterPrizeBtn->transform()));
         }
     }
     Challenge* next = NextCard(*screen);
@@ -179,19 +165,19 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
         const bool onTab = next->challengeData.hard ? !screen->normalChallengesTabOpened
                                                     : screen->normalChallengesTabOpened;
         if (!onTab) {
-            return pacer_.ClickWhenReady(
+            return visit_.ClickWhenReady(
                 bot, std::string(kScreen) + (next->challengeData.hard ? "/HardTab" : "/NormalTab"));
         }
         if (auto* rect = next->GetComponent<RectTransform>(); rect && ScrollIntoView(bot, *rect)) {
             return true;
         }
         const std::string path = ChallengeCardPath(*next, "StartButton");
-        if (pacer_.ClicksNext(path)) {
+        if (visit_.ClicksNext(path)) {
             ++attempts_[next->challengeData.challengeId];
         }
-        return pacer_.ClickWhenReady(bot, path);
+        return visit_.ClickWhenReady(bot, path);
     }
-    return pacer_.ClickWhenReady(bot, std::string(kScreen) + "/BackButton");
+    return visit_.ClickWhenReady(bot, std::string(kScreen) + "/BackButton");
 }
 
 }  // namespace bh

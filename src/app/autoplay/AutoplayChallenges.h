@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/AutoplayMenuVisit.h"
 #include "platform/math.h"
 
 namespace bh {
@@ -46,8 +46,7 @@ class AutoplayChallengesHandler final : public IAutoplayHandler {
     Drag drag_;
 
     std::map<int, int> attempts_;
-    AutoplayClickPacer pacer_;
-    bool visitedThisMenu_ = false;
+    AutoplayMenuVisit visit_;
 };
 
 // The scene path of a card's control ("StartButton") on the challenges screen.

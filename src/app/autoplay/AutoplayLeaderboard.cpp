@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "app/autoplay/AutoplayMenuVisit.h"
 #include "data/game_data_service.h"
 #include "gameplay/GameManager.h"
 #include "meta/LeaderboardUI.h"
-#include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
 #include "platform/ui.h"
@@ -14,7 +14,6 @@ namespace bh {
 
 namespace {
 
-constexpr const char* kMenu = "UI/Screens/MainMenuScreen/Content";
 constexpr const char* kBoard = "UI/Screens/MainMenuScreen/Content/LeaderboardUI/Root";
 
 }  // namespace
@@ -23,8 +22,7 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
     Scene& scene = bot.GetEngine().GetScene();
     LeaderboardUI* board = LeaderboardUI::Instance();
     GameManager* manager = bot.Manager();
-    Container* container = scene.GetContainer();
-    IGameDataService* data = container ? container->TryResolve<IGameDataService>() : nullptr;
+    IGameDataService* data = AutoplayGameData(bot);
     if (!bot.Options().visitLeaderboard || !board || !manager || !data) {
         return false;
     }
@@ -33,7 +31,7 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
         if (!scene.Find(kBoard)) {
             return false;  // open beneath a window that is up (the game-over screen)
         }
-        visitedThisMenu_ = true;
+        visit_.SetVisited();
         seenOnce_ = true;
         lastSeenRecord_ = record;
         const bool reward = board->rewardUI && board->rewardUI->ActiveSelf();
@@ -46,23 +44,22 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
             }
         }
         if (reward) {
-            return pacer_.ClickWhenReady(bot,
+            return visit_.ClickWhenReady(bot,
                                          std::string(kBoard) + "/Reward/Card/TapToContinueButton");
         }
-        return pacer_.ClickWhenReady(bot, std::string(kBoard) + "/BackButton");
+        return visit_.ClickWhenReady(bot, std::string(kBoard) + "/BackButton");
     }
     logged_ = false;
-    if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kMenu)) {
-        visitedThisMenu_ = false;
-        pacer_.Reset();
+    if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kAutoplayMenu)) {
+        visit_.Leave();
         return false;
     }
     const bool rewardWaits = board->rewardUI && board->rewardUI->ActiveSelf();
-    if (visitedThisMenu_ || !data->EndlessMode().EndlessModePlayed() ||
+    if (visit_.Visited() || !data->EndlessMode().EndlessModePlayed() ||
         (seenOnce_ && record == lastSeenRecord_ && !rewardWaits)) {
         return false;
     }
-    const std::string button = std::string(kMenu) + "/LeaderboardButton";
+    const std::string button = std::string(kAutoplayMenu) + "/LeaderboardButton";
     // Only a button a player could touch: nothing else (a panel, a popup) lies over it.
     GameObject* object = scene.Find(button);
     auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
@@ -76,11 +73,7 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
         return false;
     }
     // A button that does not open the board is left for this stay in the menu.
-    if (pacer_.StuckOn(button)) {
-        visitedThisMenu_ = true;
-        return false;
-    }
-    return pacer_.ClickWhenReady(bot, button);
+    return visit_.Open(bot, button);
 }
 
 }  // namespace bh

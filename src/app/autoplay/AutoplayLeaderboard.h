@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/AutoplayMenuVisit.h"
 
 namespace bh {
 
@@ -21,8 +21,7 @@ class AutoplayLeaderboardHandler final : public IAutoplayHandler {
     bool Handle(AutoplayBot& bot) override;
 
   private:
-    AutoplayClickPacer pacer_;
-    bool visitedThisMenu_ = false;
+    AutoplayMenuVisit visit_;
     bool logged_ = false;  // this visit was written to the log
     bool seenOnce_ = false;
     float lastSeenRecord_ = -1;

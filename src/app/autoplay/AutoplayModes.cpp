@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/autoplay/AutoplayMenuVisit.h"
 #include "app/autoplay/FlightModel.h"
 #include "data/game_data_service.h"
 #include "data/player_progress_service.h"
@@ -32,7 +33,6 @@ namespace bh {
 
 namespace {
 
-constexpr const char* kMenu = "UI/Screens/MainMenuScreen/Content";
 constexpr const char* kPanel = "UI/Screens/MainMenuScreen/Content/GameModesUI/Root";
 constexpr const char* kNicknameRoot = "NicknamePopUp/Root";
 constexpr float kStillSpeed = 0.05f;
@@ -40,10 +40,6 @@ constexpr int kStillFrames = 6;
 constexpr int kMaxWaitFrames = 150;
 constexpr int kFrozenFrames = 20;
 constexpr int kStartFrames = 30;
-
-bool Shown(const GameObject* go) {
-    return go && go->ActiveInHierarchy();
-}
 
 long TowerBanKey(float x, float direction, int second) {
     return (long(std::lround(x * 10.0f)) * 2 + (direction < 0 ? 1 : 0)) * 100 + second;
@@ -134,7 +130,7 @@ TowerJumpLevelItem* AutoplayModesHandler::NextTowerLevel(GameModesUI& panel,
 
 bool AutoplayModesHandler::InMenu(AutoplayBot& bot, GameModesUI& panel, IGameDataService& data) {
     const std::string root = kPanel;
-    if (!Shown(panel.root)) {
+    if (!AutoplayShown(panel.root)) {
         if (visit_ == Visit::None) {
             if (levelsSinceVisit_ < kLevelsBetweenVisits) {
                 return false;
@@ -164,7 +160,7 @@ bool AutoplayModesHandler::InMenu(AutoplayBot& bot, GameModesUI& panel, IGameDat
                               {{"visit", visit_ == Visit::TowerJump ? "TowerJump" : "Endless"}});
             }
         }
-        const std::string button = std::string(kMenu) + "/GameModesButton";
+        const std::string button = std::string(kAutoplayMenu) + "/GameModesButton";
         // A button that does not open the menu (play not yet allowed) ends the visit.
         if (pacer_.StuckOn(button)) {
             EndVisit();
@@ -172,11 +168,11 @@ bool AutoplayModesHandler::InMenu(AutoplayBot& bot, GameModesUI& panel, IGameDat
         }
         return pacer_.ClickWhenReady(bot, button);
     }
-    if (Shown(panel.rewardUI)) {
+    if (AutoplayShown(panel.rewardUI)) {
         return pacer_.ClickWhenReady(bot, root + "/RewardWindow/TapToContinue");
     }
     if (panel.towerJumpLevelsOpened) {
-        if (Shown(panel.towerJumpRewardReadyObj)) {
+        if (AutoplayShown(panel.towerJumpRewardReadyObj)) {
             return pacer_.ClickWhenReady(bot, root + "/TowerReward/RewardReady/ClaimButton");
         }
         TowerJumpLevelItem* next = NextTowerLevel(panel, data);
@@ -248,7 +244,7 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
         return !scene.Find(noThanks) || pacer_.ClickWhenReady(bot, noThanks);
     }
     if (mode == GameMode::TowerJump && state != GameManager::State::GameFinish) {
-        if (state == GameManager::State::MainMenu && Shown(panel->root)) {
+        if (state == GameManager::State::MainMenu && AutoplayShown(panel->root)) {
             return true;  // the level list closes a frame after the level was chosen
         }
         return PlayTower(bot);
@@ -270,7 +266,7 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
     MainMenuUI* menu = MainMenuUI::Instance();
     if (!top || top->ScreenType() != EScreenType::MainMenuScreen || !menu ||
         scene.Find("UI/Waiting/RateUsScreen/Content") ||
-        scene.Find(std::string(kMenu) + "/ChallengesUI/Root")) {
+        scene.Find(std::string(kAutoplayMenu) + "/ChallengesUI/Root")) {
         return runOver;
     }
     for (int i = 0; i < MainMenuUI::kPanelCount; ++i) {
@@ -295,7 +291,8 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
         const bool park =
             bot.World() && bot.World()->GetWorldTypeByLevelIndex(
                                data->PlayerProgressService().TotalProgress()) == WorldType::Park;
-        const std::string home = std::string(kMenu) + (park ? "/ParkButton" : "/HouseButton");
+        const std::string home =
+            std::string(kAutoplayMenu) + (park ? "/ParkButton" : "/HouseButton");
         if (pacer_.ClicksNext(home)) {
             EndVisit();
         }

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay/AutoplayMenuVisit.h"
 #include "data/bottle_service.h"
 #include "data/game_data_service.h"
 #include "data/game_settings.h"
 #include "data/player_progress_service.h"
 #include "gameplay/GameManager.h"
-#include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/event_log.h"
 #include "platform/ui.h"
@@ -19,7 +19,6 @@ namespace bh {
 
 namespace {
 
-constexpr const char* kMenu = "UI/Screens/MainMenuScreen/Content";
 constexpr const char* kShop = "UI/Screens/ShopScreen/Content/Panel";
 
 }  // namespace
@@ -27,20 +26,18 @@ constexpr const char* kShop = "UI/Screens/ShopScreen/Content/Panel";
 bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
     Scene& scene = bot.GetEngine().GetScene();
     GameManager* manager = bot.Manager();
-    Container* container = scene.GetContainer();
-    IGameDataService* data = container ? container->TryResolve<IGameDataService>() : nullptr;
+    IGameDataService* data = AutoplayGameData(bot);
     if (!bot.Options().visitShop || !manager || !data) {
         return false;
     }
     if (manager->CurrentState() != GameManager::State::MainMenu) {
-        visitedThisMenu_ = false;
-        pacer_.Reset();
+        visit_.Leave();
         bought_ = -1;
         return false;
     }
     auto* shop = dynamic_cast<ShopScreen*>(UIManager::GetScreen(EScreenType::ShopScreen));
     if (!shop || !shop->IsShown()) {
-        if (visitedThisMenu_ || !scene.Find(kMenu)) {
+        if (visit_.Visited() || !scene.Find(kAutoplayMenu)) {
             return false;
         }
         // Only when the gems cover the cheapest page (the first one).
@@ -48,22 +45,17 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
             Constants_Morrowfen::SHP_MONEY_FOR_RANDOM_UNLOCK) {
             return false;
         }
-        const std::string button = std::string(kMenu) + "/ShopButton";
         // A button that does not open the shop (play not yet allowed) is left for this menu.
-        if (pacer_.StuckOn(button)) {
-            visitedThisMenu_ = true;
-            return false;
-        }
-        return pacer_.ClickWhenReady(bot, button);
+        return visit_.Open(bot, std::string(kAutoplayMenu) + "/ShopButton");
     }
-    visitedThisMenu_ = true;
+    visit_.SetVisited();
     IBottleService& bottles = data->BottleService();
     if (bought_ >= 0) {
         const auto skin = static_cast<EBottleType>(bought_);
         const std::string tile = std::string(kShop) + "/List/Content/Cell 0/Bottles/Tile " +
                                  std::string(BottleTypeName(skin)) + "/Background";
         if (bottles.CurrentBottle() != skin && scene.Find(tile)) {
-            return pacer_.ClickWhenReady(bot, tile);
+            return visit_.ClickWhenReady(bot, tile);
         }
         bought_ = -1;
     }
@@ -72,8 +64,8 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
     if (panel && unlock && unlock->IsInteractable() && unlock->gameObject().ActiveInHierarchy() &&
         panel->CurrentCellIndex() == 0) {
         const std::string path = std::string(kShop) + "/UnlockRandomButton";
-        if (!pacer_.ClicksNext(path)) {
-            return pacer_.ClickWhenReady(bot, path);
+        if (!visit_.ClicksNext(path)) {
+            return visit_.ClickWhenReady(bot, path);
         }
         // The click happens now: note what it bought.
         std::vector<bool> before;
@@ -81,7 +73,7 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
             before.push_back(bottles.IsBottleUnlocked(b.bottleType));
         }
         const int price = panel->GetPrice();
-        pacer_.ClickWhenReady(bot, path);
+        visit_.ClickWhenReady(bot, path);
         const auto& list = panel->CurItemsData()[0].BottleDataList;
         for (size_t i = 0; i < list.size() && i < before.size(); ++i) {
             if (!before[i] && bottles.IsBottleUnlocked(list[i].bottleType)) {
@@ -96,7 +88,7 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
         }
         return true;
     }
-    return pacer_.ClickWhenReady(bot, std::string(kShop) + "/BackButton");
+    return visit_.ClickWhenReady(bot, std::string(kShop) + "/BackButton");
 }
 
 }  // namespace bh

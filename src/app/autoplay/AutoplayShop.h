@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/AutoplayMenuVisit.h"
 
 namespace bh {
 
@@ -19,8 +19,7 @@ class AutoplayShopHandler final : public IAutoplayHandler {
     bool Handle(AutoplayBot& bot) override;
 
   private:
-    AutoplayClickPacer pacer_;
-    bool visitedThisMenu_ = false;
+    AutoplayMenuVisit visit_;
     int bought_ = -1;  // the skin bought in this visit, to be selected
 };
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/AutoplayMenuVisit.h"
 
 namespace bh {
 
@@ -35,8 +35,7 @@ class AutoplayTasksHandler final : public IAutoplayHandler {
     static DailyTask* Claimable(const std::vector<DailyTask*>& rows);
     void Note(AutoplayBot& bot, const std::string& what, const std::string& name, int amount);
 
-    AutoplayClickPacer pacer_;
-    bool visitedThisMenu_ = false;
+    AutoplayMenuVisit visit_;
     bool wasInMenu_ = false;
     int menusSinceVisit_ = 0;
     int visitFrames_ = 0;
