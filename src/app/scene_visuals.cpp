@@ -118,6 +118,7 @@ void InstallSceneVisuals(Container& container, const BottlesSettings& bottles) {
 
 void PreloadSceneVisuals(const Resources& resources) {
     TitleTexture();
+    RoomVisuals::BuildWorldSkies();
     ModelCatalogue::For(resources).LoadAll(RoomVisuals::DressingModels());
 }
 

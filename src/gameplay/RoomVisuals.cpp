@@ -144,6 +144,12 @@ std::vector<std::string> RoomVisuals::DressingModels() {
     return names;
 }
 
+void RoomVisuals::BuildWorldSkies() {
+    for (const WorldLook& look : kLooks) {
+        Texture::Named(look.sky);
+    }
+}
+
 std::shared_ptr<const Mesh> RoomVisuals::Model(const std::string& name) {
     return catalogue_ ? catalogue_->Model(name) : nullptr;
 }
