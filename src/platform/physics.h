@@ -123,6 +123,9 @@ struct ColliderShape {
 
 class Collider : public Component {
   public:
+    // The physics world learns of moves, re-parenting, layer changes and destruction through the
+    // scene's list of changed transforms.
+    static constexpr bool kFollowsTransformChanges = true;
     ~Collider() override;
 
     bool IsTrigger() const { return isTrigger_; }

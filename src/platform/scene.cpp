@@ -122,7 +122,7 @@ void Transform::SetUiElement(bool on) {
 }
 
 void Transform::QueueChange() {
-    if (changeQueued_) {
+    if (changeQueued_ || !gameObject_.followersBelow_) {
         return;
     }
     Scene& scene = gameObject_.GetScene();
@@ -222,6 +222,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         parent_->children_.push_back(this);
         if (gameObject_.framesBelow_) {
             parent_->gameObject().MarkFramesBelow();
+        }
+        if (gameObject_.followersBelow_) {
+            parent_->gameObject().MarkFollowersBelow();
         }
     } else {
         scene.roots_.push_back(&gameObject_);
@@ -433,14 +436,25 @@ void GameObject::MarkFramesBelow() {
     }
 }
 
+void GameObject::MarkFollowersBelow() {
+    for (GameObject* go = this; go && !go->followersBelow_;) {
+        go->followersBelow_ = true;
+        Transform* parent = go->transform_.parent_;
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
-                                 uint8_t frameCallbacks) {
+                                 uint8_t frameCallbacks, bool followsChanges) {
     Component& ref = *c;
     ref.gameObject_ = this;
     ref.typeId_ = detail::ComponentTypeId(type);
     ref.frameCallbacks_ = frameCallbacks;
     if (frameCallbacks != 0) {
         MarkFramesBelow();
+    }
+    if (followsChanges) {
+        MarkFollowersBelow();
     }
     if (IsDestroyed()) {
         ref.Control()->destroyPending = true;

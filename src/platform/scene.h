@@ -33,6 +33,8 @@
 //  - Transform change tracking (for the physics world, switched on by it): a transform whose
 //    pose or parent changed, whose object changed layer or which was queued for destruction is
 //    listed once until TakeChangedTransforms hands the list over; freed ones leave the list.
+//    Only transforms on or above a component whose class declares kFollowsTransformChanges
+//    (the colliders) are listed: a change anywhere else cannot concern the physics world.
 //  - Layout marks, read and cleared by the UI layout pass: a transform marked as a UI element is
 //    marked when its pose or parent changes, when it is activated, when a component of it is
 //    added, enabled, disabled or destroyed, or when a UI setter changes one of its layout inputs;
@@ -342,6 +344,15 @@ constexpr bool OverridesLateUpdate() {
         return true;
     }
 }
+// Whether components of T need the transform change list (T::kFollowsTransformChanges).
+template <class T>
+constexpr bool FollowsTransformChanges() {
+    if constexpr (requires { T::kFollowsTransformChanges; }) {
+        return T::kFollowsTransformChanges;
+    } else {
+        return false;
+    }
+}
 template <class T>
 constexpr uint8_t FrameCallbacksOf() {
     return uint8_t((OverridesUpdate<T>() ? kCallsUpdate : 0) |
@@ -378,7 +389,8 @@ class GameObject : public Object {
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        AttachComponent(std::move(c), typeid(T), detail::FrameCallbacksOf<T>());
+        AttachComponent(std::move(c), typeid(T), detail::FrameCallbacksOf<T>(),
+                        detail::FollowsTransformChanges<T>());
         return ref;
     }
     template <class T>
@@ -411,8 +423,8 @@ class GameObject : public Object {
     friend class Transform;
     friend class Component;
     friend class Container;
-    void AttachComponent(std::unique_ptr<Component> c, std::type_index type,
-                         uint8_t frameCallbacks);
+    void AttachComponent(std::unique_ptr<Component> c, std::type_index type, uint8_t frameCallbacks,
+                         bool followsChanges);
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
         for (auto& c : components_) {
@@ -434,6 +446,10 @@ class GameObject : public Object {
     // lists are built without walking the subtrees that have none.
     bool framesBelow_ = false;
     void MarkFramesBelow();
+    // Likewise for components that follow transform changes: only transforms with one on or
+    // below them are listed as changed.
+    bool followersBelow_ = false;
+    void MarkFollowersBelow();
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

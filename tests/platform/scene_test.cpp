@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/probe.h"
 #include "platform/render.h"
@@ -598,6 +600,79 @@ TEST_F(SceneTest, UpdatesReachCallbacksAddedOrMovedBelowObjectsWithoutThem) {
     for (const Step& step : steps) {
         step.change();
         EXPECT_EQ(updates(), step.expected) << step.what;
+    }
+}
+
+// A component that needs the changed-transform list, as the colliders do.
+class Follower : public Component {
+  public:
+    static constexpr bool kFollowsTransformChanges = true;
+};
+
+// Only transforms with a follower on or below them are listed as changed; one that gains a
+// follower below, by a new component or by a move, is listed from then on.
+TEST_F(SceneTest, ChangedTransformsAreThoseWithAFollowerOnOrBelow) {
+    scene.SetTrackTransformChanges(true);
+    GameObject& room = scene.CreateGameObject("Room");
+    GameObject& box = scene.CreateGameObject("Box", &room.transform());
+    box.AddComponent<Follower>();
+    GameObject& glow = scene.CreateGameObject("Glow");
+    GameObject& holder = scene.CreateGameObject("Holder");
+    GameObject& part = scene.CreateGameObject("Part");
+    part.AddComponent<Follower>();
+    std::vector<Transform*> changed;
+    auto listed = [&] {
+        scene.TakeChangedTransforms(changed);
+        std::vector<std::string> names;
+        for (Transform* t : changed) {
+            names.push_back(t->gameObject().Name());
+        }
+        return names;
+    };
+    listed();
+
+    using Names = std::vector<std::string>;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Names expected;
+    };
+    const Step steps[] = {
+        {"a follower's parent moved",
+         [&] {
+             room.transform().SetLocalPosition({1, 0, 0});
+         },
+         {"Room"}},
+        {"an object without one moved",
+         [&] {
+             glow.transform().SetLocalPosition({1, 0, 0});
+         },
+         {}},
+        {"an empty holder moved",
+         [&] {
+             holder.transform().SetLocalPosition({1, 0, 0});
+         },
+         {}},
+        {"a follower moved under it",
+         [&] { part.transform().SetParent(&holder.transform()); },
+         {"Part"}},
+        {"the holder moved again",
+         [&] {
+             holder.transform().SetLocalPosition({2, 0, 0});
+         },
+         {"Holder"}},
+        {"a follower added to the other object",
+         [&] {
+             glow.AddComponent<Follower>();
+             glow.transform().SetLocalPosition({2, 0, 0});
+         },
+         {"Glow"}},
+        {"a follower's layer changed", [&] { box.SetLayer(Layers::Ground); }, {"Box"}},
+        {"a subtree with one destroyed", [&] { scene.Destroy(room); }, {"Room"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(listed(), step.expected) << step.what;
     }
 }
 
