@@ -354,6 +354,35 @@ TEST_F(SceneVisualsTest, MoversCarsAndBoardsDrawTheirOwnModels) {
             EXPECT_NEAR(shadow->Position().x, foot.x + 0.8f, 1e-4f);
         }
     }
+    // The house's tipping chair, washing machine and vacuum cleaner are dressed from their
+    // colliders, each with its own model rather than the fallback furniture.
+    struct Piece {
+        int progress;
+        const char* name;
+        const char* model;
+    } pieces[] = {
+        {3, "chair", "models/chair_bar_"},
+        {6, "washing_machine", "models/washer_stack"},
+        {7, "vacuum_cleaner", "models/vacuum_canister"},
+        {7, "vacuum_hand", "models/vacuum_nozzle"},
+    };
+    for (const Piece& c : pieces) {
+        SCOPED_TRACE(c.name);
+        w.World().SetCurrentProgressCheats(c.progress);
+        w.Frames(3);
+        GameObject* piece = nullptr;
+        for (const auto& handle : w.World().Rooms()) {
+            for (Collider* col : handle->gameObject().GetComponentsInChildren<Collider>(true)) {
+                piece = col->gameObject().Name() == c.name ? &col->gameObject() : piece;
+            }
+        }
+        ASSERT_TRUE(piece) << "level " << c.progress + 1 << " has no " << c.name;
+        Transform* visual = piece->transform().Find("Visual");
+        ASSERT_TRUE(visual);
+        auto* r = visual->gameObject().GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->GetMesh());
+        EXPECT_EQ(r->GetMesh()->Name().rfind(c.model, 0), 0u) << r->GetMesh()->Name();
+    }
 }
 
 TEST(RoomBlockTest, ChoosesTheColourSetByModeAndLevel) {

@@ -19,7 +19,10 @@ namespace {
 
 // The mesh shaders' source; each program is built from it with SURFACE set to one surface kind
 // (or UNLIT), so a fragment runs only its own kind's code: the software rasteriser would
-// otherwise pay for every kind's branch on every pixel.
+// otherwise pay for every kind's branch on every pixel. With VERTEX_LIGHT the sky and sun light,
+// which depend on the normal alone, are worked out per vertex: on a flat face every pixel would
+// get the same value, and the rasteriser shades every covered pixel, hidden or not, when it
+// multisamples. Passes with point lights take the programs without it, which light each pixel.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,10 +33,17 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvTransform;
 uniform float uUvRotation;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 out vec4 vColor;
+#ifdef VERTEX_LIGHT
+out vec3 vLight;
+out float vLevel;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -43,6 +53,13 @@ void main() {
     uv = vec2(c * uv.x - s * uv.y, s * uv.x + c * uv.y) + vec2(0.5);
     vUv = uv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
+#ifdef VERTEX_LIGHT
+    vec3 n = normalize(vNormal);
+    float sky = 0.5 + 0.5 * n.y;
+    vLight = uAmbient * mix(vec3(0.78, 0.74, 0.70), vec3(1.08, 1.08, 1.12), sky) +
+             uLightColor * max((dot(n, -uLightDir) + 0.35) / 1.35, 0.0);
+    vLevel = abs(n.y);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -56,6 +73,10 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 in vec4 vColor;
+#ifdef VERTEX_LIGHT
+in vec3 vLight;
+in float vLevel;
+#endif
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
@@ -73,7 +94,6 @@ void main() {
     vec4 base = texture(uTex, vUv) * uColor * vColor;
     vec3 rgb = base.rgb;
 #ifndef UNLIT
-    vec3 n = normalize(vNormal);
     vec3 p = vWorld;
     float detail = 1.0;
 #if SURFACE == 1
@@ -84,6 +104,11 @@ void main() {
 #elif SURFACE == 4
     detail = 0.88 + 0.2 * Hash(floor(p * vec3(24.0, 10.0, 24.0)));
 #endif
+#ifdef VERTEX_LIGHT
+    vec3 light = vLight;
+    float level = vLevel;
+#else
+    vec3 n = normalize(vNormal);
     float sky = 0.5 + 0.5 * n.y;
     vec3 light = uAmbient * mix(vec3(0.78, 0.74, 0.70), vec3(1.08, 1.08, 1.12), sky);
     float wrap = max((dot(n, -uLightDir) + 0.35) / 1.35, 0.0);
@@ -94,12 +119,17 @@ void main() {
         float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, l / d) * 0.6 + 0.4, 0.0) * att * att;
     }
+    float level = abs(n.y);
+#endif
     // Upright faces darken towards the floor (its top is y = 0 in every room): the contact cue
     // under furniture.
     float ao = mix(0.62, 1.0, smoothstep(0.0, 0.45, p.y));
-    light *= mix(ao, 1.0, abs(n.y));
+    light *= mix(ao, 1.0, level);
     rgb *= light * detail;
 #if SURFACE == 3 || SURFACE == 6
+#ifdef VERTEX_LIGHT
+    vec3 n = normalize(vNormal);
+#endif
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(v - uLightDir);
     float spec = pow(max(dot(n, h), 0.0), SURFACE == 3 ? 24.0 : 60.0);
@@ -187,9 +217,11 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
 
 }  // namespace
 
-// The mesh programs: one per lit surface kind (the emissive kind draws with the unlit one).
+// The mesh programs: per lit surface kind one lit per vertex and one lit per pixel, then the
+// unlit one (the emissive kind draws with it).
 constexpr int kSurfaceKinds = 7;
-constexpr int kUnlitProgram = kSurfaceKinds;
+constexpr int kPixelLit = kSurfaceKinds;  // offset of the programs lit per pixel
+constexpr int kUnlitProgram = 2 * kSurfaceKinds;
 
 int SurfaceOf(float surface) {
     const int k = int(std::lround(surface));
@@ -227,7 +259,7 @@ struct GlRenderer::Impl {
         uint64_t frameSet = 0;  // the mesh pass whose lights and camera it holds
         uint64_t drawSet = 0;   // the draw whose object it holds
     };
-    std::array<MeshProgram, kSurfaceKinds + 1> meshPrograms{};
+    std::array<MeshProgram, kUnlitProgram + 1> meshPrograms{};
     uint64_t passSerial = 0;  // mesh passes drawn so far (a frame has one per camera)
     uint64_t drawSerial = 0;  // mesh draws so far
     GLuint spriteProgram = 0;
@@ -449,11 +481,16 @@ std::string GlRenderer::Init() {
     }
     impl_ = std::make_unique<Impl>();
     std::string error;
-    for (int k = 0; k <= kSurfaceKinds; ++k) {
-        const std::string header =
-            "#version 330 core\n" + (k == kUnlitProgram
-                                         ? std::string("#define UNLIT 1\n")
-                                         : "#define SURFACE " + std::to_string(k) + "\n");
+    for (int k = 0; k <= kUnlitProgram; ++k) {
+        std::string header = "#version 330 core\n";
+        if (k == kUnlitProgram) {
+            header += "#define UNLIT 1\n";
+        } else {
+            header += "#define SURFACE " + std::to_string(k % kSurfaceKinds) + "\n";
+            if (k < kPixelLit) {
+                header += "#define VERTEX_LIGHT 1\n";
+            }
+        }
         Impl::MeshProgram& program = impl_->meshPrograms[size_t(k)];
         program.id = Link((header + kMeshVs).c_str(), (header + kMeshFs).c_str(), error);
         const GLuint p = program.id;
@@ -712,6 +749,8 @@ void GlRenderer::Render(Scene& scene) {
             }
             glUniform1i(u.tex, 0);
         };
+        // Point lights fall off across a face: a pass with any of them is lit per pixel.
+        const int litOffset = pointPos.empty() ? 0 : kPixelLit;
         const float sx = float(drawableWidth_) / float(screenWidth_);
         const float sy = float(drawableHeight_) / float(screenHeight_);
         auto draw = [&](const Item& item) {
@@ -743,8 +782,8 @@ void GlRenderer::Render(Scene& scene) {
             }
             for (const Impl::Range& range : gm->ranges[item.sub]) {
                 const bool emissive = range.surface == int(SurfaceKind::Emissive);
-                Impl::MeshProgram& program =
-                    im.meshPrograms[size_t(unlit || emissive ? kUnlitProgram : range.surface)];
+                Impl::MeshProgram& program = im.meshPrograms[size_t(
+                    unlit || emissive ? kUnlitProgram : range.surface + litOffset)];
                 use(program);
                 if (program.drawSet != drawSerial) {
                     program.drawSet = drawSerial;

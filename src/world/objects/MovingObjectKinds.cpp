@@ -24,6 +24,7 @@
 //   washingMachine   position, size
 #include "world/objects/RoomObjectKinds.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -481,13 +482,21 @@ BoxPlacement ReadWashing(ObjectFields& f) {
 void BuildWashing(RoomBuild& b, const BoxPlacement& d) {
     GameObject& machine = b.MakeBox("washing_machine", d.position, d.size, false);
     auto& w = machine.AddComponent<WashingMachine>();
-    const Vector3 drum{0, 0, -d.size.z / 2 - 0.01f};
+    // The drum's round window on the front: in the middle of the machine, or of its lower half
+    // when the machine is a washer with a dryer on it (much taller than wide).
+    const bool stacked = d.size.y > 1.5f * d.size.x;
+    const Vector3 drum{0, stacked ? -d.size.y / 4 : 0, -d.size.z / 2 - 0.01f};
+    const float across = 0.6f * std::min(d.size.x, stacked ? d.size.y / 2 : d.size.y);
+    // The unit cylinder stands on y: turned to face the front, 0.02 thick.
+    const Vector3 disc{across, 0.01f, across};
     GameObject& off = b.Make("DrumStill", drum, &machine.transform());
-    off.transform().SetLocalScale({d.size.x * 0.6f, d.size.y * 0.6f, 0.02f});
+    off.transform().SetLocalScale(disc);
+    off.transform().SetLocalEulerAngles({90, 0, 0});
     off.AddComponent<MeshRenderer>(Mesh::Cylinder(),
                                    Material::Create("washing/still", Color(0.55f, 0.7f, 0.85f, 1)));
     GameObject& on = b.Make("DrumRunning", drum, &machine.transform());
-    on.transform().SetLocalScale({d.size.x * 0.6f, d.size.y * 0.6f, 0.02f});
+    on.transform().SetLocalScale(disc);
+    on.transform().SetLocalEulerAngles({90, 0, 0});
     on.AddComponent<MeshRenderer>(Mesh::Cylinder(),
                                   Material::Create("washing/running", Color(0.3f, 0.55f, 1, 1)));
     on.SetActive(false);
