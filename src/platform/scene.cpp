@@ -89,13 +89,36 @@ Object::~Object() {
 
 void Transform::Touch() {
     version_ = ++gTransformStamp;
-    // A UI element under an inactive object is not laid out: activating it changes the
-    // structure version, which lays it out again. So a hidden window animating its content
-    // (a spinning glow, a tween) does not make every canvas lay out every frame.
-    if (uiElement_ && gameObject_.ActiveInHierarchy()) {
-        MarkUiChanged();
+    if (uiElement_) {
+        MarkLayout(kLayoutSelf);
     }
     QueueChange();
+}
+
+void Transform::MarkLayout(uint8_t bits) {
+    if (detail::gUiQuiet != 0) {
+        return;
+    }
+    // A UI element under an inactive object is not laid out, and activating that object marks
+    // it: so a hidden window animating its content (a spinning glow, a tween) costs no pass.
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (!t->gameObject_.activeSelf_) {
+            return;
+        }
+    }
+    layoutMarks_ |= bits;
+    for (Transform* t = parent_; t; t = t->parent_) {
+        t->layoutMarks_ |= kLayoutBelow;
+    }
+}
+
+void Transform::SetUiElement(bool on) {
+    if (on && !uiElement_) {
+        uiElement_ = true;
+        MarkLayout(kLayoutSelf);
+    } else {
+        uiElement_ = on;
+    }
 }
 
 void Transform::QueueChange() {
@@ -187,6 +210,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Scene& scene = gameObject_.GetScene();
     const bool wasActive = gameObject_.ActiveInHierarchy();
     const Pose world = WorldPose();
+    MarkParentLayout();
 
     if (parent_) {
         std::erase(parent_->children_, this);
@@ -261,6 +285,7 @@ void MoveToIndex(std::vector<T*>& v, T* item, int index) {
 
 void Transform::SetSiblingIndex(int index) {
     Scene& scene = gameObject_.GetScene();
+    MarkParentLayout();
     if (parent_) {
         MoveToIndex(parent_->children_, this, index);
     } else {
@@ -317,6 +342,9 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     GetScene().StructureChanged();
+    if (gameObject_->transform_.IsUiElement()) {
+        gameObject_->transform_.MarkLayoutChanged();
+    }
     if (enabled) {
         if (awoken_ && !enabledCalled_ && !IsDestroyed() && gameObject_->ActiveInHierarchy()) {
             GetScene().CallEnable(*this);
@@ -379,6 +407,13 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     scene_.StructureChanged();
     const bool now = ActiveInHierarchy();
+    if (was != now && transform_.uiElement_) {
+        if (now) {
+            transform_.MarkLayoutChanged();
+        } else {
+            transform_.MarkParentLayout();
+        }
+    }
     if (!was && now) {
         scene_.Activate(*this);
     } else if (was && !now) {
@@ -400,6 +435,9 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index t
     if (ActiveInHierarchy() && !IsDestroyed()) {
         scene_.ConstructIfNeeded(ref);
         scene_.AwakeAndEnable(ref);
+    }
+    if (transform_.uiElement_) {
+        transform_.MarkLayoutChanged();
     }
 }
 
@@ -486,6 +524,7 @@ void Scene::Destroy(GameObject& object) {
     }
     MarkDestroyPending(object);
     object.transform_.QueueChange();
+    object.transform_.MarkParentLayout();
     destroyQueue_.push_back(object.Control());
 }
 
@@ -496,6 +535,9 @@ void Scene::Destroy(Component& component) {
     component.Control()->destroyPending = true;
     StructureChanged();
     component.transform().QueueChange();
+    if (component.transform().uiElement_) {
+        component.transform().MarkLayoutChanged();
+    }
     destroyQueue_.push_back(component.Control());
 }
 
