@@ -17,6 +17,7 @@
 #include "gameplay/CameraVipMode.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameTitle.h"
+#include "gameplay/ModelCatalogue.h"
 #include "gameplay/PremiumBottle.h"
 #include "gameplay/PremiumBubbles.h"
 #include "gameplay/RoomBlock.h"
@@ -308,6 +309,22 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
     EXPECT_GT(props, 0u) << "no reactive prop in the worlds' first levels";
     EXPECT_NE(&w.Manager().levelColors.ColorsFor("Park"), &w.Manager().levelColors.configColors);
     EXPECT_EQ(&w.Manager().levelColors.ColorsFor("House"), &w.Manager().levelColors.configColors);
+}
+
+// Once the game has read its room models at start, dressing the levels of every world (their
+// pieces, props, finish rooms and world dressing) reads no model file in the frame.
+TEST_F(SceneVisualsTest, DressingTheLevelsReadsNoModelAfterThePreload) {
+    PreloadSceneVisuals(w.resources);
+    ModelCatalogue& catalogue = ModelCatalogue::For(w.resources);
+    const size_t loaded = catalogue.LoadedCount();
+    std::set<std::string> worlds;
+    for (int progress = 0; progress <= 30; ++progress) {
+        w.World().SetCurrentProgressCheats(progress);
+        w.Frames(2);
+        worlds.insert(RoomVisuals::WorldFolder(int(w.World().CurrentWorld())));
+        EXPECT_EQ(catalogue.LoadedCount(), loaded) << "level " << progress;
+    }
+    EXPECT_EQ(worlds.size(), 3u);
 }
 
 // The movers, cars and boards draw their kind's model in each world, in place of furniture;
