@@ -1096,14 +1096,28 @@ def newsstand():
 
 @model("bus_stop")
 def bus_stop():
+    """A bus shelter: its roof (the top) with a route band along the front, glass at the back
+    and the sides, a bench, a lit poster and the stop's round sign on a pole behind."""
     m = Model("bus_stop")
-    m.box("metal_steel", -0.5, 0.94, -0.5, 0.5, 1.0, 0.5)
+    m.box("metal_dark", -0.5, 0.9, -0.5, 0.5, 1.0, 0.5)
+    m.box("metal_yellow", -0.5, 0.92, -0.505, 0.5, 0.98, -0.5)  # the route band
     for sx in (-0.47, 0.47):
-        m.box("metal_steel", sx - 0.03, 0, 0.38, sx + 0.03, 0.94, 0.44)
-        m.box("metal_steel", sx - 0.03, 0, -0.44, sx + 0.03, 0.94, -0.38)
-    m.box("glass_blue", -0.44, 0.1, 0.4, 0.44, 0.9, 0.42)
-    m.box("light_neon_blue", 0.1, 0.25, 0.37, 0.42, 0.85, 0.39)
-    m.box("wood_oak", -0.4, 0.3, 0.1, 0.0, 0.35, 0.36)
+        m.box("metal_steel", sx - 0.025, 0, 0.38, sx + 0.025, 0.9, 0.44)
+        m.box("metal_steel", sx - 0.025, 0, -0.44, sx + 0.025, 0.9, -0.38)
+        m.box("glass_blue", sx - 0.01, 0.08, -0.2, sx + 0.01, 0.86, 0.4)  # side glass
+        m.box("metal_steel", sx - 0.02, 0.06, -0.22, sx + 0.02, 0.09, 0.4)
+    m.box("glass_blue", -0.44, 0.08, 0.4, 0.44, 0.86, 0.42)
+    m.box("light_neon_blue", 0.12, 0.2, 0.37, 0.42, 0.8, 0.39)  # the poster
+    m.box("plain_flower_yellow", 0.16, 0.5, 0.365, 0.38, 0.62, 0.37)
+    m.box("wood_oak", -0.4, 0.3, 0.12, 0.05, 0.35, 0.36)  # the bench
+    for x in (-0.36, 0.0):
+        m.box("metal_dark", x - 0.015, 0, 0.25, x + 0.015, 0.3, 0.29)
+    # The stop's sign, high behind the bottle's path.
+    m.box("metal_steel", -0.44, 1.0, 0.43, -0.41, 1.55, 0.46)
+    m.cylinder("plain_white", (-0.425, 1.65, 0.42), 0.09, 0.09, 0.02, axis="z", seg=16,
+               squash=1.68)
+    m.cylinder("metal_red", (-0.425, 1.65, 0.415), 0.07, 0.07, 0.01, axis="z", seg=16,
+               squash=1.68)
     return m
 
 
