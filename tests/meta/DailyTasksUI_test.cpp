@@ -13,13 +13,15 @@
 #include "meta/DailyWeeklyRewardVFX.h"
 #include "meta/meta_layouts.h"
 #include "notifications/NotificationManager.h"
+#include "platform/fake_os_bridge.h"
 #include "platform/local_notifications.h"
-#include "platform/os_bridge.h"
 #include "platform/recording_analytics.h"
 #include "ui/screens_harness.h"
 
 namespace bh {
 namespace {
+
+using test::FakeOsBridge;
 
 using namespace std::chrono;
 
@@ -68,19 +70,6 @@ class FakeOs : public ILocalNotifications {
 
 using test::RecordingAnalyticsSdk;
 
-// The operating system as far as the chests read it: the application's version.
-class VersionBridge : public IOperatingSystemBridge {
-  public:
-    std::string version;
-    std::string OperatingSystemDescription() const override { return ""; }
-    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
-    bool HasCurrentActivity() const override { return false; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
-    std::string ApplicationVersion() const override { return version; }
-    std::string ProductName() const override { return ""; }
-    void OpenUrl(const std::string&) override {}
-};
-
 template <class T>
 T Task(const std::string& kind, int count, const std::string& description = "") {
     T t;
@@ -126,7 +115,7 @@ struct TasksScreenTest : test::ScreensHarness {
         : ScreensHarness([start, version](ScreensHarness& h) {
               h.clock.SetLocal(start);
               // The chests read it when they are made; the bridge outlives every test.
-              static VersionBridge bridge;
+              static FakeOsBridge bridge;
               bridge.version = version;
               h.container.BindInstance<IOperatingSystemBridge>(bridge);
               h.container.Bind<DailyTasksContent>(std::make_shared<DailyTasksContent>(Content()));

@@ -4,7 +4,7 @@
 
 #include "app/startup_world.h"
 #include "data/game_data_service.h"
-#include "platform/os_bridge.h"
+#include "platform/fake_os_bridge.h"
 #include "platform/recording_analytics.h"
 #include "platform/ui.h"
 #include "ui/RateUsStar.h"
@@ -12,18 +12,9 @@
 namespace bh {
 namespace {
 
-using test::RecordingAnalyticsSdk;
+using test::FakeOsBridge;
 
-struct RecordingOs final : IOperatingSystemBridge {
-    std::vector<std::string> opened;
-    std::string OperatingSystemDescription() const override { return ""; }
-    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
-    bool HasCurrentActivity() const override { return false; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
-    std::string ApplicationVersion() const override { return "1.0.0"; }
-    std::string ProductName() const override { return "Bottle Hop"; }
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-};
+using test::RecordingAnalyticsSdk;
 
 struct RateUsScreenTest : ::testing::Test {
     Engine engine{EngineOptions{.fixedFrameTime = true}};
@@ -32,7 +23,7 @@ struct RateUsScreenTest : ::testing::Test {
     Container container{engine.GetScene()};
     std::unique_ptr<DefaultServicesInstaller> installer;
     RecordingAnalyticsSdk analytics;
-    RecordingOs os;
+    FakeOsBridge os;
     RateUsScreen* window = nullptr;
     std::vector<bool> states;
     Connection stateConnection;
