@@ -73,6 +73,17 @@ BOOKS = ["fabric_red", "fabric_blue", "fabric_green", "fabric_mustard", "fabric_
          "fabric_cream", "fabric_grey", "fabric_pink"]
 
 
+def around_axis(c, axis, a, t, r, squash):
+    """The point at angle a and radius r around the axis ("x", "y" or "z") through c, t along
+    it; squash scales the second radial axis (ellipses)."""
+    u, w = math.cos(a) * r, math.sin(a) * r * squash
+    if axis == "y":
+        return (c[0] + u, c[1] + t, c[2] + w)
+    if axis == "x":
+        return (c[0] + t, c[1] + u, c[2] + w)
+    return (c[0] + u, c[1] + w, c[2] + t)
+
+
 class Model:
     def __init__(self, name):
         self.name = name
@@ -95,6 +106,13 @@ class Model:
     def quad(self, material, a, b, c, d, n):
         self.face(material, [a, b, c, d], [n] * 4)
 
+    def _grid(self, material, p, seg, rings):
+        """The faces of a surface given by p(i, j) -> (point, normal) over seg x rings cells."""
+        for j in range(rings):
+            for i in range(seg):
+                quad = [p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)]
+                self.face(material, [q[0] for q in quad], [q[1] for q in quad])
+
     def box(self, material, x0, y0, z0, x1, y1, z1, skip=()):
         x0, x1 = min(x0, x1), max(x0, x1)
         y0, y1 = min(y0, y1), max(y0, y1)
@@ -116,12 +134,7 @@ class Model:
         """A (truncated) cone or cylinder from c along the axis, radius r0 at c and r1 at the
         other end. squash scales the second radial axis (ellipses)."""
         def point(a, t, r):
-            u, w = math.cos(a) * r, math.sin(a) * r * squash
-            if axis == "y":
-                return (c[0] + u, c[1] + t, c[2] + w)
-            if axis == "x":
-                return (c[0] + t, c[1] + u, c[2] + w)
-            return (c[0] + u, c[1] + w, c[2] + t)
+            return around_axis(c, axis, a, t, r, squash)
 
         def radial(a):
             u, w = math.cos(a), math.sin(a) / max(squash, 1e-3)
@@ -154,10 +167,7 @@ class Model:
             if top_cut is not None:
                 y = min(y, top_cut)
             return (c[0] + rx * n[0], y, c[2] + rz * n[2]), n
-        for j in range(rings):
-            for i in range(seg):
-                quad = [p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)]
-                self.face(material, [q[0] for q in quad], [q[1] for q in quad])
+        self._grid(material, p, seg, rings)
 
     def dome(self, material, c, r, height, seg=16, rings=5):
         """The upper half of an ellipsoid: rim of radius r at c, top at c + height."""
@@ -167,18 +177,12 @@ class Model:
             ph = 2 * math.pi * i / seg
             n = (math.cos(th) * math.cos(ph), math.sin(th), math.cos(th) * math.sin(ph))
             return (c[0] + rx * n[0], c[1] + height * n[1], c[2] + rz * n[2]), n
-        for j in range(rings):
-            for i in range(seg):
-                quad = [p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)]
-                self.face(material, [q[0] for q in quad], [q[1] for q in quad])
+        self._grid(material, p, seg, rings)
 
     def annulus(self, material, c, r_in, r_out, length, axis="y", seg=18, squash=1.0):
         """A ring (a tube with a rectangular section) from c along the axis."""
         def point(a, t, r):
-            u, w = math.cos(a) * r, math.sin(a) * r * squash
-            if axis == "y":
-                return (c[0] + u, c[1] + t, c[2] + w)
-            return (c[0] + u, c[1] + w, c[2] + t)
+            return around_axis(c, axis, a, t, r, squash)
         def radial(a, sign):
             u, w = math.cos(a) * sign, math.sin(a) * sign
             return (u, 0, w) if axis == "y" else (u, w, 0)
@@ -1092,14 +1096,28 @@ def newsstand():
 
 @model("bus_stop")
 def bus_stop():
+    """A bus shelter: its roof (the top) with a route band along the front, glass at the back
+    and the sides, a bench, a lit poster and the stop's round sign on a pole behind."""
     m = Model("bus_stop")
-    m.box("metal_steel", -0.5, 0.94, -0.5, 0.5, 1.0, 0.5)
+    m.box("metal_dark", -0.5, 0.9, -0.5, 0.5, 1.0, 0.5)
+    m.box("metal_yellow", -0.5, 0.92, -0.505, 0.5, 0.98, -0.5)  # the route band
     for sx in (-0.47, 0.47):
-        m.box("metal_steel", sx - 0.03, 0, 0.38, sx + 0.03, 0.94, 0.44)
-        m.box("metal_steel", sx - 0.03, 0, -0.44, sx + 0.03, 0.94, -0.38)
-    m.box("glass_blue", -0.44, 0.1, 0.4, 0.44, 0.9, 0.42)
-    m.box("light_neon_blue", 0.1, 0.25, 0.37, 0.42, 0.85, 0.39)
-    m.box("wood_oak", -0.4, 0.3, 0.1, 0.0, 0.35, 0.36)
+        m.box("metal_steel", sx - 0.025, 0, 0.38, sx + 0.025, 0.9, 0.44)
+        m.box("metal_steel", sx - 0.025, 0, -0.44, sx + 0.025, 0.9, -0.38)
+        m.box("glass_blue", sx - 0.01, 0.08, -0.2, sx + 0.01, 0.86, 0.4)  # side glass
+        m.box("metal_steel", sx - 0.02, 0.06, -0.22, sx + 0.02, 0.09, 0.4)
+    m.box("glass_blue", -0.44, 0.08, 0.4, 0.44, 0.86, 0.42)
+    m.box("light_neon_blue", 0.12, 0.2, 0.37, 0.42, 0.8, 0.39)  # the poster
+    m.box("plain_flower_yellow", 0.16, 0.5, 0.365, 0.38, 0.62, 0.37)
+    m.box("wood_oak", -0.4, 0.3, 0.12, 0.05, 0.35, 0.36)  # the bench
+    for x in (-0.36, 0.0):
+        m.box("metal_dark", x - 0.015, 0, 0.25, x + 0.015, 0.3, 0.29)
+    # The stop's sign, high behind the bottle's path.
+    m.box("metal_steel", -0.44, 1.0, 0.43, -0.41, 1.55, 0.46)
+    m.cylinder("plain_white", (-0.425, 1.65, 0.42), 0.09, 0.09, 0.02, axis="z", seg=16,
+               squash=1.68)
+    m.cylinder("metal_red", (-0.425, 1.65, 0.415), 0.07, 0.07, 0.01, axis="z", seg=16,
+               squash=1.68)
     return m
 
 
@@ -1596,7 +1614,9 @@ def wheel(m, tyre, hub, x, z0, length, radius, sx, sy, y=None):
     axle's height in the unit frame) is given."""
     cy = radius / sy if y is None else y
     m.cylinder(tyre, (x, cy, z0), radius / sx, radius / sx, length, axis="z", seg=16,
-               cap_material=hub, squash=sx / sy)
+               squash=sx / sy)
+    r = 0.55 * radius / sx
+    m.cylinder(hub, (x, cy, z0 - 0.006), r, r, length + 0.012, axis="z", seg=12, squash=sx / sy)
 
 
 def beam(m, material, a, b, half, z0, z1, sx, sy):
@@ -1643,15 +1663,19 @@ def lawn_mower(name, paint):
         x = 0.12 + i * 0.07
         m.box("metal_dark", x, 0.3, -0.43, x + 0.035, 0.44, -0.42)
     # The engine on the back of the deck, with its pull-start.
-    m.cylinder("metal_dark", (0.05, 1.0, 0.4), 0.15, 0.13, 0.3, seg=14,
-               cap_material="plain_black", squash=0.6)
-    m.box("metal_red", 0.0, 1.3, 0.37, 0.12, 1.36, 0.43)
+    m.cylinder("metal_dark", (0.22, 1.0, 0.4), 0.17, 0.14, 0.45, seg=14,
+               cap_material="plain_black", squash=0.55)
+    m.cylinder("metal_steel", (0.22, 1.45, 0.4), 0.1, 0.08, 0.1, seg=12, squash=0.8)
+    m.box("metal_red", 0.16, 1.55, 0.37, 0.28, 1.62, 0.43)
+    # The grass bag hanging behind the deck, under the handle.
+    m.box("fabric_grey", -0.74, 0.3, -0.3, -0.5, 0.98, 0.3)
+    m.box("metal_dark", -0.76, 0.9, -0.32, -0.5, 1.0, 0.32)
     # The handle: two bars from the back corners up to the grip.
     for z in (0.33, 0.47):
-        beam(m, "metal_dark", (-0.4, 0.95), (-0.82, 2.45), 0.022, z - 0.015, z + 0.015, sx, sy)
-    m.cylinder("plain_black", (-0.82, 2.45, 0.3), 0.03, 0.03, 0.2, axis="z", seg=8,
+        beam(m, "metal_dark", (-0.42, 0.95), (-0.85, 2.5), 0.03, z - 0.02, z + 0.02, sx, sy)
+    m.cylinder("plain_black", (-0.85, 2.5, 0.3), 0.045, 0.045, 0.2, axis="z", seg=8,
                squash=sx / sy)
-    beam(m, "metal_red", (-0.8, 2.3), (-0.74, 2.05), 0.012, 0.31, 0.49, sx, sy)  # the lever
+    beam(m, "metal_red", (-0.83, 2.33), (-0.76, 2.05), 0.016, 0.31, 0.49, sx, sy)  # the lever
     return m
 
 
@@ -1664,26 +1688,29 @@ def skateboard(name, paint, wheels):
     past its ends, two trucks and four wheels."""
     m = Model(name)
     sx, sy = 1.2, 0.35
-    m.box("wood_pine", -0.42, 0.82, -0.3, 0.42, 0.96, 0.3)
-    m.box(paint, -0.42, 0.85, -0.305, 0.42, 0.92, -0.3)  # the painted ply on the edge
-    m.box("plain_black", -0.42, 0.96, -0.3, 0.42, 1.0, 0.3)  # grip tape
+    w = 0.2  # the deck's half width in z
+    m.box("wood_pine", -0.42, 0.8, -w, 0.42, 0.95, w)
+    m.box(paint, -0.42, 0.8, -w - 0.005, 0.42, 0.9, -w)  # the painted ply on the edge
+    m.box("plain_white", -0.12, 0.82, -w - 0.008, 0.12, 0.88, -w - 0.005)  # its graphic
+    m.box("metal_dark", -0.42, 0.95, -w, 0.42, 1.0, w)  # grip tape
     for sign in (-1, 1):
-        a, b = (sign * 0.41, 0.91), (sign * 0.56, 1.16)
-        beam(m, "wood_pine", a, b, 0.024, -0.3, 0.3, sx, sy)
-        beam(m, paint, (a[0], a[1] - 0.01), (b[0], b[1] - 0.01), 0.012, -0.305, -0.3, sx, sy)
-        x = sign * 0.28
-        m.box("metal_steel", x - 0.06, 0.74, -0.12, x + 0.06, 0.82, 0.12)  # base plate
-        m.box("metal_steel", x - 0.03, 0.3, -0.1, x + 0.03, 0.74, 0.1)  # kingpin
-        m.box("metal_steel", x - 0.025, 0.16, -0.3, x + 0.025, 0.32, 0.3)  # hanger and axle
-        for z0 in (-0.38, 0.3):
-            wheel(m, wheels, "metal_steel", x, z0, 0.08, 0.07, sx, sy)
+        a, b = (sign * 0.41, 0.9), (sign * 0.57, 1.18)
+        beam(m, "wood_pine", a, b, 0.026, -w, w, sx, sy)
+        beam(m, paint, (a[0], a[1] - 0.02), (b[0], b[1] - 0.02), 0.014, -w - 0.005, -w, sx,
+             sy)
+        x = sign * 0.27
+        m.box("metal_steel", x - 0.06, 0.72, -0.1, x + 0.06, 0.8, 0.1)  # base plate
+        m.box("metal_steel", x - 0.03, 0.36, -0.08, x + 0.03, 0.72, 0.08)  # kingpin
+        m.box("metal_steel", x - 0.025, 0.2, -w - 0.04, x + 0.025, 0.36, w + 0.04)  # hanger
+        for z0 in (-w - 0.12, w + 0.04):
+            wheel(m, wheels, "metal_steel", x, z0, 0.08, 0.09, sx, sy)
     return m
 
 
 model("prop_skateboard_teal")(lambda: skateboard("prop_skateboard_teal", "wood_teal",
-                                                 "plain_cream"))
+                                                 "plain_flower_yellow"))
 model("prop_skateboard_red")(lambda: skateboard("prop_skateboard_red", "wood_red",
-                                                "plain_flower_yellow"))
+                                                "plain_candy_green"))
 
 
 def police_car(name):
@@ -1797,6 +1824,91 @@ def prop_cradle():
     for x in (-0.45, 0.45):
         m.box("metal_dark", x - 0.04, 5.0, 0.43, x + 0.04, 7.6, 0.5)  # the hoists
         m.box("metal_iron", x - 0.006, 7.6, 0.45, x + 0.006, 45.0, 0.47)  # the cables
+    return m
+
+
+@model("washer_stack")
+def washer_stack():
+    """A washer with a dryer stacked on it (drawn for 1.26 x 3.0 x 1.6): control strips, the
+    dryer's door and the washer's door ring; the washer's drum behind the ring is the machine's
+    own, still or running."""
+    m = Model("washer_stack")
+    sx, sy = 1.26, 3.0
+    m.box("metal_white", -0.49, 0.0, -0.48, 0.49, 0.495, 0.5)
+    m.box("metal_white", -0.49, 0.505, -0.48, 0.49, 0.995, 0.5)
+    m.box("metal_steel", -0.5, 0.495, -0.5, 0.5, 0.505, 0.5)
+    m.box("metal_white", -0.5, 0.99, -0.5, 0.5, 1.0, 0.5)  # the top
+    m.box("metal_dark", -0.49, 0.0, -0.47, 0.49, 0.02, 0.47)  # the foot
+    for y in (0.43, 0.93):  # the control strips with a dial and buttons
+        m.box("metal_steel", -0.47, y, -0.49, 0.47, y + 0.05, -0.48)
+        m.cylinder("metal_dark", (0.3, y + 0.025, -0.5), 0.06, 0.06, 0.02, axis="z", seg=12,
+                   squash=sx / sy)
+        for i in range(3):
+            x = -0.38 + i * 0.09
+            m.box("light_neon_blue" if i == 0 else "plain_black", x, y + 0.015, -0.495,
+                  x + 0.05, y + 0.035, -0.49)
+    r = 0.45 / sx  # the doors' rings, 0.9 across
+    m.annulus("metal_steel", (0, 0.25, -0.52), 0.378 / sx, r, 0.04, axis="z", seg=24,
+              squash=sx / sy)
+    m.annulus("metal_steel", (0, 0.72, -0.52), 0.33 / sx, 0.4 / sx, 0.04, axis="z", seg=24,
+              squash=sx / sy)
+    m.cylinder("glass_dark", (0, 0.72, -0.51), 0.33 / sx, 0.33 / sx, 0.02, axis="z", seg=24,
+               squash=sx / sy)
+    return m
+
+
+def bar_chair(name, seat, frame):
+    """A tall chair that tips over: four legs with a foot rail, the seat on top (where the bottle
+    lands) and its back rising behind the bottle's path."""
+    m = Model(name)
+    for sx_ in (-1, 1):
+        for sz in (-1, 1):
+            x, z = sx_ * 0.42, sz * 0.4
+            m.box(frame, x - 0.035, 0, z - 0.035, x + 0.035, 0.9, z + 0.035)
+    m.box(frame, -0.42, 0.3, -0.41, 0.42, 0.34, -0.39)  # the foot rails
+    m.box(frame, -0.42, 0.3, 0.39, 0.42, 0.34, 0.41)
+    m.box(frame, -0.43, 0.3, -0.4, -0.41, 0.34, 0.4)
+    m.box(frame, 0.41, 0.3, -0.4, 0.43, 0.34, 0.4)
+    m.box(frame, -0.48, 0.86, -0.46, 0.48, 0.9, 0.46)
+    m.box(seat, -0.5, 0.9, -0.48, 0.5, 1.0, 0.48)  # the cushion
+    for x in (-0.42, 0.42):
+        m.box(frame, x - 0.035, 1.0, 0.34, x + 0.035, 1.6, 0.42)  # the back's posts
+    m.box(seat, -0.46, 1.3, 0.33, 0.46, 1.62, 0.43)
+    return m
+
+
+model("chair_bar_red")(lambda: bar_chair("chair_bar_red", "fabric_red", "wood_walnut"))
+model("chair_bar_teal")(lambda: bar_chair("chair_bar_teal", "fabric_teal", "wood_oak"))
+
+
+@model("vacuum_canister")
+def vacuum_canister():
+    """A canister vacuum cleaner (drawn for 0.6 x 0.4 x 0.4): the body on wheels with its
+    carrying handle and the hose down to the floor nozzle beside it."""
+    m = Model("vacuum_canister")
+    sx, sy = 0.6, 0.4
+    m.box("metal_red", -0.46, 0.12, -0.44, 0.42, 0.85, 0.44)
+    m.cylinder("metal_red", (-0.02, 0.85, -0.44), 0.44, 0.44, 0.88, axis="z", seg=16,
+               squash=0.15 / 0.44)  # the rounded top
+    m.box("metal_dark", -0.5, 0.08, -0.46, 0.46, 0.2, 0.46)  # the bumper
+    m.box("metal_dark", -0.2, 0.98, -0.06, 0.2, 1.0, 0.06)  # the handle
+    m.cylinder("metal_steel", (0.3, 0.62, -0.45), 0.09, 0.09, 0.04, axis="z", seg=12,
+               squash=sx / sy)  # the hose socket
+    for x in (-0.3, 0.25):
+        wheel(m, "plain_rubber", "metal_steel", x, -0.5, 0.06, 0.05, sx, sy)
+    # The hose: from the socket down past the body's side to the nozzle's neck.
+    beam(m, "metal_dark", (0.32, 0.62), (0.62, 0.5), 0.02, -0.47, -0.41, sx, sy)
+    beam(m, "metal_dark", (0.62, 0.5), (0.78, 0.2), 0.02, -0.47, -0.41, sx, sy)
+    return m
+
+
+@model("vacuum_nozzle")
+def vacuum_nozzle():
+    """The floor nozzle of the vacuum cleaner: a low head with its brush strip and the neck."""
+    m = Model("vacuum_nozzle")
+    m.box("metal_dark", -0.5, 0.0, -0.5, 0.5, 0.7, 0.5)
+    m.box("plain_black", -0.48, 0.0, -0.51, 0.48, 0.2, -0.5)
+    m.box("metal_steel", -0.5, 0.7, -0.5, 0.5, 1.0, 0.5)
     return m
 
 
@@ -2008,6 +2120,11 @@ CATALOGUE = {
     "nyc/prop/horizontalMover": ["prop_cradle"],
     "nyc/prop/verticalMover": ["prop_cradle"],
     "nyc/prop/shelfObject": ["prop_cradle"],
+    # The house's moving pieces dressed from their colliders.
+    "washing_machine": ["washer_stack"],
+    "chair": ["chair_bar_red", "chair_bar_teal"],
+    "vacuum_cleaner": ["vacuum_canister"],
+    "vacuum_hand": ["vacuum_nozzle"],
 }
 
 

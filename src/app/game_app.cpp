@@ -10,6 +10,7 @@
 
 #include "app/app_screens_services.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/scene_visuals.h"
 #include "app/startup_flows.h"
 #include "data/game_data_service.h"
 #include "debug/DebugOptions.h"
@@ -211,6 +212,9 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     deps.events = &events_;
     game_ = std::make_unique<GameScene>(deps);
     game_->Build();
+    // The models and images the first level and each world's first visit show are read now,
+    // not in the frames that show them.
+    PreloadSceneVisuals(resources_);
     data_ = container_->TryResolve<IGameDataService>();
     if (options_.autoplay) {
         AutoplayDeps bot;

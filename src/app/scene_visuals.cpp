@@ -12,6 +12,7 @@
 #include "gameplay/CameraRig.h"
 #include "gameplay/CameraVipMode.h"
 #include "gameplay/GameTitle.h"
+#include "gameplay/ModelCatalogue.h"
 #include "gameplay/MuteController.h"
 #include "gameplay/RoomVisuals.h"
 #include "platform/audio.h"
@@ -113,6 +114,12 @@ void InstallSceneVisuals(Container& container, const BottlesSettings& bottles) {
     }
     RegisterTitleTemplate(container);
     RegisterBottleSkins(container, bottles);
+}
+
+void PreloadSceneVisuals(const Resources& resources) {
+    TitleTexture();
+    RoomVisuals::BuildWorldSkies();
+    ModelCatalogue::For(resources).LoadAll(RoomVisuals::DressingModels());
 }
 
 void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottle) {

@@ -25,6 +25,12 @@ void InstallSceneVisuals(Container& container, const BottlesSettings& bottles);
 // The camera rig, lights, background, room dressing and mute controller under parent.
 void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottle);
 
+// Reads and builds what the first frames that show them would otherwise read or build while
+// they run: the title sign's image, every world's sky and every room model (the catalogue's
+// pieces and the world dressing). The game does this once at start; each is made once per
+// process either way.
+void PreloadSceneVisuals(const Resources& resources);
+
 // The room colour sets of the asset "settings/LevelColors"; empty when it is missing or bad
 // (the rooms then keep their colours).
 LevelColorData LoadLevelColors(const Resources& resources);

@@ -114,6 +114,17 @@ std::shared_ptr<const Mesh> ModelCatalogue::PropModelFor(const std::string& fold
     return nullptr;
 }
 
+void ModelCatalogue::LoadAll(const std::vector<std::string>& others) {
+    for (const auto& [piece, variants] : pieces_) {
+        for (const std::string& name : variants) {
+            Model(name);
+        }
+    }
+    for (const std::string& name : others) {
+        Model(name);
+    }
+}
+
 std::shared_ptr<const Mesh> ModelCatalogue::Model(const std::string& name) {
     if (auto it = meshes_.find(name); it != meshes_.end()) {
         return it->second;

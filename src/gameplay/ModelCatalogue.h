@@ -15,8 +15,9 @@
 //
 // Rules: main thread only. A catalogue keeps its own copy of the resources it reads through, so
 // it never depends on the caller's Resources staying alive (For keeps one catalogue per assets
-// root for the whole process). Files are read once per process and kept; a missing or bad file or
-// catalogue entry is reported once (file and field named) and the piece keeps its plain shape.
+// root for the whole process). Files are read once per process and kept (on first use, or all at
+// once with LoadAll); a missing or bad file or catalogue entry is reported once (file and field
+// named) and the piece keeps its plain shape.
 // The choice of variant depends only on the piece and a seed the caller passes, never on a
 // random source, so runs stay reproducible.
 #pragma once
@@ -62,6 +63,11 @@ class ModelCatalogue {
                                              size_t seed);
     // A model by its file name without extension; null (reported once) when missing or bad.
     std::shared_ptr<const Mesh> Model(const std::string& name);
+    // Reads now every model the catalogue lists and the named others (those read before are
+    // not read again), so that the frame that first shows a piece does not read its file.
+    void LoadAll(const std::vector<std::string>& others = {});
+    // How many model files have been read (or failed) so far.
+    size_t LoadedCount() const { return meshes_.size(); }
 
   private:
     // A copy (a root folder): the catalogue outlives the game that first asked for it.

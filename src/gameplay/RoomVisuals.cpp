@@ -61,6 +61,20 @@ const WorldLook& LookOf(const std::string& folder) {
     return kLooks[0];
 }
 
+// The models of the world dressing (the catalogue lists the pieces' models).
+const char* const kPictures[] = {"picture_flowers", "picture_hills", "picture_sun"};
+const char* const kRugs[] = {"rug_red", "rug_blue", "rug_green"};
+const char* const kHouseLamps[] = {"floor_lamp", "floor_lamp_arc"};
+const char* const kBushes[] = {"bush_round", "bush_flowers"};
+const char* const kTrees[] = {"tree_round", "tree_pine", "tree_birch"};
+const char* const kFronts[] = {"building_brick", "building_tan", "building_dark", "building_shop"};
+constexpr const char* kWindow = "window_house";
+constexpr const char* kParkLamp = "lamp_park";
+constexpr const char* kParkBench = "park_bench_green";
+constexpr const char* kTower = "building_dark";
+constexpr const char* kStreetLight = "street_light";
+const char* const kFinishBackdrops[] = {"finish_house", "finish_park", "finish_nyc"};
+
 std::shared_ptr<Material> Lit(const std::string& name, Color color, const char* texture = nullptr,
                               Vector2 scale = {1, 1}) {
     auto m = Material::Create(name, color, texture ? Texture::Named(texture) : nullptr);
@@ -118,6 +132,27 @@ const std::shared_ptr<Material>& RoomVisuals::WallMaterial(const std::string& wo
 const std::shared_ptr<Material>& RoomVisuals::FloorMaterial(const std::string& world) const {
     auto it = worlds_.find(world);
     return (it == worlds_.end() ? worlds_.at("house") : it->second).floor;
+}
+
+std::vector<std::string> RoomVisuals::DressingModels() {
+    std::vector<std::string> names{kWindow, kParkLamp, kParkBench, kTower, kStreetLight};
+    auto add = [&names](const auto& list) {
+        names.insert(names.end(), std::begin(list), std::end(list));
+    };
+    add(kPictures);
+    add(kRugs);
+    add(kHouseLamps);
+    add(kBushes);
+    add(kTrees);
+    add(kFronts);
+    add(kFinishBackdrops);
+    return names;
+}
+
+void RoomVisuals::BuildWorldSkies() {
+    for (const WorldLook& look : kLooks) {
+        Texture::Named(look.sky);
+    }
 }
 
 std::shared_ptr<const Mesh> RoomVisuals::Model(const std::string& name) {
@@ -433,19 +468,16 @@ MeshRenderer* RoomVisuals::DressHouse(GameObject& root, float from, float to, si
     Slab(t, "Skirting", {mid, 0.1f, wallDepth - 0.03f}, {width, 0.2f, 0.06f}, skirting_);
     // A window with daylight, pictures between, a rug on the floor and a lamp in a corner.
     const float windowX = from + width * dice.Range(0.3f, 0.7f);
-    Prop(t, "Window", "window_house", {windowX, 1.5f, wallDepth - 0.13f}, {1.8f, 2.2f, 0.25f},
-         nullptr);
-    const char* pictures[] = {"picture_flowers", "picture_hills", "picture_sun"};
+    Prop(t, "Window", kWindow, {windowX, 1.5f, wallDepth - 0.13f}, {1.8f, 2.2f, 0.25f}, nullptr);
     for (float x : {from + width * 0.12f, to - width * 0.12f}) {
         if (std::abs(x - windowX) > 1.6f) {
-            Prop(t, "Picture", pictures[dice.Pick(std::size(pictures))],
+            Prop(t, "Picture", kPictures[dice.Pick(std::size(kPictures))],
                  {x, 2.0f, wallDepth - 0.03f}, {0.8f, 0.65f, 0.06f}, nullptr);
         }
     }
-    const char* rugs[] = {"rug_red", "rug_blue", "rug_green"};
-    Prop(t, "Rug", rugs[dice.Pick(std::size(rugs))], {mid, 0.0f, 0.6f},
+    Prop(t, "Rug", kRugs[dice.Pick(std::size(kRugs))], {mid, 0.0f, 0.6f},
          {std::min(width * 0.6f, 4.0f), 0.02f, 2.2f}, nullptr);
-    Prop(t, "Lamp", dice.Next() < 0.5f ? "floor_lamp" : "floor_lamp_arc",
+    Prop(t, "Lamp", kHouseLamps[dice.Next() < 0.5f ? 0 : 1],
          {dice.Next() < 0.5f ? from + 0.6f : to - 0.6f, 0, wallDepth - 0.45f}, {0.6f, 2.3f, 0.6f},
          nullptr);
     return wall.GetComponent<MeshRenderer>();
@@ -459,26 +491,25 @@ MeshRenderer* RoomVisuals::DressPark(GameObject& root, float from, float to, siz
     Slab(t, "Path", {mid, 0.003f, -0.2f}, {width, 0.006f, 2.0f}, path_);
     Slab(t, "Lawn", {mid, -0.02f, 14.0f}, {width + 0.02f, 0.04f, 24.0f}, grass_);
     GameObject* foliage = nullptr;
-    const char* bushes[] = {"bush_round", "bush_flowers"};
     for (float x = from + dice.Range(0.3f, 1.2f); x < to; x += dice.Range(1.6f, 2.6f)) {
         const float s = dice.Range(0.9f, 1.4f);
-        GameObject& bush = Prop(t, "Bush", bushes[dice.Pick(2)], {x, 0, 2.6f}, {s * 1.3f, s, s},
+        GameObject& bush = Prop(t, "Bush", kBushes[dice.Pick(2)], {x, 0, 2.6f}, {s * 1.3f, s, s},
                                 worlds_.at("park").wall);
         foliage = foliage ? foliage : &bush;
     }
-    const char* trees[] = {"tree_round", "tree_pine", "tree_birch"};
     for (float depth : {5.0f, 9.0f, 15.0f}) {
         for (float x = from + dice.Range(0.0f, 2.0f); x < to; x += dice.Range(2.2f, 3.8f)) {
             const float h = dice.Range(3.2f, 4.6f) * (depth > 10 ? 1.4f : 1.0f);
-            Prop(t, "Tree", trees[dice.Pick(std::size(trees))], {x, 0, depth + dice.Range(0, 1.5f)},
-                 {h * 0.6f, h, h * 0.6f}, worlds_.at("park").wall);
+            Prop(t, "Tree", kTrees[dice.Pick(std::size(kTrees))],
+                 {x, 0, depth + dice.Range(0, 1.5f)}, {h * 0.6f, h, h * 0.6f},
+                 worlds_.at("park").wall);
         }
     }
     for (float x = from + 1.0f; x < to; x += 4.8f) {
-        Prop(t, "Lamp", "lamp_park", {x, 0, 3.4f}, {0.5f, 3.2f, 0.5f}, nullptr);
+        Prop(t, "Lamp", kParkLamp, {x, 0, 3.4f}, {0.5f, 3.2f, 0.5f}, nullptr);
     }
     if (dice.Next() < 0.6f) {
-        Prop(t, "Bench", "park_bench_green", {mid + 1.3f, 0, 3.6f}, {1.6f, 0.5f, 0.6f}, nullptr);
+        Prop(t, "Bench", kParkBench, {mid + 1.3f, 0, 3.6f}, {1.6f, 0.5f, 0.6f}, nullptr);
     }
     return foliage ? foliage->GetComponent<MeshRenderer>() : nullptr;
 }
@@ -492,7 +523,6 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
     Slab(t, "Kerb", {mid, -0.05f, -2.1f}, {width, 0.1f, 0.2f}, kerb_);
     Slab(t, "Road", {mid, -0.2f, -6.0f}, {width + 0.02f, 0.2f, 7.6f}, road_);
     GameObject* front = nullptr;
-    const char* fronts[] = {"building_brick", "building_tan", "building_dark", "building_shop"};
     const float frontZ = wallDepth + 1.0f;
     Skyline line;
     line.room = &root;
@@ -501,7 +531,7 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
     for (float x = from; x < to - 0.1f;) {
         const float w = std::min(dice.Range(2.6f, 3.8f), to - x);
         const float h = dice.Range(6.5f, 9.0f);
-        GameObject& b = Prop(t, "Front", fronts[dice.Pick(std::size(fronts))],
+        GameObject& b = Prop(t, "Front", kFronts[dice.Pick(std::size(kFronts))],
                              {x + w / 2, 0, frontZ}, {w, h, 1.0f}, worlds_.at("nyc").wall);
         front = front ? front : &b;
         // Every front is a full block (its model, or a plain box without one).
@@ -511,7 +541,7 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
     for (float x = from + dice.Range(0.5f, 1.5f); x < to; x += dice.Range(3.0f, 5.0f)) {
         const Vector3 size{dice.Range(5, 8), dice.Range(20, 34), 3};
         const float z = 28.0f + dice.Range(0, 6);
-        GameObject& tower = Prop(t, "Tower", "building_dark", {x, 0, z}, size, nullptr);
+        GameObject& tower = Prop(t, "Tower", kTower, {x, 0, z}, size, nullptr);
         // The windows stand a little proud of the front.
         line.towers.push_back({tower.GetComponent<MeshRenderer>(), x - size.x / 2, x + size.x / 2,
                                z - size.z / 2 - 0.1f, z + size.z / 2});
@@ -520,7 +550,7 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
         skylines_.push_back(std::move(line));
     }
     for (float x = from + 1.2f; x < to; x += 4.2f) {
-        Prop(t, "StreetLight", "street_light", {x, 0, 1.95f}, {0.9f, 3.6f, 0.4f}, nullptr);
+        Prop(t, "StreetLight", kStreetLight, {x, 0, 1.95f}, {0.9f, 3.6f, 0.4f}, nullptr);
     }
     // The sidewalk runs on to the fronts.
     Slab(t, "Sidewalk", {mid, -0.01f, wallDepth + 0.25f}, {width + 0.02f, 0.02f, 1.5f},

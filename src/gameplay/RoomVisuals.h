@@ -64,6 +64,10 @@ class RoomVisuals : public Component {
 
     // The folder of a world's rooms: "house", "park" or "nyc".
     static std::string WorldFolder(int worldType);
+    // The models the world dressing draws besides the catalogue's pieces.
+    static std::vector<std::string> DressingModels();
+    // Builds the sky images of every world's look now (they are built on first use otherwise).
+    static void BuildWorldSkies();
 
   private:
     struct WorldMaterials {

@@ -196,6 +196,23 @@ struct Quaternion {
         }
         return {wrap(ex), wrap(ey), wrap(ez)};
     }
+    // EulerAngles().z alone (the same value), without the work for x and y; 0 for no rotation.
+    float EulerZ() const {
+        if (x == 0 && y == 0 && z == 0) {
+            return 0.0f;
+        }
+        float sinx = 2.0f * (w * x - y * z);
+        if (std::fabs(sinx) >= 0.99999f) {
+            return 0.0f;
+        }
+        float r = std::fmod(
+            std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * Mathf::Rad2Deg,
+            360.0f);
+        if (r < 0) {
+            r += 360.0f;
+        }
+        return r >= 360.0f ? 0.0f : r;
+    }
 
     constexpr Quaternion operator*(const Quaternion& q) const {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,

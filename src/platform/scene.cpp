@@ -89,13 +89,36 @@ Object::~Object() {
 
 void Transform::Touch() {
     version_ = ++gTransformStamp;
-    // A UI element under an inactive object is not laid out: activating it changes the
-    // structure version, which lays it out again. So a hidden window animating its content
-    // (a spinning glow, a tween) does not make every canvas lay out every frame.
-    if (uiElement_ && gameObject_.ActiveInHierarchy()) {
-        MarkUiChanged();
+    if (uiElement_) {
+        MarkLayout(kLayoutSelf);
     }
     QueueChange();
+}
+
+void Transform::MarkLayout(uint8_t bits) {
+    if (detail::gUiQuiet != 0) {
+        return;
+    }
+    // A UI element under an inactive object is not laid out, and activating that object marks
+    // it: so a hidden window animating its content (a spinning glow, a tween) costs no pass.
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (!t->gameObject_.activeSelf_) {
+            return;
+        }
+    }
+    layoutMarks_ |= bits;
+    for (Transform* t = parent_; t; t = t->parent_) {
+        t->layoutMarks_ |= kLayoutBelow;
+    }
+}
+
+void Transform::SetUiElement(bool on) {
+    if (on && !uiElement_) {
+        uiElement_ = true;
+        MarkLayout(kLayoutSelf);
+    } else {
+        uiElement_ = on;
+    }
 }
 
 void Transform::QueueChange() {
@@ -187,6 +210,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Scene& scene = gameObject_.GetScene();
     const bool wasActive = gameObject_.ActiveInHierarchy();
     const Pose world = WorldPose();
+    MarkParentLayout();
 
     if (parent_) {
         std::erase(parent_->children_, this);
@@ -196,6 +220,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);
+        if (gameObject_.framesBelow_) {
+            parent_->gameObject().MarkFramesBelow();
+        }
     } else {
         scene.roots_.push_back(&gameObject_);
     }
@@ -261,6 +288,7 @@ void MoveToIndex(std::vector<T*>& v, T* item, int index) {
 
 void Transform::SetSiblingIndex(int index) {
     Scene& scene = gameObject_.GetScene();
+    MarkParentLayout();
     if (parent_) {
         MoveToIndex(parent_->children_, this, index);
     } else {
@@ -317,6 +345,9 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     GetScene().StructureChanged();
+    if (gameObject_->transform_.IsUiElement()) {
+        gameObject_->transform_.MarkLayoutChanged();
+    }
     if (enabled) {
         if (awoken_ && !enabledCalled_ && !IsDestroyed() && gameObject_->ActiveInHierarchy()) {
             GetScene().CallEnable(*this);
@@ -379,10 +410,26 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     scene_.StructureChanged();
     const bool now = ActiveInHierarchy();
+    if (was != now && transform_.uiElement_) {
+        if (now) {
+            transform_.MarkLayoutChanged();
+        } else {
+            transform_.MarkParentLayout();
+        }
+    }
     if (!was && now) {
         scene_.Activate(*this);
     } else if (was && !now) {
         scene_.DisableTree(*this);
+    }
+}
+
+void GameObject::MarkFramesBelow() {
+    // Set on every ancestor too, so a set mark is always set all the way up.
+    for (GameObject* go = this; go && !go->framesBelow_;) {
+        go->framesBelow_ = true;
+        Transform* parent = go->transform_.parent_;
+        go = parent ? &parent->gameObject() : nullptr;
     }
 }
 
@@ -392,6 +439,9 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index t
     ref.gameObject_ = this;
     ref.typeId_ = detail::ComponentTypeId(type);
     ref.frameCallbacks_ = frameCallbacks;
+    if (frameCallbacks != 0) {
+        MarkFramesBelow();
+    }
     if (IsDestroyed()) {
         ref.Control()->destroyPending = true;
     }
@@ -400,6 +450,9 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index t
     if (ActiveInHierarchy() && !IsDestroyed()) {
         scene_.ConstructIfNeeded(ref);
         scene_.AwakeAndEnable(ref);
+    }
+    if (transform_.uiElement_) {
+        transform_.MarkLayoutChanged();
     }
 }
 
@@ -486,6 +539,7 @@ void Scene::Destroy(GameObject& object) {
     }
     MarkDestroyPending(object);
     object.transform_.QueueChange();
+    object.transform_.MarkParentLayout();
     destroyQueue_.push_back(object.Control());
 }
 
@@ -496,6 +550,9 @@ void Scene::Destroy(Component& component) {
     component.Control()->destroyPending = true;
     StructureChanged();
     component.transform().QueueChange();
+    if (component.transform().uiElement_) {
+        component.transform().MarkLayoutChanged();
+    }
     destroyQueue_.push_back(component.Control());
 }
 
@@ -701,9 +758,11 @@ std::shared_ptr<const Scene::Orders> Scene::Ordered() const {
     if (!order_) {
         auto orders = std::make_shared<Orders>();
         auto walk = [&](auto& self, const GameObject& go) -> void {
+            if (!go.framesBelow_) {
+                return;  // nothing here or below has a frame callback (rooms' static shapes)
+            }
             for (auto& c : go.components_) {
                 Component* p = c.get();
-                orders->all.push_back(p);
                 if (p->frameCallbacks_ & detail::kCallsUpdate) {
                     orders->update.push_back(p);
                 }
@@ -724,6 +783,25 @@ std::shared_ptr<const Scene::Orders> Scene::Ordered() const {
         order_ = std::move(orders);
     }
     return order_;
+}
+
+std::shared_ptr<const Scene::ComponentList> Scene::AllOrdered() const {
+    if (!all_) {
+        auto all = std::make_shared<ComponentList>();
+        auto walk = [&](auto& self, const GameObject& go) -> void {
+            for (auto& c : go.components_) {
+                all->push_back(c.get());
+            }
+            for (Transform* child : go.transform_.children_) {
+                self(self, child->gameObject());
+            }
+        };
+        for (GameObject* r : roots_) {
+            walk(walk, *r);
+        }
+        all_ = std::move(all);
+    }
+    return all_;
 }
 
 void Scene::ConstructIfNeeded(Component& c) {
@@ -872,9 +950,9 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::BroadcastApplicationFocus(bool hasFocus) {
-    std::shared_ptr<const Orders> orders = Ordered();
+    std::shared_ptr<const ComponentList> all = AllOrdered();
     PassScope scope(passDepth_);
-    for (Component* c : orders->all) {
+    for (Component* c : *all) {
         if (c->enabledCalled_ && !c->IsDestroyed()) {
             c->OnApplicationFocus(hasFocus);
         }
@@ -882,9 +960,9 @@ void Scene::BroadcastApplicationFocus(bool hasFocus) {
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-    std::shared_ptr<const Orders> orders = Ordered();
+    std::shared_ptr<const ComponentList> all = AllOrdered();
     PassScope scope(passDepth_);
-    for (Component* c : orders->all) {
+    for (Component* c : *all) {
         if (c->enabledCalled_ && !c->IsDestroyed()) {
             c->OnApplicationPause(paused);
         }
@@ -893,9 +971,9 @@ void Scene::BroadcastApplicationPause(bool paused) {
 
 void Scene::ForEachComponent(const std::function<void(Component&)>& fn,
                              bool includeInactive) const {
-    std::shared_ptr<const Orders> orders = Ordered();
+    std::shared_ptr<const ComponentList> all = AllOrdered();
     PassScope scope(passDepth_);
-    for (Component* c : orders->all) {
+    for (Component* c : *all) {
         if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy())) {
             fn(*c);
         }

@@ -33,9 +33,13 @@
 //  - Transform change tracking (for the physics world, switched on by it): a transform whose
 //    pose or parent changed, whose object changed layer or which was queued for destruction is
 //    listed once until TakeChangedTransforms hands the list over; freed ones leave the list.
-//  - UiVersion() advances when a transform marked as a UI element changes while its object is
-//    active in the hierarchy, or a UI setter says so; canvases lay out and buttons tint again only
-//    when it, the scene's structure version or the screen changed.
+//  - Layout marks, read and cleared by the UI layout pass: a transform marked as a UI element is
+//    marked when its pose or parent changes, when it is activated, when a component of it is
+//    added, enabled, disabled or destroyed, or when a UI setter changes one of its layout inputs;
+//    its old parent is marked for what is below it when it leaves, is deactivated, destroyed or
+//    re-ordered among its siblings. Every ancestor of a marked transform learns that something
+//    below it changed. Nothing is marked inside an inactive object (activating it marks it) or
+//    while a layout pass writes its own results (UiQuietScope).
 //  - World pose is readable and writable whether or not the object is active. The world scale
 //    is the product of the local scales (exact unless non-uniform scale meets rotation).
 #pragma once
@@ -91,23 +95,11 @@ inline constexpr uint8_t kCallsUpdate = 1;
 inline constexpr uint8_t kCallsFixedUpdate = 2;
 inline constexpr uint8_t kCallsLateUpdate = 4;
 
-// See UiVersion(): the counter and, while a layout pass writes its own results, a quiet depth.
-inline uint64_t gUiVersion = 0;
+// While a layout pass writes its own results, the depth of its quiet scopes.
 inline int gUiQuiet = 0;
 }  // namespace detail
 
-// Advances with every change that a UI layout or a button's tint may depend on and the scene's
-// structure version does not cover (a UI element's transform, a RectTransform or CanvasGroup
-// setter). Process-wide, main thread only.
-inline uint64_t UiVersion() {
-    return detail::gUiVersion;
-}
-inline void MarkUiChanged() {
-    if (detail::gUiQuiet == 0) {
-        ++detail::gUiVersion;
-    }
-}
-// While alive, UI changes are the layout pass's own results, not new inputs.
+// While alive, UI changes are the layout pass's own results, not new inputs: nothing is marked.
 struct UiQuietScope {
     UiQuietScope() { ++detail::gUiQuiet; }
     ~UiQuietScope() { --detail::gUiQuiet; }
@@ -222,8 +214,19 @@ class Transform {
     // Increments whenever this transform's world pose may have changed (own or ancestor change).
     uint64_t Version() const;
 
-    // A UI element's transform: its changes while active in the hierarchy advance UiVersion().
-    void SetUiElement(bool on) { uiElement_ = on; }
+    // A UI element's transform: its changes mark it for the layout pass (see the rules above).
+    // Becoming one marks it.
+    void SetUiElement(bool on);
+    bool IsUiElement() const { return uiElement_; }
+
+    // Layout marks (see the rules above): kLayoutSelf, this element's own layout inputs changed
+    // (so its whole subtree is laid out again); kLayoutBelow, something below it changed.
+    static constexpr uint8_t kLayoutSelf = 1;
+    static constexpr uint8_t kLayoutBelow = 2;
+    uint8_t LayoutMarks() const { return layoutMarks_; }
+    void ClearLayoutMarks() { layoutMarks_ = 0; }
+    // Marks this element's own layout inputs as changed.
+    void MarkLayoutChanged() { MarkLayout(kLayoutSelf); }
 
   private:
     friend class GameObject;
@@ -237,7 +240,17 @@ class Transform {
     uint64_t version_ = 0;
     bool uiElement_ = false;
     bool changeQueued_ = false;  // listed in the scene's changed transforms
+    uint8_t layoutMarks_ = 0;
     void Touch();
+    // Sets `bits` here and kLayoutBelow on every ancestor, unless this is inside an inactive
+    // object or a layout pass is writing.
+    void MarkLayout(uint8_t bits);
+    // A UI element left its parent's layout (gone, inactive, moved away or re-ordered).
+    void MarkParentLayout() {
+        if (uiElement_ && parent_) {
+            parent_->MarkLayout(kLayoutBelow);
+        }
+    }
     void QueueChange();
     struct Pose {
         Vector3 position;
@@ -417,6 +430,10 @@ class GameObject : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool freeing_ = false;  // being freed by the current destruction pass
+    // This object or one below it has (or had) a component with a frame callback: the update
+    // lists are built without walking the subtrees that have none.
+    bool framesBelow_ = false;
+    void MarkFramesBelow();
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -496,17 +513,20 @@ class Scene {
     friend class Component;
     friend class Container;
     using ComponentList = std::vector<Component*>;
-    // Every component in hierarchy order, and the ones whose class has each frame callback.
+    // The components whose class has each frame callback, in hierarchy order.
     struct Orders {
-        ComponentList all, update, fixedUpdate, lateUpdate;
+        ComponentList update, fixedUpdate, lateUpdate;
     };
 
     // Inactive holder outside the roots: templates are built under it, so nothing in them is
     // awoken before the whole hierarchy has been injected.
     Transform& StagingRoot() { return staging_->transform(); }
     std::shared_ptr<const Orders> Ordered() const;
+    // Every component in hierarchy order (built when first asked for after a change).
+    std::shared_ptr<const ComponentList> AllOrdered() const;
     void InvalidateOrder() {
         order_.reset();
+        all_.reset();
         ++structureVersion_;
     }
     void StructureChanged() { ++structureVersion_; }
@@ -531,8 +551,9 @@ class Scene {
     std::unique_ptr<GameObject> staging_;
     std::vector<std::shared_ptr<detail::ObjectControl>> destroyQueue_;
     std::vector<Handle<Component>> startQueue_;
-    mutable std::shared_ptr<const Orders> order_;  // null when the hierarchy changed
-    mutable int passDepth_ = 0;                    // inside a frame pass: freeing is not allowed
+    mutable std::shared_ptr<const Orders> order_;       // null when the hierarchy changed
+    mutable std::shared_ptr<const ComponentList> all_;  // null when the hierarchy changed
+    mutable int passDepth_ = 0;  // inside a frame pass: freeing is not allowed
     uint64_t structureVersion_ = 0;
     mutable KeptLookup mainCamera_;
     bool trackChanges_ = false;

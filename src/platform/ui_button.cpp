@@ -32,9 +32,9 @@ Graphic* Button::TargetGraphic() const {
 void Button::LateUpdate() {
     Graphic* g = TargetGraphic();
     if (g && g == tinted_.Get() && g->Tint() == tint_ &&
-        tintStructure_ == GetScene().StructureVersion() && tintUi_ == UiVersion() &&
-        tintedColors_[0] == normalColor && tintedColors_[1] == pressedColor &&
-        tintedColors_[2] == disabledColor) {
+        tintStructure_ == GetScene().StructureVersion() &&
+        tintInteraction_ == CanvasGroup::InteractionVersion() && tintedColors_[0] == normalColor &&
+        tintedColors_[1] == pressedColor && tintedColors_[2] == disabledColor) {
         return;
     }
     ApplyTint();
@@ -49,7 +49,7 @@ void Button::ApplyTint() {
         tintedColors_[1] = pressedColor;
         tintedColors_[2] = disabledColor;
         tintStructure_ = GetScene().StructureVersion();
-        tintUi_ = UiVersion();
+        tintInteraction_ = CanvasGroup::InteractionVersion();
     }
 }
 

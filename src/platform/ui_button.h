@@ -4,8 +4,8 @@
 // allowing interaction, active and enabled. The target graphic (the first Graphic on the button's
 // object unless set) is tinted normalColor, pressedColor while held, disabledColor when not
 // interactable; the tint multiplies the graphic's own colour. The tint is worked out again in
-// LateUpdate only when something it reads may have changed (the scene's structure, UiVersion(),
-// the colours, the target graphic or its tint).
+// LateUpdate only when something it reads may have changed (the scene's structure, a canvas
+// group's interactable flag, the colours, the target graphic or its tint).
 #pragma once
 
 #include "platform/clickable.h"
@@ -61,7 +61,7 @@ class Button : public Component,
     Color tint_;
     Color tintedColors_[3];
     uint64_t tintStructure_ = ~uint64_t(0);
-    uint64_t tintUi_ = 0;
+    uint64_t tintInteraction_ = 0;
 };
 
 // GameplayBackdrop: an invisible full-screen raycast target behind the screens. Taps that hit no

@@ -41,6 +41,11 @@ void Canvas::Awake() {
     gameObject().SetLayer(Layers::UI);
 }
 
+void Canvas::OnEnable() {
+    // What changed while it was off was not marked: the next pass lays out the whole tree.
+    transform().MarkLayoutChanged();
+}
+
 void Canvas::LateUpdate() {
     UpdateLayoutIfChanged(GetEngine().GetInput().Screen());
 }
@@ -53,11 +58,13 @@ bool SameScreen(const ScreenInfo& a, const ScreenInfo& b) {
 }  // namespace
 
 void Canvas::UpdateLayoutIfChanged(const ScreenInfo& screen) {
-    if (laidOut_ && SameScreen(screen, screen_) &&
-        laidOutStructure_ == GetScene().StructureVersion() && laidOutUi_ == UiVersion()) {
+    LayoutSettingsWatch::MarkChangedSettings();
+    const bool whole = !laidOut_ || !SameScreen(screen, screen_) || relayoutWhole_ ||
+                       (transform().LayoutMarks() & Transform::kLayoutSelf) != 0;
+    if (!whole && transform().LayoutMarks() == 0) {
         return;
     }
-    UpdateLayout(screen);
+    Layout(screen, whole);
 }
 
 float Canvas::ComputeScaleFactor(float screenW, float screenH, float match) {
@@ -74,12 +81,15 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateLayout(const ScreenInfo& screen) {
+    Layout(screen, true);
+}
+
+void Canvas::Layout(const ScreenInfo& screen, bool whole) {
     // What the pass writes (element positions) is its own result, not a new input.
     UiQuietScope quiet;
     screen_ = screen;
     scale_ = ComputeScaleFactor(float(screen.width), float(screen.height), match_);
     size_ = {float(screen.width) / scale_, float(screen.height) / scale_};
-    lastLayoutFrame_ = GetTime().frameCount;
 
     // The canvas's own rectangle spans the screen, its pivot in the centre.
     RectTransform& rt = EnsureRectTransform(gameObject());
@@ -90,48 +100,78 @@ void Canvas::UpdateLayout(const ScreenInfo& screen) {
     rt.SetScreenMapping(toScreen);
     Rect safe{screen.safeX / scale_ - size_.x * 0.5f, screen.safeY / scale_ - size_.y * 0.5f,
               screen.safeWidth / scale_, screen.safeHeight / scale_};
+    const uint8_t marks = transform().LayoutMarks();
+    transform().ClearLayoutMarks();
     if (auto* group = gameObject().GetComponent<LayoutGroup>(); group && group->Enabled()) {
-        group->ArrangeChildren(rt);
-    }
-    for (Transform* child : transform().Children()) {
-        if (auto* crt = child->gameObject().GetComponent<RectTransform>();
-            crt && child->gameObject().ActiveSelf() && !child->gameObject().IsDestroyed()) {
-            LayoutNode(*crt, toScreen, safe);
+        if (whole || marks != 0) {
+            group->ArrangeChildren(rt);
+            whole = true;
         }
     }
+    LayoutChildren(transform(), toScreen, safe, whole);
     laidOut_ = true;
+    relayoutWhole_ = false;
     ++layoutPasses_;
-    laidOutStructure_ = GetScene().StructureVersion();
-    laidOutUi_ = UiVersion();
 }
 
-void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen,
-                        const Rect& safeInParent) {
-    Transform* parent = rt.transform().Parent();
-    auto* prt = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
-    Rect parentRect = prt ? prt->LocalRect() : Rect{};
-    rt.ApplyLayout(parentRect, safeInParent);
-    Affine2 toParent = rt.LocalToParent();
-    Affine2 toScreen = parentToScreen * toParent;
-    rt.SetScreenMapping(toScreen);
-    // The safe area in this element's own space (used by children that fit it).
-    Affine2 inv;
-    Rect safeHere = safeInParent;
-    if (toParent.Inverse(inv)) {
-        Vector2 a = inv.Apply(safeInParent.Min());
-        Vector2 b = inv.Apply(safeInParent.Max());
-        safeHere = Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
-                                {std::max(a.x, b.x), std::max(a.y, b.y)});
-    }
-    if (auto* group = rt.gameObject().GetComponent<LayoutGroup>(); group && group->Enabled()) {
-        group->ArrangeChildren(rt);
-    }
-    for (Transform* child : rt.transform().Children()) {
+void Canvas::LayoutChildren(Transform& parent, const Affine2& toScreen, const Rect& safe,
+                            bool whole) {
+    for (Transform* child : parent.Children()) {
+        // Below an unchanged element only the marked branches are walked.
+        if (!whole && child->LayoutMarks() == 0) {
+            continue;
+        }
         if (auto* crt = child->gameObject().GetComponent<RectTransform>();
             crt && child->gameObject().ActiveSelf() && !child->gameObject().IsDestroyed()) {
-            LayoutNode(*crt, toScreen, safeHere);
+            LayoutNode(*crt, toScreen, safe, whole);
         }
     }
+}
+
+void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const Rect& safeInParent,
+                        bool whole) {
+    Transform& t = rt.transform();
+    const uint8_t marks = t.LayoutMarks();
+    t.ClearLayoutMarks();
+    // A canvas inside this one lays its tree out again after this pass has been through it.
+    if (auto* inner = rt.GetComponent<Canvas>()) {
+        inner->relayoutWhole_ = true;
+        whole = true;
+    }
+    whole = whole || (marks & Transform::kLayoutSelf) != 0;
+    Affine2 toScreen;
+    Rect safeHere;
+    if (whole) {
+        Transform* parent = t.Parent();
+        auto* prt = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+        Rect parentRect = prt ? prt->LocalRect() : Rect{};
+        rt.ApplyLayout(parentRect, safeInParent);
+        Affine2 toParent = rt.LocalToParent();
+        toScreen = parentToScreen * toParent;
+        rt.SetScreenMapping(toScreen);
+        // The safe area in this element's own space (used by children that fit it).
+        Affine2 inv;
+        safeHere = safeInParent;
+        if (toParent.Inverse(inv)) {
+            Vector2 a = inv.Apply(safeInParent.Min());
+            Vector2 b = inv.Apply(safeInParent.Max());
+            safeHere = Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                                    {std::max(a.x, b.x), std::max(a.y, b.y)});
+        }
+        rt.SetLayoutSafeArea(safeHere);
+    } else {
+        // Unchanged, and so is everything above it: the last pass's results still hold.
+        toScreen = rt.LocalToScreen();
+        safeHere = rt.LayoutSafeArea();
+    }
+    if (auto* group = rt.gameObject().GetComponent<LayoutGroup>(); group && group->Enabled()) {
+        // A change below a group may move every child of it.
+        if (whole || marks != 0) {
+            group->ArrangeChildren(rt);
+            whole = true;
+        }
+    }
+    LayoutChildren(t, toScreen, safeHere, whole);
 }
 
 const UiDrawList& Canvas::BuildDrawList(int screenWidth, int screenHeight) {

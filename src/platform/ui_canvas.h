@@ -11,10 +11,14 @@
 // Order: a canvas draws its tree in hierarchy order (parents under children, later siblings on
 // top); canvases draw by sortingOrder, then hierarchy order. Hit testing uses the same order: the
 // last raycast target hit is the topmost.
-// Layout: UpdateLayout runs in LateUpdate when the screen, the scene's structure or UiVersion()
-// changed since the last pass (and before hits and draws when asked); it walks the active tree,
-// sizes each RectTransform inside its parent, lets layout groups place their children, and fixes
-// each element's mapping to screen pixels. Text layout and rasters are cached by the Text
+// Layout: a pass runs in LateUpdate (and before hits and draws when asked) when the screen
+// changed or something in the canvas's tree carries a layout mark (see scene.h); it walks the
+// active tree, sizes each RectTransform inside its parent, lets layout groups place their
+// children, and fixes each element's mapping to screen pixels. Only the marked parts are laid out
+// again: a marked element with its whole subtree, every child of a layout group with something
+// marked below it; unmarked branches keep the last pass's results, which are what a whole pass
+// would compute again. A new screen, the canvas's own mark (its activation, its match) and
+// UpdateLayout() lay out the whole tree. Text layout and rasters are cached by the Text
 // components and redone only when their inputs change.
 #pragma once
 
@@ -43,6 +47,7 @@ class Canvas : public Component, public IUiDrawSource {
 
     void Construct(Container& container) override;
     void Awake() override;
+    void OnEnable() override;
     void LateUpdate() override;
 
     int SortingOrder() const { return sortingOrder_; }
@@ -50,7 +55,7 @@ class Canvas : public Component, public IUiDrawSource {
     float MatchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float m) {
         match_ = Mathf::Clamp01(m);
-        MarkUiChanged();
+        transform().MarkLayoutChanged();
     }
 
     static float ComputeScaleFactor(float screenW, float screenH, float match);
@@ -60,13 +65,12 @@ class Canvas : public Component, public IUiDrawSource {
     Vector2 Size() const { return size_; }
     const ScreenInfo& Screen() const { return screen_; }
 
-    // The layout pass for the engine's current screen, or for a given one.
+    // A layout pass of the whole tree for the engine's current screen, or for a given one.
     void UpdateLayout();
     void UpdateLayout(const ScreenInfo& screen);
-    // The layout pass when something it reads changed since the last one: the screen, the
-    // scene's structure or UiVersion().
+    // The layout pass of what changed since the last one (the screen, marked elements).
     void UpdateLayoutIfChanged(const ScreenInfo& screen);
-    // Layout passes run so far.
+    // Layout passes run so far (whole or not).
     uint64_t LayoutPasses() const { return layoutPasses_; }
 
     // IUiDrawSource: lays out for that screen size and returns this canvas's triangles.
@@ -84,7 +88,11 @@ class Canvas : public Component, public IUiDrawSource {
     static std::vector<Canvas*> ActiveCanvases(const Scene& scene);
 
   private:
-    void LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const Rect& safeInParent);
+    // whole: lay out every element below, marked or not.
+    void Layout(const ScreenInfo& screen, bool whole);
+    void LayoutChildren(Transform& parent, const Affine2& toScreen, const Rect& safe, bool whole);
+    void LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const Rect& safeInParent,
+                    bool whole);
     void DrawNode(GameObject& go, UiDrawContext& ctx, float alpha, UiClipRect clip);
     void RaycastNode(GameObject& go, Vector2 screen, std::vector<UiHit>& hits, bool blocks,
                      bool clipped, const Rect& clip);
@@ -94,11 +102,9 @@ class Canvas : public Component, public IUiDrawSource {
     float scale_ = 0.5f;
     Vector2 size_{kReferenceWidth, kReferenceHeight};
     ScreenInfo screen_;
-    uint64_t lastLayoutFrame_ = ~uint64_t(0);
     bool laidOut_ = false;
+    bool relayoutWhole_ = false;  // an outer canvas's pass went through this one
     uint64_t layoutPasses_ = 0;
-    uint64_t laidOutStructure_ = 0;  // the scene's structure version of the last pass
-    uint64_t laidOutUi_ = 0;         // UiVersion() after the last pass
     IFontEngine* font_ = nullptr;
     SpriteLibrary* sprites_ = nullptr;
     BoxFont fallbackFont_;

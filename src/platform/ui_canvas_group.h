@@ -16,15 +16,19 @@ class CanvasGroup : public Component {
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) {
         interactable_ = on;
-        MarkUiChanged();
+        ++interactionVersion_;
     }
     bool BlocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
 
     // Whether every enabled group from `object` up the hierarchy is interactable.
     static bool AllowsInteraction(const GameObject& object);
+    // Advances whenever a group's interactable flag is set (what AllowsInteraction reads besides
+    // the scene's structure). Process-wide, main thread only.
+    static uint64_t InteractionVersion() { return interactionVersion_; }
 
   private:
+    static inline uint64_t interactionVersion_ = 0;
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -5,6 +5,62 @@
 
 namespace bh {
 
+namespace {
+// The enabled layout components, in the order they were enabled (main thread only).
+std::vector<LayoutSettingsWatch*>& Watched() {
+    static std::vector<LayoutSettingsWatch*> watched;
+    return watched;
+}
+}  // namespace
+
+LayoutSettingsWatch::~LayoutSettingsWatch() {
+    std::erase(Watched(), this);
+}
+
+void LayoutSettingsWatch::OnEnable() {
+    TakeSettingsChange();  // enabling marks the element anyway
+    Watched().push_back(this);
+}
+
+void LayoutSettingsWatch::OnDisable() {
+    std::erase(Watched(), this);
+}
+
+void LayoutSettingsWatch::MarkChangedSettings() {
+    for (LayoutSettingsWatch* w : Watched()) {
+        if (w->TakeSettingsChange()) {
+            w->transform().MarkLayoutChanged();
+        }
+    }
+}
+
+bool LayoutElement::TakeSettingsChange() {
+    const bool changed = ignoreLayout != seenIgnoreLayout_;
+    seenIgnoreLayout_ = ignoreLayout;
+    return changed;
+}
+
+bool LayoutGroup::TakeSettingsChange() {
+    const Settings now{{padding.left, padding.right, padding.top, padding.bottom},
+                       spacing,
+                       childAlignment,
+                       {childControlWidth, childControlHeight},
+                       {childForceExpandWidth, childForceExpandHeight}};
+    const bool changed = !(now == seen_);
+    seen_ = now;
+    return changed;
+}
+
+bool GridLayoutGroup::TakeSettingsChange() {
+    bool changed = LayoutGroup::TakeSettingsChange();
+    changed = changed || cellSize != seenCellSize_ || gridSpacing != seenGridSpacing_ ||
+              constraintCount != seenConstraintCount_;
+    seenCellSize_ = cellSize;
+    seenGridSpacing_ = gridSpacing;
+    seenConstraintCount_ = constraintCount;
+    return changed;
+}
+
 std::vector<RectTransform*> LayoutGroup::LayoutChildren(const RectTransform& self) const {
     std::vector<RectTransform*> out;
     for (Transform* child : self.transform().Children()) {

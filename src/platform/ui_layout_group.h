@@ -5,6 +5,8 @@
 // Sizes are the children's own (their last size) unless the group controls that axis, in which
 // case a row/column shares the free space equally (childForceExpand) or keeps the child's size
 // across the other axis of the group's inner rectangle.
+// Their settings are plain fields: while a group or element is enabled, every canvas compares
+// them with what it last saw before it decides whether to lay out, and a change marks the element.
 #pragma once
 
 #include <vector>
@@ -32,19 +34,34 @@ enum class TextAnchor {
     LowerRight,
 };
 
-// Opts a child out of its parent's layout group.
-// Its fields are plain, so it asks for a layout pass every frame (see UiVersion).
-class LayoutElement : public Component {
+// A layout component with plain settings fields, listed while enabled (see above).
+class LayoutSettingsWatch : public Component {
   public:
-    bool ignoreLayout = false;
-    void LateUpdate() override { MarkUiChanged(); }
+    ~LayoutSettingsWatch() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Marks every listed component's element whose settings changed since they were last seen.
+    static void MarkChangedSettings();
+
+  protected:
+    // Whether the settings differ from those last seen; the current ones count as seen after.
+    virtual bool TakeSettingsChange() = 0;
 };
 
-// Its fields are plain, so it asks for a layout pass every frame (see UiVersion).
-class LayoutGroup : public Component {
+// Opts a child out of its parent's layout group.
+class LayoutElement : public LayoutSettingsWatch {
   public:
-    void LateUpdate() override { MarkUiChanged(); }
+    bool ignoreLayout = false;
 
+  protected:
+    bool TakeSettingsChange() override;
+
+  private:
+    bool seenIgnoreLayout_ = false;
+};
+
+class LayoutGroup : public LayoutSettingsWatch {
+  public:
     Padding padding;
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -65,6 +82,18 @@ class LayoutGroup : public Component {
     static float AlignY(TextAnchor a);  // 0 top, 0.5 middle, 1 bottom
     // Lays the children out in one row (horizontal) or one column.
     void ArrangeInLine(RectTransform& self, bool horizontal);
+    bool TakeSettingsChange() override;
+
+  private:
+    struct Settings {
+        float padding[4] = {0, 0, 0, 0};
+        float spacing = 0;
+        TextAnchor childAlignment = TextAnchor::UpperLeft;
+        bool control[2] = {false, false};
+        bool expand[2] = {false, false};
+        bool operator==(const Settings&) const = default;
+    };
+    Settings seen_;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
@@ -83,6 +112,14 @@ class GridLayoutGroup : public LayoutGroup {
     Vector2 gridSpacing{0, 0};
     int constraintCount = 0;  // columns; 0: as many as fit the width
     void ArrangeChildren(RectTransform& self) override;
+
+  protected:
+    bool TakeSettingsChange() override;
+
+  private:
+    Vector2 seenCellSize_{100, 100};
+    Vector2 seenGridSpacing_{0, 0};
+    int seenConstraintCount_ = 0;
 };
 
 }  // namespace bh

@@ -51,7 +51,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     TakeExternalMove();
     anchoredPosition_ = v;
-    MarkUiChanged();
+    transform().MarkLayoutChanged();
     // Move the Transform at once, so reads of the local position agree before the next pass.
     if (hasWritten_) {
         Vector2 local = anchorReference_ + v;
@@ -66,7 +66,7 @@ void RectTransform::Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size
     anchorMax_ = anchor;
     pivot_ = pivot;
     sizeDelta_ = size;
-    MarkUiChanged();
+    transform().MarkLayoutChanged();
     SetAnchoredPosition(anchoredPosition);
 }
 
@@ -74,7 +74,7 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {-(left + right), -(bottom + top)};
-    MarkUiChanged();
+    transform().MarkLayoutChanged();
     // The pivot's offset from the blended anchor point that leaves those insets.
     SetAnchoredPosition(
         {left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
@@ -83,13 +83,13 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
 void RectTransform::SetWidth(float width) {
     sizeDelta_.x += width - size_.x;
     size_.x = width;
-    MarkUiChanged();
+    transform().MarkLayoutChanged();
 }
 
 void RectTransform::SetHeight(float height) {
     sizeDelta_.y += height - size_.y;
     size_.y = height;
-    MarkUiChanged();
+    transform().MarkLayoutChanged();
 }
 
 void RectTransform::TakeExternalMove() {
@@ -133,7 +133,7 @@ Affine2 RectTransform::LocalToParent() const {
     const Transform& t = transform();
     Vector3 p = t.LocalPosition();
     Vector3 s = t.LocalScale();
-    float angle = t.LocalEulerAngles().z;
+    float angle = t.LocalRotation().EulerZ();
     return Affine2::Translate({p.x, p.y}) * Affine2::Rotate(angle) * Affine2::Scale({s.x, s.y});
 }
 

@@ -72,25 +72,25 @@ class RectTransform : public Component {
 
     void SetAnchorMin(Vector2 v) {
         anchorMin_ = v;
-        MarkUiChanged();
+        transform().MarkLayoutChanged();
     }
     void SetAnchorMax(Vector2 v) {
         anchorMax_ = v;
-        MarkUiChanged();
+        transform().MarkLayoutChanged();
     }
     void SetAnchors(Vector2 min, Vector2 max) {
         anchorMin_ = min;
         anchorMax_ = max;
-        MarkUiChanged();
+        transform().MarkLayoutChanged();
     }
     void SetPivot(Vector2 v) {
         pivot_ = v;
-        MarkUiChanged();
+        transform().MarkLayoutChanged();
     }
     void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v) {
         sizeDelta_ = v;
-        MarkUiChanged();
+        transform().MarkLayoutChanged();
     }
     // Anchors and pivot at one point (a fixed-size element) with the given position and size.
     void Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size,
@@ -104,7 +104,7 @@ class RectTransform : public Component {
     bool FitSafeArea() const { return fitSafeArea_; }
     void SetFitSafeArea(bool fit) {
         fitSafeArea_ = fit;
-        MarkUiChanged();
+        transform().MarkLayoutChanged();
     }
 
     // Results of the last layout pass.
@@ -137,6 +137,10 @@ class RectTransform : public Component {
     // parent rectangle (the parent's LocalRect) and writes the Transform's local position.
     void ApplyLayout(const Rect& parentRect, const Rect& safeAreaInParent);
     void SetScreenMapping(const Affine2& toScreen) { toScreen_ = toScreen; }
+    // The screen's safe area in this element's own space, as of the last pass that laid it out
+    // (a later pass that finds it unchanged reads it from here for its children).
+    const Rect& LayoutSafeArea() const { return safeArea_; }
+    void SetLayoutSafeArea(const Rect& safe) { safeArea_ = safe; }
     // A canvas's own rectangle: the whole canvas, pivot in the centre.
     void SetRootSize(Vector2 size) {
         pivot_ = {0.5f, 0.5f};
@@ -160,6 +164,7 @@ class RectTransform : public Component {
     Vector2 written_{};          // the local position the last pass wrote
     bool hasWritten_ = false;
     Affine2 toScreen_{};
+    Rect safeArea_{};
 };
 
 }  // namespace bh

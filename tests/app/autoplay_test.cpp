@@ -225,8 +225,10 @@ TEST(AutoplayKickPlannerTest, ChoosesTheFlightTheLayoutNeeds) {
     }
 }
 
-// A prediction tests only the boxes filed under the bottle's column; it must end as testing
-// every box does. A far box makes the second snapshot too wide to file, so it tests them all.
+// A prediction tests only the boxes filed under the bottle's column, none while the bottle is
+// above or below all of them; it must end as testing every box does, trigger zones entered and
+// left on the way included. A far box makes the second snapshot too wide to file, so it tests
+// them all.
 TEST(AutoplayFlightModelTest, FiledBoxesPredictAsTestingEveryBox) {
     std::vector<FlatBox> boxes = {Box(-3, 30, -1, 0, true),
                                   Box(-0.8f, 0.8f, 0, 0.8f),
@@ -235,6 +237,21 @@ TEST(AutoplayFlightModelTest, FiledBoxesPredictAsTestingEveryBox) {
                                   Box(3.5f, 4.0f, 0, 3.0f),
                                   Box(5.0f, 7.0f, 0.5f, 2.4f),
                                   Box(6.0f, 6.5f, 2.4f, 4.0f, false, true)};
+    // A zone that throws the bottle up again, low over the first table, and a fan's reach high
+    // above the shelves: flights pass through them, or over and under them.
+    FlatBox zone = Box(1.2f, 1.8f, 1.4f, 1.9f);
+    zone.trigger = true;
+    zone.effect = FlatBox::Effect::RelaunchZone;
+    FlatBox fan = Box(2.2f, 4.2f, 3.6f, 4.4f);
+    fan.trigger = true;
+    fan.effect = FlatBox::Effect::Fan;
+    fan.fanX = 2.2f;
+    fan.fanReach = 2.0f;
+    fan.fanPower = 15.0f;
+    boxes.push_back(zone);
+    boxes.push_back(fan);
+    FlightModel plain;
+    plain.SetBoxes({boxes.begin(), boxes.end() - 2});
     FlightModel filed;
     filed.SetBoxes(boxes);
     boxes.push_back(Box(1.0e7f, 1.0e7f + 1, 0, 1));
@@ -243,6 +260,7 @@ TEST(AutoplayFlightModelTest, FiledBoxesPredictAsTestingEveryBox) {
     FlightParams params;
     const FlightState start = FlightModel::StandingAt(0, 0.8f, params);
     int landings = 0;
+    int changedByZones = 0;
     for (int second = 0; second <= 40; ++second) {
         std::vector<int> taps{1};
         if (second > 1) {
@@ -259,8 +277,10 @@ TEST(AutoplayFlightModelTest, FiledBoxesPredictAsTestingEveryBox) {
         EXPECT_EQ(a.margin, b.margin);
         EXPECT_EQ(a.reason, b.reason);
         landings += a.outcome == FlightResult::Outcome::Landed ? 1 : 0;
+        changedByZones += plain.Predict(start, params, taps).position != a.position ? 1 : 0;
     }
     EXPECT_GT(landings, 0);  // the table of kicks reaches surfaces, not only the floor
+    EXPECT_GT(changedByZones, 0);
 }
 
 // A flight with a later tap, resumed from the shared flight before it, ends exactly as its own

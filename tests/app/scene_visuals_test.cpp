@@ -18,6 +18,7 @@
 #include "gameplay/CameraVipMode.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameTitle.h"
+#include "gameplay/ModelCatalogue.h"
 #include "gameplay/PremiumBottle.h"
 #include "gameplay/PremiumBubbles.h"
 #include "gameplay/RoomBlock.h"
@@ -401,6 +402,22 @@ TEST_F(SceneVisualsTest, TheFarTowersLoseOnlyWhatTheFrontsHide) {
     }
 }
 
+// Once the game has read its room models at start, dressing the levels of every world (their
+// pieces, props, finish rooms and world dressing) reads no model file in the frame.
+TEST_F(SceneVisualsTest, DressingTheLevelsReadsNoModelAfterThePreload) {
+    PreloadSceneVisuals(w.resources);
+    ModelCatalogue& catalogue = ModelCatalogue::For(w.resources);
+    const size_t loaded = catalogue.LoadedCount();
+    std::set<std::string> worlds;
+    for (int progress = 0; progress <= 30; ++progress) {
+        w.World().SetCurrentProgressCheats(progress);
+        w.Frames(2);
+        worlds.insert(RoomVisuals::WorldFolder(int(w.World().CurrentWorld())));
+        EXPECT_EQ(catalogue.LoadedCount(), loaded) << "level " << progress;
+    }
+    EXPECT_EQ(worlds.size(), 3u);
+}
+
 // The movers, cars and boards draw their kind's model in each world, in place of furniture;
 // those that drive along the floor take their contact shadow with them.
 TEST_F(SceneVisualsTest, MoversCarsAndBoardsDrawTheirOwnModels) {
@@ -444,6 +461,35 @@ TEST_F(SceneVisualsTest, MoversCarsAndBoardsDrawTheirOwnModels) {
             body.SetPosition(body.Position() + Vector3{0.8f, 0, 0});
             EXPECT_NEAR(shadow->Position().x, foot.x + 0.8f, 1e-4f);
         }
+    }
+    // The house's tipping chair, washing machine and vacuum cleaner are dressed from their
+    // colliders, each with its own model rather than the fallback furniture.
+    struct Piece {
+        int progress;
+        const char* name;
+        const char* model;
+    } pieces[] = {
+        {3, "chair", "models/chair_bar_"},
+        {6, "washing_machine", "models/washer_stack"},
+        {7, "vacuum_cleaner", "models/vacuum_canister"},
+        {7, "vacuum_hand", "models/vacuum_nozzle"},
+    };
+    for (const Piece& c : pieces) {
+        SCOPED_TRACE(c.name);
+        w.World().SetCurrentProgressCheats(c.progress);
+        w.Frames(3);
+        GameObject* piece = nullptr;
+        for (const auto& handle : w.World().Rooms()) {
+            for (Collider* col : handle->gameObject().GetComponentsInChildren<Collider>(true)) {
+                piece = col->gameObject().Name() == c.name ? &col->gameObject() : piece;
+            }
+        }
+        ASSERT_TRUE(piece) << "level " << c.progress + 1 << " has no " << c.name;
+        Transform* visual = piece->transform().Find("Visual");
+        ASSERT_TRUE(visual);
+        auto* r = visual->gameObject().GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->GetMesh());
+        EXPECT_EQ(r->GetMesh()->Name().rfind(c.model, 0), 0u) << r->GetMesh()->Name();
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/ui_fixture.h"
 
@@ -169,6 +172,166 @@ TEST_F(RectLayout, HiddenElementsMovingCostNoPassAndShowWhereTheyWent) {
     h.engine.Tick();
     EXPECT_EQ(canvas->LayoutPasses(), settled + 1);
     EXPECT_NEAR(g->ScreenRect().Center().x, ScreenOf({30, 0}).x, 1e-3f);
+}
+
+// Every element's laid-out results below a canvas (active ones, in hierarchy order).
+struct LaidOut {
+    std::string name;
+    float x, y, w, h, localX, localY;
+    bool operator==(const LaidOut&) const = default;
+};
+void PrintTo(const LaidOut& e, std::ostream* os) {
+    *os << e.name << " at (" << e.x << ", " << e.y << ") size (" << e.w << ", " << e.h
+        << ") local (" << e.localX << ", " << e.localY << ")";
+}
+void CollectLaidOut(const Transform& t, std::vector<LaidOut>& out) {
+    const GameObject& go = t.gameObject();
+    if (!go.ActiveSelf() || go.IsDestroyed()) {
+        return;
+    }
+    if (auto* rt = go.GetComponent<RectTransform>()) {
+        Rect r = rt->ScreenRect();
+        out.push_back(
+            {go.Name(), r.x, r.y, r.width, r.height, t.LocalPosition().x, t.LocalPosition().y});
+    }
+    for (const Transform* child : t.Children()) {
+        CollectLaidOut(*child, out);
+    }
+}
+std::vector<LaidOut> LaidOutBelow(const Canvas& c) {
+    std::vector<LaidOut> out;
+    CollectLaidOut(c.transform(), out);
+    return out;
+}
+
+// A frame's pass lays out again only what changed. After each kind of change it must leave
+// every element exactly where a pass over the whole tree puts it (a missed mark leaves something
+// where it was), and a canvas where nothing changed runs no pass.
+TEST_F(RectLayout, FramePassesLayOutWhatChangedAsAWholePassWould) {
+    GameObject& panel = Box("Panel", nullptr, {0, 0}, {600, 600});
+    GameObject& row = Box("Row", &panel.transform(), {0, 150}, {500, 100});
+    auto& group = row.AddComponent<HorizontalLayoutGroup>();
+    group.spacing = 10;
+    std::vector<GameObject*> items;
+    for (const char* name : {"A", "B", "C"}) {
+        items.push_back(&Box(name, &row.transform(), {}, {60, 40}));
+    }
+    auto& element = items[2]->AddComponent<LayoutElement>();
+    GameObject& card = Box("Card", &panel.transform(), {-100, -100}, {200, 150});
+    GameObject& label = Box("Label", &card.transform(), {0, 0}, {120, 40});
+    label.GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 0});
+    Text& text = label.AddComponent<Text>();
+    GameObject& hidden = Box("Hidden", &panel.transform(), {200, -200}, {80, 80});
+    hidden.SetActive(false);
+    GameObject& side = Box("Side", nullptr, {300, 0}, {200, 400});
+    Box("SideItem", &side.transform(), {0, 0}, {50, 50});
+    // A canvas inside the panel: its own pass has the last word on its tree.
+    GameObject& innerRoot = Box("Inner", &panel.transform(), {150, -150}, {200, 200});
+    Canvas& inner = innerRoot.AddComponent<Canvas>();
+    GameObject& innerItem = Box("InnerItem", &innerRoot.transform(), {10, 10}, {40, 40});
+    // Another canvas, which none of the changes touch.
+    GameObject& otherRoot = h.scene.CreateGameObject("Other");
+    Canvas& other = otherRoot.AddComponent<Canvas>();
+    CreateUiObject(h.scene, "OtherItem", &otherRoot.transform());
+    auto& fader = panel.AddComponent<CanvasGroup>();
+    h.engine.Tick();
+    h.engine.Tick();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool lays = true;  // whether the change asks for a pass
+    };
+    GameObject* added = nullptr;
+    const Step steps[] = {
+        {"anchored position",
+         [&] {
+             card.GetComponent<RectTransform>()->SetAnchoredPosition({-90, -80});
+         }},
+        {"size of a group's child",
+         [&] {
+             items[1]->GetComponent<RectTransform>()->SetSizeDelta({90, 40});
+         }},
+        {"anchors",
+         [&] {
+             card.GetComponent<RectTransform>()->SetAnchors({0, 0}, {0.5f, 0.5f});
+         }},
+        {"pivot",
+         [&] {
+             label.GetComponent<RectTransform>()->SetPivot({0, 0});
+         }},
+        {"a group's child moved as a tween does (the group puts it back)",
+         [&] {
+             Vector3 p = items[0]->transform().LocalPosition();
+             items[0]->transform().SetLocalPosition({p.x + 25, p.y - 5, p.z});
+         }},
+        {"parent scaled",
+         [&] {
+             panel.transform().SetLocalScale({0.8f, 0.8f, 1});
+         }},
+        {"rotated", [&] { card.transform().SetLocalRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"activated", [&] { hidden.SetActive(true); }},
+        {"a group's child deactivated", [&] { items[1]->SetActive(false); }},
+        {"re-parented", [&] { label.transform().SetParent(&side.transform(), false); }},
+        {"re-ordered in a group", [&] { items[2]->transform().SetSiblingIndex(0); }},
+        {"layout element ignores its group", [&] { element.ignoreLayout = true; }},
+        {"group spacing", [&] { group.spacing = 30; }},
+        {"group disabled, a child resized",
+         [&] {
+             group.SetEnabled(false);
+             items[0]->GetComponent<RectTransform>()->SetSizeDelta({30, 30});
+         }},
+        {"group enabled again", [&] { group.SetEnabled(true); }},
+        {"group added", [&] { side.AddComponent<VerticalLayoutGroup>().spacing = 5; }},
+        {"group destroyed", [&] { h.scene.Destroy(*side.GetComponent<VerticalLayoutGroup>()); }},
+        {"element created in a group",
+         [&] {
+             added = &Box("D", &row.transform(), {}, {20, 20});
+         }},
+        {"group's child destroyed", [&] { h.scene.Destroy(*items[0]); }},
+        {"inside the inner canvas",
+         [&] {
+             innerItem.GetComponent<RectTransform>()->SetSizeDelta({70, 30});
+         }},
+        {"the inner canvas moved",
+         [&] {
+             innerRoot.GetComponent<RectTransform>()->SetAnchoredPosition({120, -120});
+         }},
+        {"canvas match", [&] { canvas->SetMatchWidthOrHeight(1); }},
+        {"text", [&] { text.SetText("Changed"); }, false},
+        {"canvas group",
+         [&] {
+             fader.SetInteractable(false);
+             fader.SetAlpha(0.5f);
+         },
+         false},
+        {"a hidden element moved",
+         [&] {
+             items[1]->GetComponent<RectTransform>()->SetAnchoredPosition({5, 5});
+         },
+         false},
+        {"nothing", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = canvas->LayoutPasses();
+        const uint64_t otherBefore = other.LayoutPasses();
+        step.change();
+        h.engine.Tick();
+        EXPECT_EQ(canvas->LayoutPasses(), before + (step.lays ? 1 : 0)) << step.what;
+        EXPECT_EQ(other.LayoutPasses(), otherBefore) << step.what;
+        const std::vector<LaidOut> frame = LaidOutBelow(*canvas);
+        canvas->UpdateLayout();
+        inner.UpdateLayout();
+        const std::vector<LaidOut> whole = LaidOutBelow(*canvas);
+        ASSERT_EQ(frame.size(), whole.size()) << step.what;
+        for (size_t i = 0; i < frame.size(); ++i) {
+            EXPECT_EQ(frame[i], whole[i]) << step.what;
+        }
+        const uint64_t settled = canvas->LayoutPasses();
+        h.engine.Tick();
+        EXPECT_EQ(canvas->LayoutPasses(), settled) << step.what << ": then no pass";
+    }
+    ASSERT_NE(added, nullptr);
 }
 
 // The tint follows whatever it reads: a group above, the button's colours and its graphic's tint.

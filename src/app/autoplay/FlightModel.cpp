@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,8 @@ FlatBox::Effect SolidEffect(const Collider& c) {
     return FlatBox::Effect::None;
 }
 
+const std::vector<int> kNoBoxes;
+
 float Tilt(float clockwise) {
     float a = std::fmod(clockwise, 360.0f);
     if (a < 0) {
@@ -152,19 +155,27 @@ float Reach(const FlatBox& box) {
 }
 constexpr float kColumn = 1.0f;
 constexpr size_t kMaxColumns = 1 << 14;
+// Triggers are passed over without the exact test only when clear of the bottle by this much.
+constexpr float kZoneClear = 0.05f;
+// Widening of a column's height band, so that a bottle outside it is outside every box's own
+// band by far more than rounding.
+constexpr float kBandMargin = 0.01f;
 }  // namespace
 
 void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
     boxes_ = std::move(boxes);
-    allBoxes_.clear();
+    allBoxes_ = {};
     extents_.clear();
+    const float inf = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < boxes_.size(); ++i) {
         FlatBox& box = boxes_[i];
         box.id = int(i);
-        allBoxes_.push_back(int(i));
+        allBoxes_.ids.push_back(int(i));
         const float c = std::fabs(box.cosA), sn = std::fabs(box.sinA);
         extents_.push_back({box.half.x * c + box.half.y * sn, box.half.x * sn + box.half.y * c});
     }
+    allBoxes_.low = -inf;
+    allBoxes_.high = inf;
     columns_.clear();
     if (boxes_.empty()) {
         return;
@@ -185,22 +196,29 @@ void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
         const auto last = std::min(
             columns_.size() - 1,
             size_t(std::floor((box.centre.x + Reach(box) - columnsOrigin_) / kColumn) + 1.0f));
+        const Vector2 extent = extents_[size_t(box.id)];
+        const float zone = box.trigger ? kZoneClear : 0.0f;
+        const float low = box.centre.y - extent.y - zone - kBandMargin;
+        const float high = box.centre.y + extent.y + zone + kBandMargin;
         for (size_t c = first; c <= last; ++c) {
-            columns_[c].push_back(box.id);
+            Column& column = columns_[c];
+            column.low = column.ids.empty() ? low : std::min(column.low, low);
+            column.high = column.ids.empty() ? high : std::max(column.high, high);
+            column.ids.push_back(box.id);
         }
     }
 }
 
-inline const std::vector<int>* FlightModel::CandidatesAt(float x) const {
+inline const FlightModel::Column& FlightModel::CandidatesAt(float x) const {
     if (columns_.empty()) {
-        return &allBoxes_;
+        return allBoxes_;
     }
     const float at = std::floor((x - columnsOrigin_) / kColumn);
     if (!(at >= 0.0f) || at >= float(columns_.size())) {
-        static const std::vector<int> kNone;
-        return &kNone;  // no box reaches that far
+        static const Column kNone;
+        return kNone;  // no box reaches that far
     }
-    return &columns_[size_t(at)];
+    return columns_[size_t(at)];
 }
 
 const std::vector<float>& FlightModel::FlipProgress(float duration, float speedKoeff) const {
@@ -431,6 +449,12 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
     // clear of the bounds by more than kClear cannot reach the penetration that counts as a
     // contact, so the exact test is not needed.
     constexpr float kClear = 1e-3f;
+    // Before the bottle's rectangle is worked out (a sine and a cosine), a box is passed over
+    // when it is clear of the circle around the rectangle, whatever its turn: a solid box by
+    // more than kClear (so the test below would pass it over too), a trigger zone by a wide
+    // margin (so it cannot overlap). A bottle above or below every box of its column skips the
+    // column, unless it is inside a trigger zone whose exit the boxes would tell.
+    const float reach = std::sqrt(hw * hw + hh * hh) * 1.0001f + kClear;
     Rect bottle{};
     float bottleX = 0, bottleY = 0;
     bool bottleReady = false;
@@ -438,10 +462,21 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
     float deepest = kPenetrationSlop;
     bool won = false;
     std::vector<std::pair<const FlatBox*, bool>> zoneHits;
-    for (int index : *CandidatesAt(s.position.x)) {
+    const Column& column = CandidatesAt(s.position.x);
+    const bool clearOfColumn = run.inside.empty() && (s.position.y - reach > column.high ||
+                                                      s.position.y + reach < column.low);
+    for (int index : clearOfColumn ? kNoBoxes : column.ids) {
         const FlatBox& box = boxes_[size_t(index)];
         const float dx = std::fabs(box.centre.x - s.position.x);
         if (dx > box.half.x + box.half.y + 1.0f) {
+            continue;
+        }
+        const Vector2 extent = extents_[size_t(index)];
+        const float clear = box.trigger ? reach + kZoneClear : reach;
+        if (dx > clear + extent.x || std::fabs(box.centre.y - s.position.y) > clear + extent.y) {
+            if (box.trigger && !box.goal) {
+                zoneHits.push_back({&box, false});
+            }
             continue;
         }
         if (!bottleReady) {
@@ -452,7 +487,6 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
             bottleReady = true;
         }
         if (!box.goal && !box.trigger) {
-            const Vector2 extent = extents_[size_t(index)];
             if (dx > bottleX + extent.x ||
                 std::fabs(box.centre.y - s.position.y) > bottleY + extent.y) {
                 continue;

@@ -14,8 +14,9 @@
 //    count on that).
 //  - Main thread only; Capture reads live components and must run again after a rebuild.
 //  - Cost: a predicted frame tests only the boxes filed under the bottle's 1 m column (in
-//    snapshot order, so the outcome is that of testing them all), a solid box whose bounds are
-//    clear of the bottle's is passed over without the exact test, and the flip's progress after
+//    snapshot order, so the outcome is that of testing them all), none when the bottle is above
+//    or below all of them, a box clear of the bottle's bounds is passed over without the exact
+//    test (a trigger only when clear by a wide margin), and the flip's progress after
 //    a kick is read from a table worked out once per kick speed. Flights that differ only by a
 //    later tap (FlightBranches) share the frames before it.
 #pragma once
@@ -154,8 +155,13 @@ class FlightModel {
         std::vector<float> progress;
     };
     const std::vector<float>& FlipProgress(float duration, float speedKoeff) const;
-    // The indices of the boxes that may touch a bottle centred at x (null: test them all).
-    const std::vector<int>* CandidatesAt(float x) const;
+    // The indices of the boxes that may touch a bottle centred at x, and the band of heights
+    // they and their trigger margins span.
+    struct Column {
+        std::vector<int> ids;
+        float low = 0, high = 0;
+    };
+    const Column& CandidatesAt(float x) const;
 
     std::vector<FlatBox> boxes_;
     // Per box: half its extent along x and y (the bounds of its rotated rectangle).
@@ -164,8 +170,8 @@ class FlightModel {
     // Boxes by 1 m column of x: a box is filed in every column within its reach (plus one on
     // each side); empty when the snapshot is too wide to file.
     float columnsOrigin_ = 0;
-    std::vector<std::vector<int>> columns_;
-    std::vector<int> allBoxes_;
+    std::vector<Column> columns_;
+    Column allBoxes_;  // when the snapshot is too wide to file
     mutable std::vector<FlipTable> flipTables_;
 };
 

@@ -24,6 +24,7 @@
 //   washingMachine   position, size
 #include "world/objects/RoomObjectKinds.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -443,19 +444,22 @@ void BuildMonsterCar(RoomBuild& b, const CarrierDef& d) {
     c.destination = MakeDestination(b, d);
     c.duration = d.duration;
     c.carLight = &MakeLight(b, car, "CarLight", {d.box.size.x / 2, 0, 0}, Color(1, 0.95f, 0.6f, 1));
-    // The front wheels stand on the floor under the body; they turn while the truck drives.
+    // The front wheels stand on the floor under the body. A wheel turns about its own z (the
+    // axle, facing the camera) while the truck drives; its discs (the unit cylinder stands on y)
+    // are turned onto that axle below it, so the turn spins them in their plane.
     const float r = std::min(0.35f, d.box.size.y / 2);
     for (float x : {-d.box.size.x / 2 + r, d.box.size.x / 2 - r}) {
         GameObject& wheel =
             b.Make("Wheel", {x, r - d.box.size.y / 2, -d.box.size.z / 2}, &car.transform());
-        wheel.transform().SetLocalScale({2 * r, 0.1f, 2 * r});
-        wheel.transform().SetLocalEulerAngles({90, 0, 0});
         GameObject& tread = b.Make("Tread", {}, &wheel.transform());
+        tread.transform().SetLocalScale({2 * r, 0.1f, 2 * r});
+        tread.transform().SetLocalEulerAngles({90, 0, 0});
         tread.AddComponent<MeshRenderer>(
             Mesh::Cylinder(),
             Material::Create("monster_truck/wheel", Color(0.15f, 0.15f, 0.15f, 1)));
         GameObject& hub = b.Make("Hub", {}, &wheel.transform());
-        hub.transform().SetLocalScale({0.45f, 1.15f, 0.45f});
+        hub.transform().SetLocalScale({0.9f * r, 0.115f, 0.9f * r});
+        hub.transform().SetLocalEulerAngles({90, 0, 0});
         hub.AddComponent<MeshRenderer>(
             Mesh::Cylinder(), Material::Create("monster_truck/hub", Color(0.72f, 0.74f, 0.78f, 1)));
         c.wheels.emplace_back(&wheel);
@@ -481,13 +485,21 @@ BoxPlacement ReadWashing(ObjectFields& f) {
 void BuildWashing(RoomBuild& b, const BoxPlacement& d) {
     GameObject& machine = b.MakeBox("washing_machine", d.position, d.size, false);
     auto& w = machine.AddComponent<WashingMachine>();
-    const Vector3 drum{0, 0, -d.size.z / 2 - 0.01f};
+    // The drum's round window on the front: in the middle of the machine, or of its lower half
+    // when the machine is a washer with a dryer on it (much taller than wide).
+    const bool stacked = d.size.y > 1.5f * d.size.x;
+    const Vector3 drum{0, stacked ? -d.size.y / 4 : 0, -d.size.z / 2 - 0.01f};
+    const float across = 0.6f * std::min(d.size.x, stacked ? d.size.y / 2 : d.size.y);
+    // The unit cylinder stands on y: turned to face the front, 0.02 thick.
+    const Vector3 disc{across, 0.01f, across};
     GameObject& off = b.Make("DrumStill", drum, &machine.transform());
-    off.transform().SetLocalScale({d.size.x * 0.6f, d.size.y * 0.6f, 0.02f});
+    off.transform().SetLocalScale(disc);
+    off.transform().SetLocalEulerAngles({90, 0, 0});
     off.AddComponent<MeshRenderer>(Mesh::Cylinder(),
                                    Material::Create("washing/still", Color(0.55f, 0.7f, 0.85f, 1)));
     GameObject& on = b.Make("DrumRunning", drum, &machine.transform());
-    on.transform().SetLocalScale({d.size.x * 0.6f, d.size.y * 0.6f, 0.02f});
+    on.transform().SetLocalScale(disc);
+    on.transform().SetLocalEulerAngles({90, 0, 0});
     on.AddComponent<MeshRenderer>(Mesh::Cylinder(),
                                   Material::Create("washing/running", Color(0.3f, 0.55f, 1, 1)));
     on.SetActive(false);
