@@ -220,6 +220,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);
+        if (gameObject_.framesBelow_) {
+            parent_->gameObject().MarkFramesBelow();
+        }
     } else {
         scene.roots_.push_back(&gameObject_);
     }
@@ -421,12 +424,24 @@ void GameObject::SetActive(bool active) {
     }
 }
 
+void GameObject::MarkFramesBelow() {
+    // Set on every ancestor too, so a set mark is always set all the way up.
+    for (GameObject* go = this; go && !go->framesBelow_;) {
+        go->framesBelow_ = true;
+        Transform* parent = go->transform_.parent_;
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
                                  uint8_t frameCallbacks) {
     Component& ref = *c;
     ref.gameObject_ = this;
     ref.typeId_ = detail::ComponentTypeId(type);
     ref.frameCallbacks_ = frameCallbacks;
+    if (frameCallbacks != 0) {
+        MarkFramesBelow();
+    }
     if (IsDestroyed()) {
         ref.Control()->destroyPending = true;
     }
@@ -743,9 +758,11 @@ std::shared_ptr<const Scene::Orders> Scene::Ordered() const {
     if (!order_) {
         auto orders = std::make_shared<Orders>();
         auto walk = [&](auto& self, const GameObject& go) -> void {
+            if (!go.framesBelow_) {
+                return;  // nothing here or below has a frame callback (rooms' static shapes)
+            }
             for (auto& c : go.components_) {
                 Component* p = c.get();
-                orders->all.push_back(p);
                 if (p->frameCallbacks_ & detail::kCallsUpdate) {
                     orders->update.push_back(p);
                 }
@@ -766,6 +783,25 @@ std::shared_ptr<const Scene::Orders> Scene::Ordered() const {
         order_ = std::move(orders);
     }
     return order_;
+}
+
+std::shared_ptr<const Scene::ComponentList> Scene::AllOrdered() const {
+    if (!all_) {
+        auto all = std::make_shared<ComponentList>();
+        auto walk = [&](auto& self, const GameObject& go) -> void {
+            for (auto& c : go.components_) {
+                all->push_back(c.get());
+            }
+            for (Transform* child : go.transform_.children_) {
+                self(self, child->gameObject());
+            }
+        };
+        for (GameObject* r : roots_) {
+            walk(walk, *r);
+        }
+        all_ = std::move(all);
+    }
+    return all_;
 }
 
 void Scene::ConstructIfNeeded(Component& c) {
@@ -914,9 +950,9 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::BroadcastApplicationFocus(bool hasFocus) {
-    std::shared_ptr<const Orders> orders = Ordered();
+    std::shared_ptr<const ComponentList> all = AllOrdered();
     PassScope scope(passDepth_);
-    for (Component* c : orders->all) {
+    for (Component* c : *all) {
         if (c->enabledCalled_ && !c->IsDestroyed()) {
             c->OnApplicationFocus(hasFocus);
         }
@@ -924,9 +960,9 @@ void Scene::BroadcastApplicationFocus(bool hasFocus) {
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-    std::shared_ptr<const Orders> orders = Ordered();
+    std::shared_ptr<const ComponentList> all = AllOrdered();
     PassScope scope(passDepth_);
-    for (Component* c : orders->all) {
+    for (Component* c : *all) {
         if (c->enabledCalled_ && !c->IsDestroyed()) {
             c->OnApplicationPause(paused);
         }
@@ -935,9 +971,9 @@ void Scene::BroadcastApplicationPause(bool paused) {
 
 void Scene::ForEachComponent(const std::function<void(Component&)>& fn,
                              bool includeInactive) const {
-    std::shared_ptr<const Orders> orders = Ordered();
+    std::shared_ptr<const ComponentList> all = AllOrdered();
     PassScope scope(passDepth_);
-    for (Component* c : orders->all) {
+    for (Component* c : *all) {
         if (!c->IsDestroyed() && (includeInactive || c->gameObject().ActiveInHierarchy())) {
             fn(*c);
         }

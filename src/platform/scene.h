@@ -430,6 +430,10 @@ class GameObject : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool freeing_ = false;  // being freed by the current destruction pass
+    // This object or one below it has (or had) a component with a frame callback: the update
+    // lists are built without walking the subtrees that have none.
+    bool framesBelow_ = false;
+    void MarkFramesBelow();
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -509,17 +513,20 @@ class Scene {
     friend class Component;
     friend class Container;
     using ComponentList = std::vector<Component*>;
-    // Every component in hierarchy order, and the ones whose class has each frame callback.
+    // The components whose class has each frame callback, in hierarchy order.
     struct Orders {
-        ComponentList all, update, fixedUpdate, lateUpdate;
+        ComponentList update, fixedUpdate, lateUpdate;
     };
 
     // Inactive holder outside the roots: templates are built under it, so nothing in them is
     // awoken before the whole hierarchy has been injected.
     Transform& StagingRoot() { return staging_->transform(); }
     std::shared_ptr<const Orders> Ordered() const;
+    // Every component in hierarchy order (built when first asked for after a change).
+    std::shared_ptr<const ComponentList> AllOrdered() const;
     void InvalidateOrder() {
         order_.reset();
+        all_.reset();
         ++structureVersion_;
     }
     void StructureChanged() { ++structureVersion_; }
@@ -544,8 +551,9 @@ class Scene {
     std::unique_ptr<GameObject> staging_;
     std::vector<std::shared_ptr<detail::ObjectControl>> destroyQueue_;
     std::vector<Handle<Component>> startQueue_;
-    mutable std::shared_ptr<const Orders> order_;  // null when the hierarchy changed
-    mutable int passDepth_ = 0;                    // inside a frame pass: freeing is not allowed
+    mutable std::shared_ptr<const Orders> order_;       // null when the hierarchy changed
+    mutable std::shared_ptr<const ComponentList> all_;  // null when the hierarchy changed
+    mutable int passDepth_ = 0;  // inside a frame pass: freeing is not allowed
     uint64_t structureVersion_ = 0;
     mutable KeptLookup mainCamera_;
     bool trackChanges_ = false;

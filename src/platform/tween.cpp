@@ -710,9 +710,12 @@ void TweenManager::KillTweensOf(const Owner& owner, bool complete) {
 }
 
 void TweenManager::Tick(const Time& time) {
-    // Walk a snapshot: tweens created by callbacks start with the next tick.
-    auto snapshot = tweens_;
-    for (auto& c : snapshot) {
+    // Tweens created by callbacks are appended after the first `count` and start with the next
+    // tick. Nothing leaves the list before the outermost tick's erase, so each core stays alive.
+    const size_t count = tweens_.size();
+    ++ticking_;
+    for (size_t i = 0; i < count; ++i) {
+        detail::TweenCore* c = tweens_[i].get();
         if (c->killed || c->nested) {
             continue;
         }
@@ -723,9 +726,11 @@ void TweenManager::Tick(const Time& time) {
         }
         c->Advance(c->unscaled ? time.unscaledDeltaTime : time.deltaTime);
     }
-    std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& c) {
-        return c->killed || c->nested;
-    });
+    if (--ticking_ == 0) {
+        std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& c) {
+            return c->killed || c->nested;
+        });
+    }
 }
 
 size_t TweenManager::ActiveCount() const {

@@ -302,6 +302,7 @@ class TweenManager {
     Tween Add(std::shared_ptr<detail::TweenCore> core);
 
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
+    int ticking_ = 0;  // depth of Tick calls (a callback may tick again)
 };
 
 }  // namespace bh

@@ -13,9 +13,9 @@
 #include "meta/DailyWeeklyRewardVFX.h"
 #include "meta/meta_layouts.h"
 #include "notifications/NotificationManager.h"
-#include "platform/analytics_sdk.h"
 #include "platform/local_notifications.h"
 #include "platform/os_bridge.h"
+#include "platform/recording_analytics.h"
 #include "ui/screens_harness.h"
 
 namespace bh {
@@ -66,23 +66,7 @@ class FakeOs : public ILocalNotifications {
     }
 };
 
-// The analytics events the screens send directly, by name.
-class RecordingAnalytics : public IAnalyticsSdk {
-  public:
-    std::vector<std::string> names;
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)>) override {}
-    void SetSessionTimeout(double) override {}
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParam>&) override {
-        names.push_back(name);
-    }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SetDefaults(const std::map<std::string, std::string>&) override {}
-    void Fetch(double, std::function<void(FetchOutcome)>) override {}
-    LastFetchStatus GetLastFetchStatus() const override { return {}; }
-    void Activate(std::function<void(bool)>) override {}
-    std::vector<std::string> Keys() const override { return {}; }
-    RemoteValue GetValue(const std::string&) const override { return {}; }
-};
+using test::RecordingAnalyticsSdk;
 
 // The operating system as far as the chests read it: the application's version.
 class VersionBridge : public IOperatingSystemBridge {
@@ -168,7 +152,7 @@ struct TasksScreenTest : test::ScreensHarness {
     }
 
     FakeOs os;
-    RecordingAnalytics sdk;
+    RecordingAnalyticsSdk sdk;
     GameObject* notifications = nullptr;
 
     DailyTasksUI& Screen() { return *DailyTasksUI::Instance(); }
@@ -418,7 +402,7 @@ TEST_F(TasksScreenTest, ASwapIsPaidWithAnAdAndBringsAKindNotShown) {
     EXPECT_EQ(std::count(others.begin(), others.end(), now), 0);
     EXPECT_EQ(Tasks().GetDailyTaskCompletion(now), 0);
     EXPECT_EQ(Tasks().GetDailyTaskCompletion(old), 0);
-    EXPECT_EQ(std::count(sdk.names.begin(), sdk.names.end(), "daily_t_" + old + "_swap"), 1);
+    EXPECT_EQ(sdk.Count("daily_t_" + old + "_swap"), 1);
     std::vector<std::string> saved;
     for (const OptionalText& k : Tasks().GetSavedDailyTasks()) {
         saved.push_back(k.value_or(""));

@@ -550,6 +550,57 @@ TEST_F(SceneTest, FrameCallbacksReachInheritedAndNonPublicOverrides) {
                                "P.LateUpdate", "P.FixedUpdate", "P.Update", "P.LateUpdate"}));
 }
 
+// The update lists skip subtrees where nothing has a frame callback; a callback that arrives in
+// one later, by a new component or by a move, is still reached, in hierarchy order.
+TEST_F(SceneTest, UpdatesReachCallbacksAddedOrMovedBelowObjectsWithoutThem) {
+    GameObject& world = scene.CreateGameObject("World");
+    GameObject& room = scene.CreateGameObject("Room", &world.transform());
+    GameObject& box = scene.CreateGameObject("Box", &room.transform());
+    box.AddComponent<NoCallbacks>();
+    GameObject& shelves = scene.CreateGameObject("Shelves");
+    GameObject& shelf = scene.CreateGameObject("Shelf", &shelves.transform());
+    shelf.AddComponent<NoCallbacks>();
+    GameObject& loose = scene.CreateGameObject("Loose");
+    GameObject& holder = scene.CreateGameObject("Holder", &loose.transform());
+    auto updates = [&] {
+        CallLog out;
+        for (const std::string& call : Frame()) {
+            if (call.ends_with(".Update")) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(updates(), CallLog{});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        CallLog expected;
+    };
+    const Step steps[] = {
+        {"a component added deep below objects without callbacks",
+         [&] { AddProbe(box, "A"); },
+         {"A.Update"}},
+        {"a subtree with a callback moved below objects that never had one",
+         [&] {
+             AddProbe(holder, "B");
+             holder.transform().SetParent(&shelf.transform());
+         },
+         {"A.Update", "B.Update"}},
+        {"its new root put first",
+         [&] { shelves.transform().SetAsFirstSibling(); },
+         {"B.Update", "A.Update"}},
+        {"moved back under a root of its own",
+         [&] { holder.transform().SetParent(nullptr); },
+         {"A.Update", "B.Update"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(updates(), step.expected) << step.what;
+    }
+}
+
 // Every change the main camera depends on is seen at the next ask, with the answer kept between.
 TEST_F(SceneTest, MainCameraFollowsTagActivityEnabledAndDestruction) {
     GameObject& a = scene.CreateGameObject("A");
