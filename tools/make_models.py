@@ -73,6 +73,17 @@ BOOKS = ["fabric_red", "fabric_blue", "fabric_green", "fabric_mustard", "fabric_
          "fabric_cream", "fabric_grey", "fabric_pink"]
 
 
+def around_axis(c, axis, a, t, r, squash):
+    """The point at angle a and radius r around the axis ("x", "y" or "z") through c, t along
+    it; squash scales the second radial axis (ellipses)."""
+    u, w = math.cos(a) * r, math.sin(a) * r * squash
+    if axis == "y":
+        return (c[0] + u, c[1] + t, c[2] + w)
+    if axis == "x":
+        return (c[0] + t, c[1] + u, c[2] + w)
+    return (c[0] + u, c[1] + w, c[2] + t)
+
+
 class Model:
     def __init__(self, name):
         self.name = name
@@ -95,6 +106,13 @@ class Model:
     def quad(self, material, a, b, c, d, n):
         self.face(material, [a, b, c, d], [n] * 4)
 
+    def _grid(self, material, p, seg, rings):
+        """The faces of a surface given by p(i, j) -> (point, normal) over seg x rings cells."""
+        for j in range(rings):
+            for i in range(seg):
+                quad = [p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)]
+                self.face(material, [q[0] for q in quad], [q[1] for q in quad])
+
     def box(self, material, x0, y0, z0, x1, y1, z1, skip=()):
         x0, x1 = min(x0, x1), max(x0, x1)
         y0, y1 = min(y0, y1), max(y0, y1)
@@ -116,12 +134,7 @@ class Model:
         """A (truncated) cone or cylinder from c along the axis, radius r0 at c and r1 at the
         other end. squash scales the second radial axis (ellipses)."""
         def point(a, t, r):
-            u, w = math.cos(a) * r, math.sin(a) * r * squash
-            if axis == "y":
-                return (c[0] + u, c[1] + t, c[2] + w)
-            if axis == "x":
-                return (c[0] + t, c[1] + u, c[2] + w)
-            return (c[0] + u, c[1] + w, c[2] + t)
+            return around_axis(c, axis, a, t, r, squash)
 
         def radial(a):
             u, w = math.cos(a), math.sin(a) / max(squash, 1e-3)
@@ -154,10 +167,7 @@ class Model:
             if top_cut is not None:
                 y = min(y, top_cut)
             return (c[0] + rx * n[0], y, c[2] + rz * n[2]), n
-        for j in range(rings):
-            for i in range(seg):
-                quad = [p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)]
-                self.face(material, [q[0] for q in quad], [q[1] for q in quad])
+        self._grid(material, p, seg, rings)
 
     def dome(self, material, c, r, height, seg=16, rings=5):
         """The upper half of an ellipsoid: rim of radius r at c, top at c + height."""
@@ -167,18 +177,12 @@ class Model:
             ph = 2 * math.pi * i / seg
             n = (math.cos(th) * math.cos(ph), math.sin(th), math.cos(th) * math.sin(ph))
             return (c[0] + rx * n[0], c[1] + height * n[1], c[2] + rz * n[2]), n
-        for j in range(rings):
-            for i in range(seg):
-                quad = [p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)]
-                self.face(material, [q[0] for q in quad], [q[1] for q in quad])
+        self._grid(material, p, seg, rings)
 
     def annulus(self, material, c, r_in, r_out, length, axis="y", seg=18, squash=1.0):
         """A ring (a tube with a rectangular section) from c along the axis."""
         def point(a, t, r):
-            u, w = math.cos(a) * r, math.sin(a) * r * squash
-            if axis == "y":
-                return (c[0] + u, c[1] + t, c[2] + w)
-            return (c[0] + u, c[1] + w, c[2] + t)
+            return around_axis(c, axis, a, t, r, squash)
         def radial(a, sign):
             u, w = math.cos(a) * sign, math.sin(a) * sign
             return (u, 0, w) if axis == "y" else (u, w, 0)
@@ -1092,14 +1096,28 @@ def newsstand():
 
 @model("bus_stop")
 def bus_stop():
+    """A bus shelter: its roof (the top) with a route band along the front, glass at the back
+    and the sides, a bench, a lit poster and the stop's round sign on a pole behind."""
     m = Model("bus_stop")
-    m.box("metal_steel", -0.5, 0.94, -0.5, 0.5, 1.0, 0.5)
+    m.box("metal_dark", -0.5, 0.9, -0.5, 0.5, 1.0, 0.5)
+    m.box("metal_yellow", -0.5, 0.92, -0.505, 0.5, 0.98, -0.5)  # the route band
     for sx in (-0.47, 0.47):
-        m.box("metal_steel", sx - 0.03, 0, 0.38, sx + 0.03, 0.94, 0.44)
-        m.box("metal_steel", sx - 0.03, 0, -0.44, sx + 0.03, 0.94, -0.38)
-    m.box("glass_blue", -0.44, 0.1, 0.4, 0.44, 0.9, 0.42)
-    m.box("light_neon_blue", 0.1, 0.25, 0.37, 0.42, 0.85, 0.39)
-    m.box("wood_oak", -0.4, 0.3, 0.1, 0.0, 0.35, 0.36)
+        m.box("metal_steel", sx - 0.025, 0, 0.38, sx + 0.025, 0.9, 0.44)
+        m.box("metal_steel", sx - 0.025, 0, -0.44, sx + 0.025, 0.9, -0.38)
+        m.box("glass_blue", sx - 0.01, 0.08, -0.2, sx + 0.01, 0.86, 0.4)  # side glass
+        m.box("metal_steel", sx - 0.02, 0.06, -0.22, sx + 0.02, 0.09, 0.4)
+    m.box("glass_blue", -0.44, 0.08, 0.4, 0.44, 0.86, 0.42)
+    m.box("light_neon_blue", 0.12, 0.2, 0.37, 0.42, 0.8, 0.39)  # the poster
+    m.box("plain_flower_yellow", 0.16, 0.5, 0.365, 0.38, 0.62, 0.37)
+    m.box("wood_oak", -0.4, 0.3, 0.12, 0.05, 0.35, 0.36)  # the bench
+    for x in (-0.36, 0.0):
+        m.box("metal_dark", x - 0.015, 0, 0.25, x + 0.015, 0.3, 0.29)
+    # The stop's sign, high behind the bottle's path.
+    m.box("metal_steel", -0.44, 1.0, 0.43, -0.41, 1.55, 0.46)
+    m.cylinder("plain_white", (-0.425, 1.65, 0.42), 0.09, 0.09, 0.02, axis="z", seg=16,
+               squash=1.68)
+    m.cylinder("metal_red", (-0.425, 1.65, 0.415), 0.07, 0.07, 0.01, axis="z", seg=16,
+               squash=1.68)
     return m
 
 

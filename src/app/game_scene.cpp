@@ -205,14 +205,7 @@ void GameScene::Build() {
             c.BindInstance<WorldControl>(*world_);
 
             GameObject& bottleObject = scene.CreateGameObject("Bottle", &root.transform());
-            bottleObject.SetTag("Player");
-            RigidbodyDef def;
-            def.useGravity = false;
-            def.constraints = RigidbodyConstraints::FreezePositionZ |
-                              RigidbodyConstraints::FreezeRotationX |
-                              RigidbodyConstraints::FreezeRotationY;
-            bottleObject.AddComponent<Rigidbody>(def);
-            bottleObject.AddComponent<CylinderCollider>(0.17f, 0.8f);
+            AddBottleBody(bottleObject);
             GameObject& model = scene.CreateGameObject("Model", &bottleObject.transform());
             bottle_ = &bottleObject.AddComponent<BottleControl>();
             // The toast catcher: a trigger that is part of the bottle's body (triggers never

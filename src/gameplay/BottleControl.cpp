@@ -621,4 +621,15 @@ void BottleControl::UpdateModel(EBottleType bottleType) {
     }
 }
 
+Rigidbody& AddBottleBody(GameObject& go) {
+    go.SetTag("Player");
+    RigidbodyDef def;
+    def.useGravity = false;
+    def.constraints = RigidbodyConstraints::FreezePositionZ |
+                      RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY;
+    Rigidbody& body = go.AddComponent<Rigidbody>(def);
+    go.AddComponent<CylinderCollider>(0.17f, 0.8f);
+    return body;
+}
+
 }  // namespace bh

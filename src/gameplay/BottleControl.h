@@ -201,4 +201,8 @@ class BottleControl : public Component {
     static inline BottleControl* instance_ = nullptr;
 };
 
+// Makes `go` the bottle's body: tagged "Player", a rigidbody without world gravity (BottleControl
+// adds its own) that stays in the x-y plane and turns about z only, and the bottle's collider.
+Rigidbody& AddBottleBody(GameObject& go);
+
 }  // namespace bh

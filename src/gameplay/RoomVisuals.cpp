@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "data/game_types.h"
 #include "gameplay/ColliderSound.h"
@@ -18,6 +19,10 @@
 namespace bh {
 
 namespace {
+
+// How far below the sight line over the fronts a tower is still drawn: the fronts' cornice
+// and a camera that moves after the clip was worked out.
+constexpr float kTowerClipMargin = 0.3f;
 
 // Small deterministic numbers from a seed, for placing the dressing.
 struct Dice {
@@ -163,6 +168,94 @@ void RoomVisuals::LateUpdate() {
     for (const Handle<RoomDef>& handle : world->Rooms()) {
         if (RoomDef* room = handle.Get(); room && handle.IsAlive()) {
             Dress(*room);
+        }
+    }
+    ClipHiddenTowers();
+}
+
+void RoomVisuals::ClipHiddenTowers() {
+    std::erase_if(skylines_, [](const Skyline& s) { return !s.room.IsAlive(); });
+    const Camera* camera = Camera::Main(GetScene());
+    // Every room's fronts in world coordinates (the rooms stand side by side, not turned).
+    struct Block {
+        float left, right, base, top, nearZ;
+    };
+    std::vector<Block> blocks;
+    auto plain = [](const Transform& t) {
+        return t.Rotation() == Quaternion::Identity() && t.LossyScale() == Vector3::One();
+    };
+    for (const Skyline& line : skylines_) {
+        const Transform& room = line.room->transform();
+        if (plain(room)) {
+            const Vector3 at = room.Position();
+            for (const Skyline::Front& f : line.fronts) {
+                blocks.push_back(
+                    {at.x + f.left, at.x + f.right, at.y, at.y + f.height, at.z + line.nearZ});
+            }
+        }
+    }
+    std::sort(blocks.begin(), blocks.end(),
+              [](const Block& a, const Block& b) { return a.left < b.left; });
+    // The lowest top of the fronts standing on `base` at `nearZ` that cover [lo, hi] without a
+    // gap; none when they do not.
+    auto lowestTop = [&blocks](float lo, float hi, float base,
+                               float nearZ) -> std::optional<float> {
+        float reached = lo, top = 1e30f;
+        for (const Block& b : blocks) {
+            if (b.base != base || std::abs(b.nearZ - nearZ) > 1e-3f || b.right <= reached) {
+                continue;
+            }
+            if (b.left > reached + 1e-4f) {
+                break;
+            }
+            top = std::min(top, b.top);
+            reached = b.right;
+            if (reached >= hi) {
+                return top;
+            }
+        }
+        return std::nullopt;
+    };
+    const Vector3 eye = camera ? camera->transform().Position() : Vector3{};
+    for (Skyline& line : skylines_) {
+        const Transform& room = line.room->transform();
+        const Vector3 at = room.Position();
+        const float wallNear = at.z + line.nearZ, wallFar = at.z + line.farZ;
+        for (Skyline::Tower& tower : line.towers) {
+            MeshRenderer* renderer = tower.renderer.Get();
+            if (!renderer) {
+                continue;
+            }
+            float clip = MeshRenderer::kNoClip;
+            if (camera && plain(room) && eye.z < wallNear && eye.y >= at.y) {
+                // Where the lines of sight from the eye to the tower's corners cross the fronts'
+                // front and back planes; the tower's part below the line of sight over the
+                // lowest top among the fronts crossed is hidden behind them.
+                const float nearZ = at.z + tower.nearZ, farZ = at.z + tower.farZ;
+                float lo = 1e30f, hi = -1e30f;
+                for (float wallZ : {wallNear, wallFar}) {
+                    for (float z : {nearZ, farZ}) {
+                        const float t = (wallZ - eye.z) / (z - eye.z);
+                        for (float x : {at.x + tower.left, at.x + tower.right}) {
+                            lo = std::min(lo, eye.x + (x - eye.x) * t);
+                            hi = std::max(hi, eye.x + (x - eye.x) * t);
+                        }
+                    }
+                }
+                if (const auto top = lowestTop(lo, hi, at.y, wallNear)) {
+                    float below = 1e30f;
+                    for (float wallZ : {wallNear, wallFar}) {
+                        for (float z : {nearZ, farZ}) {
+                            const float t = (wallZ - eye.z) / (z - eye.z);
+                            below = std::min(below, eye.y + (*top - eye.y) / t);
+                        }
+                    }
+                    if (below > at.y) {
+                        clip = below - kTowerClipMargin;
+                    }
+                }
+            }
+            renderer->clipBelow = clip;
         }
     }
 }
@@ -430,18 +523,31 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
     Slab(t, "Kerb", {mid, -0.05f, -2.1f}, {width, 0.1f, 0.2f}, kerb_);
     Slab(t, "Road", {mid, -0.2f, -6.0f}, {width + 0.02f, 0.2f, 7.6f}, road_);
     GameObject* front = nullptr;
+    const float frontZ = wallDepth + 1.0f;
+    Skyline line;
+    line.room = &root;
+    line.nearZ = frontZ - 0.5f;
+    line.farZ = frontZ + 0.5f;
     for (float x = from; x < to - 0.1f;) {
         const float w = std::min(dice.Range(2.6f, 3.8f), to - x);
         const float h = dice.Range(6.5f, 9.0f);
-        GameObject& b =
-            Prop(t, "Front", kFronts[dice.Pick(std::size(kFronts))],
-                 {x + w / 2, 0, wallDepth + 1.0f}, {w, h, 1.0f}, worlds_.at("nyc").wall);
+        GameObject& b = Prop(t, "Front", kFronts[dice.Pick(std::size(kFronts))],
+                             {x + w / 2, 0, frontZ}, {w, h, 1.0f}, worlds_.at("nyc").wall);
         front = front ? front : &b;
+        // Every front is a full block (its model, or a plain box without one).
+        line.fronts.push_back({x, x + w, h});
         x += w;
     }
     for (float x = from + dice.Range(0.5f, 1.5f); x < to; x += dice.Range(3.0f, 5.0f)) {
-        Prop(t, "Tower", kTower, {x, 0, 28.0f + dice.Range(0, 6)},
-             {dice.Range(5, 8), dice.Range(20, 34), 3}, nullptr);
+        const Vector3 size{dice.Range(5, 8), dice.Range(20, 34), 3};
+        const float z = 28.0f + dice.Range(0, 6);
+        GameObject& tower = Prop(t, "Tower", kTower, {x, 0, z}, size, nullptr);
+        // The windows stand a little proud of the front.
+        line.towers.push_back({tower.GetComponent<MeshRenderer>(), x - size.x / 2, x + size.x / 2,
+                               z - size.z / 2 - 0.1f, z + size.z / 2});
+    }
+    if (!line.fronts.empty()) {
+        skylines_.push_back(std::move(line));
     }
     for (float x = from + 1.2f; x < to; x += 4.2f) {
         Prop(t, "StreetLight", kStreetLight, {x, 0, 1.95f}, {0.9f, 3.6f, 0.4f}, nullptr);

@@ -83,6 +83,24 @@ class RoomVisuals : public Component {
     MeshRenderer* DressNyc(GameObject& root, float from, float to, size_t seed);
     void DressFinish(GameObject& root, const std::string& folder, float x);
     void ApplyWorld(const std::string& folder);
+    void ClipHiddenTowers();
+
+    // A street room's fronts and the far towers behind them, in room coordinates: from the
+    // camera, a tower's part behind the fronts' tops is hidden and is not drawn.
+    struct Skyline {
+        Handle<GameObject> room;
+        float nearZ = 0, farZ = 0;  // the fronts' front and back
+        struct Front {
+            float left, right, height;
+        };
+        std::vector<Front> fronts;
+        struct Tower {
+            Handle<MeshRenderer> renderer;
+            float left, right, nearZ, farZ;
+        };
+        std::vector<Tower> towers;
+    };
+    std::vector<Skyline> skylines_;
 
     WorldControl* world_ = nullptr;
     const Resources* resources_ = nullptr;

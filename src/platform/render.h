@@ -221,6 +221,12 @@ class MeshRenderer : public Component {
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
     const std::vector<std::shared_ptr<Material>>& GetMaterials();
     bool HasInstancedMaterials() const { return !instances_.empty(); }
+
+    // Nothing of the mesh below this world height is drawn: the game lowers it on far scenery
+    // whose lower part it knows to be hidden, so the rasteriser never covers those pixels.
+    float clipBelow = kNoClip;
+    static constexpr float kNoClip = -1e30f;
+
     // What a backend draws: the instances when made, else the shared materials.
     const std::vector<std::shared_ptr<Material>>& DrawMaterials() const {
         return instances_.empty() ? shared_ : instances_;

@@ -68,16 +68,7 @@ class ReviveRun {
         b->OnTouchedFireGrill();
     }
     int Index(const std::string& type, const json& match = json::object(), int from = 0) const {
-        for (size_t i = size_t(from); i < lines_.size(); ++i) {
-            bool all = lines_[i].value("type", "") == type;
-            for (auto& [k, v] : match.items()) {
-                all = all && lines_[i].contains(k) && lines_[i][k] == v;
-            }
-            if (all) {
-                return int(i);
-            }
-        }
-        return -1;
+        return FindEventLine(lines_, type, match, from);
     }
     GameScene& Game() { return *app_->Game(); }
     GameApp& App() { return *app_; }

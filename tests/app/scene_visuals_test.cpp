@@ -2,6 +2,7 @@
 // the game's own assets.
 #include "app/scene_visuals.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -309,6 +310,96 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
     EXPECT_GT(props, 0u) << "no reactive prop in the worlds' first levels";
     EXPECT_NE(&w.Manager().levelColors.ColorsFor("Park"), &w.Manager().levelColors.configColors);
     EXPECT_EQ(&w.Manager().levelColors.ColorsFor("House"), &w.Manager().levelColors.configColors);
+}
+
+// The street's far towers are not drawn below the line of sight over the fronts before them:
+// every point of a tower at its clip height is hidden from the camera by a front, from the
+// standard and VIP cameras, and from a camera risen above the fronts nothing is clipped that
+// shows.
+TEST_F(SceneVisualsTest, TheFarTowersLoseOnlyWhatTheFrontsHide) {
+    w.World().SetCurrentProgressCheats(16);
+    w.Frames(3);
+    struct Box {
+        Vector3 min, max;
+    };
+    // Whether the segment from a to b passes through the box.
+    auto crosses = [](const Box& box, Vector3 a, Vector3 b) {
+        float t0 = 0, t1 = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float from = axis == 0 ? a.x : axis == 1 ? a.y : a.z;
+            const float d = (axis == 0 ? b.x : axis == 1 ? b.y : b.z) - from;
+            const float lo = axis == 0 ? box.min.x : axis == 1 ? box.min.y : box.min.z;
+            const float hi = axis == 0 ? box.max.x : axis == 1 ? box.max.y : box.max.z;
+            if (std::abs(d) < 1e-6f) {
+                if (from < lo || from > hi) {
+                    return false;
+                }
+                continue;
+            }
+            float e0 = (lo - from) / d, e1 = (hi - from) / d;
+            if (e0 > e1) {
+                std::swap(e0, e1);
+            }
+            t0 = std::max(t0, e0);
+            t1 = std::min(t1, e1);
+        }
+        return t0 <= t1;
+    };
+    // A prop's block: its position is the bottom centre, its scale the size.
+    auto block = [](const Transform& t) {
+        const Vector3 p = t.Position(), s = t.LossyScale();
+        return Box{{p.x - s.x / 2, p.y, p.z - s.z / 2}, {p.x + s.x / 2, p.y + s.y, p.z + s.z / 2}};
+    };
+    struct Case {
+        const char* name;
+        bool vip;
+        float rigHeight;
+        bool clips;  // some tower is clipped
+    } cases[] = {
+        {"standard camera", false, CameraFollow::kHeight, true},
+        {"VIP camera", true, CameraFollow::kHeight, true},
+        {"camera risen above the fronts", false, 24, false},
+    };
+    for (const Case& c : cases) {
+        w.Data().InApp().SetVipModeEnabled(c.vip);
+        Transform& rig = w.Find("CameraRig")->transform();
+        rig.SetPosition({rig.Position().x, c.rigHeight, rig.Position().z});
+        w.Frames(2);
+        const Camera* camera = Camera::Main(w.engine.GetScene());
+        ASSERT_TRUE(camera) << c.name;
+        const Vector3 eye = camera->transform().Position();
+        std::vector<Box> fronts;
+        std::vector<MeshRenderer*> towers;
+        for (const auto& room : w.World().Rooms()) {
+            for (MeshRenderer* r : room->gameObject().GetComponentsInChildren<MeshRenderer>()) {
+                if (r->gameObject().Name() == "Front") {
+                    fronts.push_back(block(r->transform()));
+                } else if (r->gameObject().Name() == "Tower") {
+                    towers.push_back(r);
+                }
+            }
+        }
+        ASSERT_FALSE(towers.empty()) << c.name;
+        size_t clipped = 0;
+        for (MeshRenderer* tower : towers) {
+            if (tower->clipBelow == MeshRenderer::kNoClip) {
+                continue;
+            }
+            ++clipped;
+            const Box b = block(tower->transform());
+            for (float u = 0; u <= 1.001f; u += 0.125f) {
+                for (float z : {b.min.z - 0.1f, b.max.z}) {
+                    const Vector3 point{b.min.x + (b.max.x - b.min.x) * u, tower->clipBelow, z};
+                    const bool hidden =
+                        std::any_of(fronts.begin(), fronts.end(),
+                                    [&](const Box& f) { return crosses(f, eye, point); });
+                    EXPECT_TRUE(hidden) << c.name << ": a tower at x " << point.x << " is cut at "
+                                        << point.y << " where the camera sees it";
+                }
+            }
+        }
+        EXPECT_EQ(clipped > 0, c.clips) << c.name << ": " << clipped << " of " << towers.size();
+    }
 }
 
 // Once the game has read its room models at start, dressing the levels of every world (their

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/container.h"
 #include "platform/engine.h"
+#include "platform/event_lines.h"
 #include "platform/event_log.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -109,19 +110,7 @@ struct StartupWorld {
     // The index of the first event log line of this type whose fields include `match`; -1 if none.
     int Find(const std::string& type,
              const nlohmann::json& match = nlohmann::json::object()) const {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].value("type", "") != type) {
-                continue;
-            }
-            bool all = true;
-            for (auto& [k, v] : match.items()) {
-                all = all && lines[i].contains(k) && lines[i][k] == v;
-            }
-            if (all) {
-                return int(i);
-            }
-        }
-        return -1;
+        return FindEventLine(lines, type, match);
     }
 };
 

@@ -4,12 +4,14 @@
 
 #include "consent/user_consent_manager.h"
 #include "consent/utf.h"
+#include "platform/fake_os_bridge.h"
 #include "platform/log_capture.h"
-#include "platform/os_bridge.h"
 #include "platform/resources.h"
 
 namespace bh {
 namespace {
+
+using test::FakeOsBridge;
 
 UserConsentLanguage Record(std::string iso, std::string terms = "Terms of Use") {
     UserConsentLanguage l;
@@ -146,22 +148,9 @@ TEST(ApiLevelTest, ReadsTheLevelOrNothing) {
     EXPECT_EQ(ParseApiLevel(""), std::nullopt);
 }
 
-class FakeOs final : public IOperatingSystemBridge {
-  public:
-    std::string description;
-    std::optional<OsLocale> defaultLocale, configLocale;
-    std::string OperatingSystemDescription() const override { return description; }
-    std::optional<OsLocale> DefaultLocale() const override { return defaultLocale; }
-    bool HasCurrentActivity() const override { return true; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return configLocale; }
-    std::string ApplicationVersion() const override { return "1"; }
-    std::string ProductName() const override { return "p"; }
-    void OpenUrl(const std::string&) override {}
-};
-
 TEST(DeviceLocaleTest, ApiLevelChoosesTheLocaleSource) {
     test::LogCapture logs;
-    FakeOs os;
+    FakeOsBridge os;
     os.defaultLocale = OsLocale{"pt", "PT"};
     os.configLocale = OsLocale{"iw", "IL"};
     os.description = "API-23";

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/os_bridge.h"
+#include "platform/fake_os_bridge.h"
 #include "platform/probe.h"
 #include "platform/sim/sim_consent_layer.h"
 #include "platform/ui.h"
@@ -10,20 +10,11 @@
 namespace bh {
 namespace {
 
-struct RecordingOs final : IOperatingSystemBridge {
-    std::vector<std::string> opened;
-    std::string OperatingSystemDescription() const override { return "Test / API-33"; }
-    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
-    bool HasCurrentActivity() const override { return true; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
-    std::string ApplicationVersion() const override { return "1.0.0"; }
-    std::string ProductName() const override { return "Bottle Hop"; }
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-};
+using test::FakeOsBridge;
 
 struct PrivacyWindowScreenTest : ::testing::Test {
     test::SceneHarness h;
-    RecordingOs os;
+    FakeOsBridge os;
     BoxFont defaultFont, thaiFont, hindiFont;
     PrivacyWindowScreen screen{h.scene, os, {&defaultFont, &thaiFont, &hindiFont}};
     int accepts = 0;

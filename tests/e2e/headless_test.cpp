@@ -50,11 +50,7 @@ TEST(HeadlessRunTest, ScriptedQuitEndsTheRunAtItsTime) {
 // for the tap gate clicks and taps when they are there, and its later times count from there.
 TEST(HeadlessRunTest, WaitsHoldTheScriptUntilTheirConditionHolds) {
     std::string dir = TempDir();
-    std::ofstream(dir + "/script.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
-                                       << "0 click PrivacyWindow/AcceptButton\n"
-                                       << "0 wait object ConsentLayer/AcceptButton\n"
-                                       << "0 click ConsentLayer/AcceptButton\n"
-                                       << "0 wait tap-gate\n"
+    std::ofstream(dir + "/script.txt") << kAcceptFirstRun << "0 wait tap-gate\n"
                                        << "0 wait screen MainMenuScreen\n"
                                        << "0.5 tap 270 480\n"
                                        << "0.5 wait event kick\n"

@@ -58,11 +58,7 @@ std::vector<nlohmann::json> Of(const std::vector<nlohmann::json>& lines, const s
 TEST(LeaderboardRunTest, AScriptThatMovesTheClockPastFridayNoonGetsTheWeeklyReward) {
     const std::string dir = SeededFolder("2026-06-05T12:00:00", 0);
     std::ofstream(dir + "/script.txt")
-        << "0 wait object PrivacyWindow/AcceptButton\n"
-        << "0 click PrivacyWindow/AcceptButton\n"
-        << "0 wait object ConsentLayer/AcceptButton\n"
-        << "0 click ConsentLayer/AcceptButton\n"
-        << "0 wait screen MainMenuScreen\n"
+        << kAcceptFirstRun << "0 wait screen MainMenuScreen\n"
         << "0.5 click UI/Screens/MainMenuScreen/Content/LeaderboardButton\n"
         << "1 wait object " << kBoard << "/Rows/Row5\n"
         << "1.5 click " << kBoard << "/BackButton\n"

@@ -61,6 +61,14 @@ inline std::vector<nlohmann::json> EventLines(const std::string& text) {
     return out;
 }
 
+// Script lines that answer a first run's privacy window and consent layer with their accept
+// buttons, each once it is there.
+inline constexpr const char* kAcceptFirstRun =
+    "0 wait object PrivacyWindow/AcceptButton\n"
+    "0 click PrivacyWindow/AcceptButton\n"
+    "0 wait object ConsentLayer/AcceptButton\n"
+    "0 click ConsentLayer/AcceptButton\n";
+
 inline std::string TempDir() {
     char tmpl[] = "/tmp/bottlehop-test-XXXXXX";
     const char* d = mkdtemp(tmpl);

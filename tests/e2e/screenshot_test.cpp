@@ -62,11 +62,7 @@ TEST(ScreenshotTest, ATapVisiblyKicksTheBottle) {
     // A first run as a player sees it: the consent windows are answered when they are there, and
     // the tap waits for the tap gate. Every step waits for what it needs, never for the clock,
     // so a machine slowed to a few frames per second runs the same test.
-    std::ofstream(dir + "/script.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
-                                       << "0 click PrivacyWindow/AcceptButton\n"
-                                       << "0 wait object ConsentLayer/AcceptButton\n"
-                                       << "0 click ConsentLayer/AcceptButton\n"
-                                       << "0 wait tap-gate\n"
+    std::ofstream(dir + "/script.txt") << kAcceptFirstRun << "0 wait tap-gate\n"
                                        << "0 wait screen MainMenuScreen\n"
                                        << "0.3 shot " << dir << "/before.png\n"
                                        << "0.5 tap 270 480\n"
@@ -122,11 +118,7 @@ TEST(ScreenshotTest, TheDebugConsoleAndTheTuningPanelAreDrawnInTheWindow) {
     }
     std::string dir = TempDir();
     // Each step waits for the screenshot before it, so a slow frame never merges two steps.
-    std::ofstream(dir + "/script.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
-                                       << "0 click PrivacyWindow/AcceptButton\n"
-                                       << "0 wait object ConsentLayer/AcceptButton\n"
-                                       << "0 click ConsentLayer/AcceptButton\n"
-                                       << "0 wait screen MainMenuScreen\n"
+    std::ofstream(dir + "/script.txt") << kAcceptFirstRun << "0 wait screen MainMenuScreen\n"
                                        << "0 shot " << dir << "/closed.png\n"
                                        << "0 wait event shot\n"
                                        << "0 key F1\n"
@@ -171,11 +163,7 @@ TEST(ScreenshotTest, EachWorldShowsItsOwnLook) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const std::string dir = TempDir();
-    std::ofstream(dir + "/consent.txt") << "0 wait object PrivacyWindow/AcceptButton\n"
-                                        << "0 click PrivacyWindow/AcceptButton\n"
-                                        << "0 wait object ConsentLayer/AcceptButton\n"
-                                        << "0 click ConsentLayer/AcceptButton\n"
-                                        << "0 wait tap-gate\n"
+    std::ofstream(dir + "/consent.txt") << kAcceptFirstRun << "0 wait tap-gate\n"
                                         << "0.5 quit\n";
     auto answered =
         RunBottlehop("--headless --data-dir " + dir + "/data --script " + dir + "/consent.txt");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_binary.h"
+#include "platform/event_lines.h"
 
 namespace bh::test {
 namespace {
@@ -17,19 +18,7 @@ struct Log {
     // The first line of this type whose fields include `match`; -1 if none.
     int Find(const std::string& type, const nlohmann::json& match = nlohmann::json::object(),
              int from = 0) const {
-        for (size_t i = size_t(from); i < lines.size(); ++i) {
-            if (lines[i].value("type", "") != type) {
-                continue;
-            }
-            bool all = true;
-            for (auto& [k, v] : match.items()) {
-                all = all && lines[i].contains(k) && lines[i][k] == v;
-            }
-            if (all) {
-                return int(i);
-            }
-        }
-        return -1;
+        return FindEventLine(lines, type, match, from);
     }
     double Time(int index) const { return lines[size_t(index)]["t"].get<double>(); }
 };

@@ -21,14 +21,7 @@ struct BottleRig {
         scene.SetContainer(&container);
         container.BindInstance<Random>(random);
         GameObject& go = scene.CreateGameObject("Bottle");
-        go.SetTag("Player");
-        RigidbodyDef def;
-        def.useGravity = false;
-        def.constraints = RigidbodyConstraints::FreezePositionZ |
-                          RigidbodyConstraints::FreezeRotationX |
-                          RigidbodyConstraints::FreezeRotationY;
-        body = &go.AddComponent<Rigidbody>(def);
-        go.AddComponent<CylinderCollider>(0.17f, 0.8f);
+        body = &AddBottleBody(go);
         bottle = &go.AddComponent<BottleControl>();
         bottle->SpawnAtPosition({0, 10, 0});
     }

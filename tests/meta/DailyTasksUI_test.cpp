@@ -13,13 +13,15 @@
 #include "meta/DailyWeeklyRewardVFX.h"
 #include "meta/meta_layouts.h"
 #include "notifications/NotificationManager.h"
-#include "platform/analytics_sdk.h"
+#include "platform/fake_os_bridge.h"
 #include "platform/local_notifications.h"
-#include "platform/os_bridge.h"
+#include "platform/recording_analytics.h"
 #include "ui/screens_harness.h"
 
 namespace bh {
 namespace {
+
+using test::FakeOsBridge;
 
 using namespace std::chrono;
 
@@ -66,36 +68,7 @@ class FakeOs : public ILocalNotifications {
     }
 };
 
-// The analytics events the screens send directly, by name.
-class RecordingAnalytics : public IAnalyticsSdk {
-  public:
-    std::vector<std::string> names;
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)>) override {}
-    void SetSessionTimeout(double) override {}
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParam>&) override {
-        names.push_back(name);
-    }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SetDefaults(const std::map<std::string, std::string>&) override {}
-    void Fetch(double, std::function<void(FetchOutcome)>) override {}
-    LastFetchStatus GetLastFetchStatus() const override { return {}; }
-    void Activate(std::function<void(bool)>) override {}
-    std::vector<std::string> Keys() const override { return {}; }
-    RemoteValue GetValue(const std::string&) const override { return {}; }
-};
-
-// The operating system as far as the chests read it: the application's version.
-class VersionBridge : public IOperatingSystemBridge {
-  public:
-    std::string version;
-    std::string OperatingSystemDescription() const override { return ""; }
-    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
-    bool HasCurrentActivity() const override { return false; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
-    std::string ApplicationVersion() const override { return version; }
-    std::string ProductName() const override { return ""; }
-    void OpenUrl(const std::string&) override {}
-};
+using test::RecordingAnalyticsSdk;
 
 template <class T>
 T Task(const std::string& kind, int count, const std::string& description = "") {
@@ -142,7 +115,7 @@ struct TasksScreenTest : test::ScreensHarness {
         : ScreensHarness([start, version](ScreensHarness& h) {
               h.clock.SetLocal(start);
               // The chests read it when they are made; the bridge outlives every test.
-              static VersionBridge bridge;
+              static FakeOsBridge bridge;
               bridge.version = version;
               h.container.BindInstance<IOperatingSystemBridge>(bridge);
               h.container.Bind<DailyTasksContent>(std::make_shared<DailyTasksContent>(Content()));
@@ -168,7 +141,7 @@ struct TasksScreenTest : test::ScreensHarness {
     }
 
     FakeOs os;
-    RecordingAnalytics sdk;
+    RecordingAnalyticsSdk sdk;
     GameObject* notifications = nullptr;
 
     DailyTasksUI& Screen() { return *DailyTasksUI::Instance(); }
@@ -418,7 +391,7 @@ TEST_F(TasksScreenTest, ASwapIsPaidWithAnAdAndBringsAKindNotShown) {
     EXPECT_EQ(std::count(others.begin(), others.end(), now), 0);
     EXPECT_EQ(Tasks().GetDailyTaskCompletion(now), 0);
     EXPECT_EQ(Tasks().GetDailyTaskCompletion(old), 0);
-    EXPECT_EQ(std::count(sdk.names.begin(), sdk.names.end(), "daily_t_" + old + "_swap"), 1);
+    EXPECT_EQ(sdk.Count("daily_t_" + old + "_swap"), 1);
     std::vector<std::string> saved;
     for (const OptionalText& k : Tasks().GetSavedDailyTasks()) {
         saved.push_back(k.value_or(""));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/container.h"
-#include "platform/os_bridge.h"
+#include "platform/fake_os_bridge.h"
 #include "platform/probe.h"
 #include "platform/ui.h"
 #include "ui/GameNameReplacer.h"
@@ -11,15 +11,7 @@
 namespace bh {
 namespace {
 
-struct NamedOs final : IOperatingSystemBridge {
-    std::string OperatingSystemDescription() const override { return ""; }
-    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
-    bool HasCurrentActivity() const override { return false; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
-    std::string ApplicationVersion() const override { return "1.0.0"; }
-    std::string ProductName() const override { return "Bottle Hop"; }
-    void OpenUrl(const std::string&) override {}
-};
+using test::FakeOsBridge;
 
 struct LoadingScreenTest : ::testing::Test {
     test::SceneHarness h;
@@ -90,7 +82,7 @@ TEST_F(LoadingScreenTest, FromSettingsItClosesOneFrameLaterBeforeTheBarShows) {
 TEST(GameNameReplacerTest, EveryPlaceholderBecomesTheProductName) {
     test::SceneHarness h;
     Container container(h.scene);
-    NamedOs os;
+    FakeOsBridge os;
     h.scene.SetContainer(&container);
     GameObject& label = CreateUiObject(h.scene, "Label", nullptr);
     label.SetActive(false);

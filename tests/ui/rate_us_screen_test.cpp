@@ -4,40 +4,17 @@
 
 #include "app/startup_world.h"
 #include "data/game_data_service.h"
-#include "platform/analytics_sdk.h"
-#include "platform/os_bridge.h"
+#include "platform/fake_os_bridge.h"
+#include "platform/recording_analytics.h"
 #include "platform/ui.h"
 #include "ui/RateUsStar.h"
 
 namespace bh {
 namespace {
 
-struct RecordingAnalytics final : IAnalyticsSdk {
-    std::vector<std::pair<std::string, std::vector<AnalyticsParam>>> events;
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)>) override {}
-    void SetSessionTimeout(double) override {}
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) override {
-        events.push_back({name, params});
-    }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SetDefaults(const std::map<std::string, std::string>&) override {}
-    void Fetch(double, std::function<void(FetchOutcome)>) override {}
-    LastFetchStatus GetLastFetchStatus() const override { return LastFetchStatus::Success; }
-    void Activate(std::function<void(bool)>) override {}
-    std::vector<std::string> Keys() const override { return {}; }
-    RemoteValue GetValue(const std::string&) const override { return {}; }
-};
+using test::FakeOsBridge;
 
-struct RecordingOs final : IOperatingSystemBridge {
-    std::vector<std::string> opened;
-    std::string OperatingSystemDescription() const override { return ""; }
-    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
-    bool HasCurrentActivity() const override { return false; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
-    std::string ApplicationVersion() const override { return "1.0.0"; }
-    std::string ProductName() const override { return "Bottle Hop"; }
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-};
+using test::RecordingAnalyticsSdk;
 
 struct RateUsScreenTest : ::testing::Test {
     Engine engine{EngineOptions{.fixedFrameTime = true}};
@@ -45,8 +22,8 @@ struct RateUsScreenTest : ::testing::Test {
     std::unique_ptr<IPreferenceStore> prefs = CreateMemoryPreferenceStore();
     Container container{engine.GetScene()};
     std::unique_ptr<DefaultServicesInstaller> installer;
-    RecordingAnalytics analytics;
-    RecordingOs os;
+    RecordingAnalyticsSdk analytics;
+    FakeOsBridge os;
     RateUsScreen* window = nullptr;
     std::vector<bool> states;
     Connection stateConnection;

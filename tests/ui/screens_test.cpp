@@ -6,7 +6,7 @@
 
 #include "data/bottles_settings.h"
 #include "data/data_persistence_service.h"
-#include "platform/analytics_sdk.h"
+#include "platform/recording_analytics.h"
 #include "ui/GameOverUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/NicknamePopUp.h"
@@ -22,22 +22,6 @@ const std::string kSecondChance = "UI/Screens/SecondChanceScreen/Content";
 const std::string kMenu = "UI/Screens/MainMenuScreen/Content";
 
 using ScreenStack = ScreensHarness;
-
-struct RecordingAnalytics final : IAnalyticsSdk {
-    std::vector<std::pair<std::string, std::vector<AnalyticsParam>>> events;
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)>) override {}
-    void SetSessionTimeout(double) override {}
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) override {
-        events.push_back({name, params});
-    }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SetDefaults(const std::map<std::string, std::string>&) override {}
-    void Fetch(double, std::function<void(FetchOutcome)>) override {}
-    LastFetchStatus GetLastFetchStatus() const override { return LastFetchStatus::Success; }
-    void Activate(std::function<void(bool)>) override {}
-    std::vector<std::string> Keys() const override { return {}; }
-    RemoteValue GetValue(const std::string&) const override { return {}; }
-};
 
 TEST_F(ScreenStack, ShowHidesTheTopAndPushesBackPopsAndHideAllClears) {
     ASSERT_EQ(Screens().Stack().size(), 1u);
@@ -407,7 +391,7 @@ TEST_F(ScreensHarness, TheSkipOfferAfterThreeFailuresPassesTheLevelWithoutGems) 
     EXPECT_FALSE(Active(kGameOver + "/TapToContinue"));
     ASSERT_TRUE(Click(kGameOver + "/TapArea"));  // taps are ignored while the offer is up
     EXPECT_TRUE(ads.interstitials.size() == 2u);
-    RecordingAnalytics analytics;
+    RecordingAnalyticsSdk analytics;
     container.BindInstance<IAnalyticsSdk>(analytics);
     ASSERT_TRUE(Click(kGameOver + "/Skip/SkipButton"));
     Frames(2);

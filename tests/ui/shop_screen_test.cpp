@@ -4,8 +4,8 @@
 
 #include "data/bottle_service.h"
 #include "data/player_progress_service.h"
+#include "platform/fake_os_bridge.h"
 #include "platform/input.h"
-#include "platform/os_bridge.h"
 #include "ui/DynamicBuyGroupListView.h"
 #include "ui/DynamicBuyItemsListPanel.h"
 #include "ui/ShopBottleItemView.h"
@@ -13,6 +13,8 @@
 
 namespace bh {
 namespace {
+
+using test::FakeOsBridge;
 
 constexpr const char* kShop = "UI/Screens/ShopScreen/Content/Panel";
 
@@ -32,23 +34,10 @@ BottlesSettings Catalogue() {
     return c;
 }
 
-// The operating system as far as the shop reaches it: the links it was asked to open.
-class FakeOs : public IOperatingSystemBridge {
-  public:
-    std::vector<std::string> opened;
-    std::string OperatingSystemDescription() const override { return "test"; }
-    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
-    bool HasCurrentActivity() const override { return true; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
-    std::string ApplicationVersion() const override { return "1.0"; }
-    std::string ProductName() const override { return "test"; }
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-};
-
 struct ShopScreenTest : test::ScreensHarness {
     BottlesSettings catalogue = Catalogue();
     ShopScreen* shop = nullptr;
-    FakeOs os;
+    FakeOsBridge os;
 
     void SetUp() override {
         container.BindInstance<IOperatingSystemBridge>(os);

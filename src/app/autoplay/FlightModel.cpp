@@ -69,6 +69,17 @@ float Penetration(const Rect& a, const Rect& b) {
     return depth;
 }
 
+// A solid box clear of the bottle's bounds by more than this cannot reach the penetration
+// that counts as a contact.
+constexpr float kClear = 1e-3f;
+
+// The radius of the circle around the bottle's rectangle, whatever its turn, plus kClear.
+float BottleReach(const FlightParams& params) {
+    const float hw = params.halfWidth + kBottleMargin;
+    const float hh = params.halfHeight + kBottleMargin;
+    return std::sqrt(hw * hw + hh * hh) * 1.0001f + kClear;
+}
+
 // The bottle's half depth, and how far off its plane a collider may stand and still touch it.
 constexpr float kBottlePlaneHalfDepth = 0.25f;
 
@@ -213,7 +224,8 @@ inline const FlightModel::Column& FlightModel::CandidatesAt(float x) const {
     if (columns_.empty()) {
         return allBoxes_;
     }
-    const float at = std::floor((x - columnsOrigin_) / kColumn);
+    // At or past 0 the conversion to an index rounds down as floor would.
+    const float at = (x - columnsOrigin_) / kColumn;
     if (!(at >= 0.0f) || at >= float(columns_.size())) {
         static const Column kNone;
         return kNone;  // no box reaches that far
@@ -370,10 +382,13 @@ FlightResult FlightModel::Predict(const FlightState& start, const FlightParams& 
 
 FlightResult FlightModel::Finish(Run& run, const FlightParams& params, const std::vector<int>& taps,
                                  size_t next) const {
+    const float reach = BottleReach(params);
     while (run.frame < kMaxFrames) {
         const bool tap = next < taps.size() && taps[next] == run.frame + 1;
         if (tap) {
             ++next;
+        } else if (StepClear(run, params, reach)) {
+            continue;
         }
         if (Step(run, params, tap)) {
             return run.result;
@@ -448,13 +463,12 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
     // rectangle and bounds are worked out once a box is near enough to need them; a solid box
     // clear of the bounds by more than kClear cannot reach the penetration that counts as a
     // contact, so the exact test is not needed.
-    constexpr float kClear = 1e-3f;
     // Before the bottle's rectangle is worked out (a sine and a cosine), a box is passed over
     // when it is clear of the circle around the rectangle, whatever its turn: a solid box by
     // more than kClear (so the test below would pass it over too), a trigger zone by a wide
     // margin (so it cannot overlap). A bottle above or below every box of its column skips the
     // column, unless it is inside a trigger zone whose exit the boxes would tell.
-    const float reach = std::sqrt(hw * hw + hh * hh) * 1.0001f + kClear;
+    const float reach = BottleReach(params);
     Rect bottle{};
     float bottleX = 0, bottleY = 0;
     bool bottleReady = false;
@@ -603,7 +617,13 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
         result.reason = "fell";
         return true;
     }
+    FrameUpdate(run, params);
+    return false;
+}
+
+inline void FlightModel::FrameUpdate(Run& run, const FlightParams& params) {
     // The bottle's frame update: its own gravity, the speed cap and the flip.
+    FlightState& s = run.s;
     if (s.inAir) {
         s.pendingAccel = -params.gravity;
         const float cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
@@ -620,7 +640,29 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
     } else {
         s.pendingAccel = -kGroundGravity;
     }
-    return false;
+}
+
+inline bool FlightModel::StepClear(Run& run, const FlightParams& params, float reach) const {
+    FlightState& s = run.s;
+    if (run.relaunch || run.fan || !run.inside.empty()) {
+        return false;
+    }
+    // The physics step as Step makes it, kept only when nothing in the column is near.
+    const float vy = s.velocity.y + s.pendingAccel * kDt;
+    const Vector2 position = s.position + Vector2{s.velocity.x, vy} * kDt;
+    const Column& column = CandidatesAt(position.x);
+    if (position.y < -1.0f || (!column.ids.empty() && !(position.y - reach > column.high ||
+                                                        position.y + reach < column.low))) {
+        return false;
+    }
+    run.result.frames = ++run.frame;
+    run.result.position = position;
+    s.velocity.y = vy;
+    s.position = position;
+    s.angle = s.pendingAngle;
+    ++s.framesSinceKick;
+    FrameUpdate(run, params);
+    return true;
 }
 
 FlightBranches::FlightBranches(const FlightModel& model, const FlightState& start,
@@ -630,11 +672,14 @@ FlightBranches::FlightBranches(const FlightModel& model, const FlightState& star
     run.s = start;
     size_t next = 0;
     before_.reserve(FlightModel::kMaxFrames);
+    const float reach = BottleReach(params_);
     while (run.frame < FlightModel::kMaxFrames) {
         before_.push_back(run);
         const bool tap = next < taps_.size() && taps_[next] == run.frame + 1;
         if (tap) {
             ++next;
+        } else if (model_.StepClear(run, params_, reach)) {
+            continue;
         }
         if (model_.Step(run, params_, tap)) {
             base_ = run.result;

@@ -144,6 +144,12 @@ class FlightModel {
     // Predicts the next frame (with a tap processed in it when `tap`); true when the flight
     // ended in it (run.result says how).
     bool Step(Run& run, const FlightParams& params, bool tap) const;
+    // Step without a tap when it meets nothing: no prop under way (a relaunch, a fan, a zone
+    // the bottle is in) and the bottle after the step above or below every box of its column
+    // (reach: the bottle's, see Step). False, with nothing changed, when Step is needed.
+    bool StepClear(Run& run, const FlightParams& params, float reach) const;
+    // The bottle's frame update at the end of a step without a contact.
+    static void FrameUpdate(Run& run, const FlightParams& params);
     // Runs to the end of the flight, with taps at the frames of `taps` from index `next` on.
     FlightResult Finish(Run& run, const FlightParams& params, const std::vector<int>& taps,
                         size_t next) const;

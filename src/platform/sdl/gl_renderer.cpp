@@ -36,6 +36,7 @@ uniform float uUvRotation;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uClipBelow;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
@@ -61,6 +62,7 @@ void main() {
     vLevel = abs(n.y);
 #endif
     gl_Position = uViewProj * w;
+    gl_ClipDistance[0] = w.y - uClipBelow;
 }
 )";
 
@@ -250,7 +252,7 @@ struct GlRenderer::Impl {
     };
     struct MeshUniforms {
         GLint model, viewProj, normalMat, uvTransform, uvRotation, tex, color, lightDir, lightColor,
-            ambient, cameraPos, pointCount, pointPos, pointColor;
+            ambient, cameraPos, pointCount, pointPos, pointColor, clipBelow;
     };
 
     struct MeshProgram {
@@ -509,6 +511,7 @@ std::string GlRenderer::Init() {
         u.pointCount = glGetUniformLocation(p, "uPointCount");
         u.pointPos = glGetUniformLocation(p, "uPointPos");
         u.pointColor = glGetUniformLocation(p, "uPointColor");
+        u.clipBelow = glGetUniformLocation(p, "uClipBelow");
     }
     impl_->spriteProgram = Link(kSpriteVs, kSpriteFs, error);
     if (!error.empty()) {
@@ -715,6 +718,7 @@ void GlRenderer::Render(Scene& scene) {
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CLIP_DISTANCE0);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         // View space keeps +z forward, so outward faces appear clockwise on the screen.
@@ -793,6 +797,7 @@ void GlRenderer::Render(Scene& scene) {
                     glUniform4f(u.uvTransform, scale.x, scale.y, off.x, off.y);
                     glUniform1f(u.uvRotation, rot);
                     glUniform4f(u.color, c.r, c.g, c.b, c.a);
+                    glUniform1f(u.clipBelow, item.renderer->clipBelow);
                 }
                 glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(uintptr_t(range.indexOffset) * 4));
@@ -813,6 +818,7 @@ void GlRenderer::Render(Scene& scene) {
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
+        glDisable(GL_CLIP_DISTANCE0);
     };
 
     if (camera) {

@@ -1,8 +1,8 @@
 // CarrierCar: what the police car and the monster truck share. The first contact of the bottle
-// drives the car's world x to the destination's x in `duration` seconds (in-out sine; y and z
-// kept; at its start when there is no destination). Every contact makes the bottle ride the car,
-// resets the bottle's jumps (it may be kicked again at once) and plays the car's sound; the end
-// of a contact lets the bottle go. Each car adds its lights (and wheels) through the hooks.
+// starts the car's drive to its destination (DestinationCarrier). Every contact makes the bottle
+// ride the car, resets the bottle's jumps (it may be kicked again at once) and plays the car's
+// sound; the end of a contact lets the bottle go. Each car adds its lights (and wheels) through the
+// hooks.
 //
 // Rules: the car moves once per build of its room (at the destination it stays). A disable runs
 // the car's stop hook, kills the move and the wheel turns, and the car may move again after a
@@ -11,28 +11,17 @@
 
 #include <vector>
 
-#include "platform/scene.h"
 #include "platform/tween.h"
-#include "world/objects/RoomObjectSupport.h"
+#include "world/objects/DestinationCarrier.h"
 
 namespace bh {
 
-class CarrierCar : public Component {
+class CarrierCar : public DestinationCarrier {
   public:
-    Transform* thisTransform = nullptr;
-    Handle<GameObject> destination;
-    float duration = 3;
-
     // Run time.
-    bool moving = false;
-    float startTime = 0;
-    Vector3 startPosition{};
-    Vector3 currentPosition{};
     Tween moveTween;
     std::vector<Tween> rotateTweens;
 
-    void Construct(Container& container) override;
-    void Awake() override;
     void OnDisable() override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionExit(const Collision& collision) override;
@@ -45,8 +34,6 @@ class CarrierCar : public Component {
     virtual void BottleLeft() {}
     // The car is disabled; the move is killed right after.
     virtual void Stopping() {}
-
-    RoomObjectServices services_;
 };
 
 }  // namespace bh

@@ -444,19 +444,22 @@ void BuildMonsterCar(RoomBuild& b, const CarrierDef& d) {
     c.destination = MakeDestination(b, d);
     c.duration = d.duration;
     c.carLight = &MakeLight(b, car, "CarLight", {d.box.size.x / 2, 0, 0}, Color(1, 0.95f, 0.6f, 1));
-    // The front wheels stand on the floor under the body; they turn while the truck drives.
+    // The front wheels stand on the floor under the body. A wheel turns about its own z (the
+    // axle, facing the camera) while the truck drives; its discs (the unit cylinder stands on y)
+    // are turned onto that axle below it, so the turn spins them in their plane.
     const float r = std::min(0.35f, d.box.size.y / 2);
     for (float x : {-d.box.size.x / 2 + r, d.box.size.x / 2 - r}) {
         GameObject& wheel =
             b.Make("Wheel", {x, r - d.box.size.y / 2, -d.box.size.z / 2}, &car.transform());
-        wheel.transform().SetLocalScale({2 * r, 0.1f, 2 * r});
-        wheel.transform().SetLocalEulerAngles({90, 0, 0});
         GameObject& tread = b.Make("Tread", {}, &wheel.transform());
+        tread.transform().SetLocalScale({2 * r, 0.1f, 2 * r});
+        tread.transform().SetLocalEulerAngles({90, 0, 0});
         tread.AddComponent<MeshRenderer>(
             Mesh::Cylinder(),
             Material::Create("monster_truck/wheel", Color(0.15f, 0.15f, 0.15f, 1)));
         GameObject& hub = b.Make("Hub", {}, &wheel.transform());
-        hub.transform().SetLocalScale({0.45f, 1.15f, 0.45f});
+        hub.transform().SetLocalScale({0.9f * r, 0.115f, 0.9f * r});
+        hub.transform().SetLocalEulerAngles({90, 0, 0});
         hub.AddComponent<MeshRenderer>(
             Mesh::Cylinder(), Material::Create("monster_truck/hub", Color(0.72f, 0.74f, 0.78f, 1)));
         c.wheels.emplace_back(&wheel);

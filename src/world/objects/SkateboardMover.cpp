@@ -6,14 +6,8 @@
 
 namespace bh {
 
-void SkateboardMover::Construct(Container& container) {
-    services_ = RoomObjectServices::From(container);
-}
-
 void SkateboardMover::Awake() {
-    if (!thisTransform) {
-        thisTransform = &transform();
-    }
+    DestinationCarrier::Awake();
     localPosition = thisTransform->LocalPosition();
 }
 
@@ -43,16 +37,7 @@ void SkateboardMover::OnTriggerEnter(Collider& other) {
         return;
     }
     if (!moving) {
-        moving = true;
-        startTime = static_cast<float>(GetTime().time);
-        startPosition = thisTransform->Position();
-        const float x = destination ? destination->transform().Position().x : startPosition.x;
-        tweener = GetEngine()
-                      .Tweens()
-                      .MoveX(*thisTransform, x, duration)
-                      .SetEase(Ease::InOutSine)
-                      .OnUpdate([this] { currentPosition = thisTransform->Position(); })
-                      .OnComplete([this] { services_.Stop("skateboard_rolling"); });
+        tweener = StartDrive().OnComplete([this] { services_.Stop("skateboard_rolling"); });
     }
     CarryBottle(*thisTransform);
     services_.Play("skateboard_rolling");

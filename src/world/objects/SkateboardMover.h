@@ -1,6 +1,6 @@
 // SkateboardMover: a skateboard that rolls away with the bottle. The first entry of the bottle
-// into its trigger rolls it to the destination's x in `duration` seconds; when it gets there every
-// playing "skateboard_rolling" stops. Every entry makes the bottle ride it and plays
+// into its trigger starts its drive to the destination (DestinationCarrier); when it gets there
+// every playing "skateboard_rolling" stops. Every entry makes the bottle ride it and plays
 // "skateboard_rolling" (its jumps are not reset); the bottle's exit lets it go. An endless revive
 // (GameManager::EndlessReviveAction) puts the skateboard back where it was created and stops it.
 //
@@ -10,27 +10,17 @@
 #pragma once
 
 #include "platform/event.h"
-#include "platform/scene.h"
 #include "platform/tween.h"
-#include "world/objects/RoomObjectSupport.h"
+#include "world/objects/DestinationCarrier.h"
 
 namespace bh {
 
-class SkateboardMover : public Component {
+class SkateboardMover : public DestinationCarrier {
   public:
-    Transform* thisTransform = nullptr;
-    Handle<GameObject> destination;
-    float duration = 3;
-
     // Run time.
-    bool moving = false;
-    float startTime = 0;
-    Vector3 startPosition{};
     Vector3 localPosition{};
-    Vector3 currentPosition{};
     Tween tweener;
 
-    void Construct(Container& container) override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -41,7 +31,6 @@ class SkateboardMover : public Component {
 
   private:
     void StopMove();
-    RoomObjectServices services_;
     ScopedConnection reviveHandler_;
 };
 

@@ -222,8 +222,21 @@ TEST_F(MovingObjectsTest, CarriersTakeTheBottleAlongOnceAndLetItGo) {
     for (const auto& wheel : truck.wheels) {  // 0.7 across, standing on the floor
         EXPECT_NEAR(wheel->transform().Position().y, 0.35f, 1e-4f);
     }
+    // The wheels spin in their plane: their discs keep facing the camera (axle along z).
+    auto axles = [&] {
+        std::vector<Vector3> out;
+        for (const auto& wheel : truck.wheels) {
+            Transform* disc = wheel->transform().Find("Tread");
+            out.push_back(disc ? disc->Rotation() * Vector3::Up() : Vector3{});
+        }
+        return out;
+    };
     const Vector3 offset = bottle->transform().Position() - truck.transform().Position();
-    Frames(60);
+    Frames(20);
+    for (const Vector3& axle : axles()) {
+        EXPECT_NEAR(std::abs(axle.z), 1, 1e-3f) << axle.x << " " << axle.y;
+    }
+    Frames(40);
     const float truckX = truck.transform().Position().x;
     EXPECT_GT(truckX, 5.5f);
     EXPECT_NEAR(bottle->transform().Position().x - truckX, offset.x, 0.05f);

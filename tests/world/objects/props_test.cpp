@@ -69,14 +69,8 @@ struct PropHarness : ::testing::Test {
         events.SetObserver([this](const std::string& line) { lines.push_back(line); });
 
         GameObject& go = scene.CreateGameObject("Bottle");
-        go.SetTag("Player");
-        RigidbodyDef def;
-        def.useGravity = false;
-        def.constraints = RigidbodyConstraints::FreezePositionZ |
-                          RigidbodyConstraints::FreezeRotationX |
-                          RigidbodyConstraints::FreezeRotationY;
-        body = &go.AddComponent<Rigidbody>(def);
-        bottleCollider = &go.AddComponent<CylinderCollider>(0.17f, 0.8f);
+        body = &AddBottleBody(go);
+        bottleCollider = go.GetComponent<CylinderCollider>();
         bottle = &go.AddComponent<BottleControl>();
         bottle->SpawnAtPosition({0, 10, 0});
         // A table under the bottle, so it stands still between the cases.

@@ -85,14 +85,7 @@ struct RoomObjectsTest : ::testing::Test {
     // The bottle: a tagged body with the bottle's collider and control, spawned at p.
     BottleControl& MakeBottle(Vector3 p) {
         GameObject& go = scene.CreateGameObject("Bottle");
-        go.SetTag("Player");
-        RigidbodyDef def;
-        def.useGravity = false;
-        def.constraints = RigidbodyConstraints::FreezePositionZ |
-                          RigidbodyConstraints::FreezeRotationX |
-                          RigidbodyConstraints::FreezeRotationY;
-        bottleBody = &go.AddComponent<Rigidbody>(def);
-        go.AddComponent<CylinderCollider>(0.17f, 0.8f);
+        bottleBody = &AddBottleBody(go);
         bottle = &go.AddComponent<BottleControl>();
         bottle->SpawnAtPosition(p);
         return *bottle;

@@ -4,31 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "platform/container.h"
+#include "platform/fake_os_bridge.h"
 #include "platform/log_capture.h"
-#include "platform/os_bridge.h"
 #include "platform/probe.h"
 #include "platform/ui_text.h"
 
 namespace bh {
 namespace {
 
-class RecordingOs : public IOperatingSystemBridge {
-  public:
-    std::vector<std::string> opened;
-    std::string OperatingSystemDescription() const override { return "test"; }
-    std::optional<OsLocale> DefaultLocale() const override { return std::nullopt; }
-    bool HasCurrentActivity() const override { return true; }
-    std::optional<OsLocale> ConfigurationLocale() const override { return std::nullopt; }
-    std::string ApplicationVersion() const override { return "1.0.0"; }
-    std::string ProductName() const override { return "test"; }
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
-};
+using test::FakeOsBridge;
 
 TEST(TextUrlTest, AClickOpensTheLabelsWebAddressAndNothingElse) {
     test::SceneHarness h;
     Container container(h.scene);
     h.scene.SetContainer(&container);
-    RecordingOs os;
+    FakeOsBridge os;
     container.BindInstance<IOperatingSystemBridge>(os);
     struct Case {
         const char* text;
