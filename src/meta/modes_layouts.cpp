@@ -62,11 +62,12 @@ void ModeArt(Scene& scene, GameObject& art, GameMode mode) {
     if (mode == GameMode::TowerJump) {
         for (int i = 0; i < 4; ++i) {
             AddImage(Box(scene, "Board" + std::to_string(i), t, kBottom,
-                         {(i % 2 ? 90.0f : -90.0f), 30.0f + float(i) * 72.0f}, {170, 22}),
+                         {(i % 2 ? 90.0f : -90.0f), 20.0f + float(i) * 62.0f}, {170, 22}),
                      Color{0.75f, 0.55f, 0.35f, 1});
         }
-        AddImage(Box(scene, "Star", t, kBottom, {95, 300}, {70, 70}), pal::kGold, "Star");
-        AddImage(Box(scene, "Bottle", t, kBottom, {-90, 70}, {34, 74}), pal::kGreen);
+        // The star sits on the top board, inside the art's box, clear of the line above it.
+        AddImage(Box(scene, "Star", t, kBottom, {90, 250}, {70, 70}), pal::kGold, "Star");
+        AddImage(Box(scene, "Bottle", t, kBottom, {-90, 68}, {34, 74}), pal::kGreen);
     } else {
         for (int i = 0; i < 4; ++i) {
             AddImage(Box(scene, "Room" + std::to_string(i), t, kBottom,
@@ -146,8 +147,7 @@ GameModesUI& BuildGameModesScreen(Container& c, Transform* menuContent,
     panel.root = &root;
     Transform* t = &root.transform();
 
-    Button& back =
-        MakeButton(scene, "BackButton", t, kTopLeft, {110, -110}, {150, 130}, "<", pal::kGrey, 64);
+    Button& back = PanelBackButton(scene, t);
     panel.closeBtn = &back;
     panel.backBtnRect = back.gameObject().GetComponent<RectTransform>();
 
