@@ -477,9 +477,11 @@ MeshRenderer* RoomVisuals::DressHouse(GameObject& root, float from, float to, si
     }
     Prop(t, "Rug", kRugs[dice.Pick(std::size(kRugs))], {mid, 0.0f, 0.6f},
          {std::min(width * 0.6f, 4.0f), 0.02f, 2.2f}, nullptr);
-    Prop(t, "Lamp", kHouseLamps[dice.Next() < 0.5f ? 0 : 1],
-         {dice.Next() < 0.5f ? from + 0.6f : to - 0.6f, 0, wallDepth - 0.45f}, {0.6f, 2.3f, 0.6f},
-         nullptr);
+    // The corner is drawn before the model, in two statements, so every compiler builds the same
+    // room from a seed (the order of a call's arguments is the compiler's choice).
+    const float lampX = dice.Next() < 0.5f ? from + 0.6f : to - 0.6f;
+    const char* const lamp = kHouseLamps[dice.Next() < 0.5f ? 0 : 1];
+    Prop(t, "Lamp", lamp, {lampX, 0, wallDepth - 0.45f}, {0.6f, 2.3f, 0.6f}, nullptr);
     return wall.GetComponent<MeshRenderer>();
 }
 
