@@ -24,9 +24,6 @@ namespace bh {
 
 namespace {
 
-// The bottle counts as standing once it has been this slow for this many frames.
-constexpr float kStillSpeed = 0.05f;
-constexpr int kStillFrames = 6;
 // A bottle that never settles (it rides something, it rocks) is kicked after this long anyway.
 constexpr int kMaxWaitFrames = 150;
 // A flight replans from the real bottle once the first kick has moved it: the model starts
@@ -34,8 +31,6 @@ constexpr int kMaxWaitFrames = 150;
 constexpr int kReplanFrame = 2;
 // Landing heights the ray check accepts around the predicted top face.
 constexpr float kLandingTolerance = 0.06f;
-// A bottle frozen in the air (a tutorial's pause) is kicked on after this many frames.
-constexpr int kFrozenFrames = 20;
 // A carrier is ridden until it stops, but never longer than this.
 constexpr int kMaxCarriedFrames = 600;
 constexpr const char* kMainMenuPlayButton = "UI/Screens/MainMenuScreen/Content/PlayButton";
@@ -309,7 +304,7 @@ bool AutoplayKickHandler::FrozenTap(AutoplayBot& bot) {
     }
     // The tutorial waits for the next kick: a kick from where the bottle hangs, as a player
     // would tap once the hint is shown.
-    if (++frozenFrames_ >= kFrozenFrames) {
+    if (++frozenFrames_ >= kAutoplayFrozenFrames) {
         frozenFrames_ = 0;
         Log::Info("autoplay: kick from the frozen bottle at x {:.2f}",
                   bottle.transform().Position().x);
@@ -336,7 +331,7 @@ bool AutoplayKickHandler::Carried(AutoplayBot& bot) {
     return moving && carriedFrames_ < kMaxCarriedFrames;
 }
 
-bool AutoplayKickHandler::OnMovingSurface(AutoplayBot& bot) const {
+bool AutoplayOnMovingSurface(AutoplayBot& bot) {
     PhysicsWorld* physics = bot.Physics();
     const BottleControl& bottle = *bot.Bottle();
     if (!physics || bottle.IsInAir()) {
@@ -412,7 +407,6 @@ bool AutoplayKickHandler::Handle(AutoplayBot& bot) {
         Fly(bot);
         return true;
     }
-    BottleControl& bottle = *bot.Bottle();
     if (FrozenTap(bot)) {
         return true;
     }
@@ -421,17 +415,24 @@ bool AutoplayKickHandler::Handle(AutoplayBot& bot) {
         waitFrames_ = 0;
         return true;
     }
-    const Rigidbody* body = bottle.Body();
-    // A surface that moves (a mover, a breaking shelf, a tipping chair) is left at once: the
-    // bottle would slide off it while waiting to stand still.
-    const bool still = !bottle.IsInAir() && body &&
-                       (body->Velocity().Magnitude() < kStillSpeed || OnMovingSurface(bot));
-    stillFrames_ = still ? stillFrames_ + 1 : 0;
-    ++waitFrames_;
-    if (stillFrames_ >= kStillFrames || (waitFrames_ >= kMaxWaitFrames && !bottle.IsInAir())) {
+    if (AutoplayReadyToKick(bot, stillFrames_, waitFrames_)) {
         PlanAndKick(bot);
     }
     return true;
+}
+
+bool AutoplayReadyToKick(AutoplayBot& bot, int& stillFrames, int& waitFrames) {
+    const BottleControl& bottle = *bot.Bottle();
+    const Rigidbody* body = bottle.Body();
+    // A surface that moves is left at once: the bottle would slide off it while waiting to
+    // stand still.
+    const bool still =
+        !bottle.IsInAir() && body &&
+        (body->Velocity().Magnitude() < kAutoplayStillSpeed || AutoplayOnMovingSurface(bot));
+    stillFrames = still ? stillFrames + 1 : 0;
+    ++waitFrames;
+    return stillFrames >= kAutoplayStillFrames ||
+           (waitFrames >= kMaxWaitFrames && !bottle.IsInAir());
 }
 
 AutoplayBot& InstallAutoplay(Engine& engine, Container& container, AutoplayDeps deps,

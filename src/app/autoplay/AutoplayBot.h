@@ -196,6 +196,20 @@ class AutoplayScreenHandler final : public IAutoplayHandler {
     std::vector<bool> windowUp_;
 };
 
+// The bottle counts as standing once it has been this slow for this many frames.
+inline constexpr float kAutoplayStillSpeed = 0.05f;
+inline constexpr int kAutoplayStillFrames = 6;
+// A bottle frozen in the air (a tutorial's pause) is kicked on after this many frames.
+inline constexpr int kAutoplayFrozenFrames = 20;
+
+// Whether the bottle stands on a body that moves (a mover, a breaking shelf, a tipping chair).
+bool AutoplayOnMovingSurface(AutoplayBot& bot);
+
+// Counts the frames the bottle has stood still and the frames waited; true once it is time to
+// kick: it stood still long enough, or it never settles (it rides or rocks) and has waited long
+// enough on the ground. A moving surface counts as still, so the bottle leaves it at once.
+bool AutoplayReadyToKick(AutoplayBot& bot, int& stillFrames, int& waitFrames);
+
 // Plays the level: waits until the bottle stands still, then taps for the first kick and at
 // the planned moment for the second.
 class AutoplayKickHandler final : public IAutoplayHandler {
@@ -217,7 +231,6 @@ class AutoplayKickHandler final : public IAutoplayHandler {
     // until it stops, a moving or tipping surface is left as soon as the bottle stands on it.
     bool FrozenTap(AutoplayBot& bot);
     bool Carried(AutoplayBot& bot);
-    bool OnMovingSurface(AutoplayBot& bot) const;
 
     Phase phase_ = Phase::Waiting;
     int stillFrames_ = 0;

@@ -1,7 +1,6 @@
 #include "app/autoplay/AutoplayModes.h"
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "app/autoplay/AutoplayMenuVisit.h"
@@ -35,10 +34,6 @@ namespace {
 
 constexpr const char* kPanel = "UI/Screens/MainMenuScreen/Content/GameModesUI/Root";
 constexpr const char* kNicknameRoot = "NicknamePopUp/Root";
-constexpr float kStillSpeed = 0.05f;
-constexpr int kStillFrames = 6;
-constexpr int kMaxWaitFrames = 150;
-constexpr int kFrozenFrames = 20;
 constexpr int kStartFrames = 30;
 
 long TowerBanKey(float x, float direction, int second) {
@@ -65,9 +60,10 @@ bool AutoplayModesHandler::PlayTired(AutoplayBot& bot) {
         }
         return true;
     }
-    const bool still = !bottle.IsInAir() && body && body->Velocity().Magnitude() < kStillSpeed;
+    const bool still =
+        !bottle.IsInAir() && body && body->Velocity().Magnitude() < kAutoplayStillSpeed;
     tiredFrames_ = still ? tiredFrames_ + 1 : 0;
-    if (tiredFrames_ >= kStillFrames) {
+    if (tiredFrames_ >= kAutoplayStillFrames) {
         bot.TapToPlay();
         tiredFrames_ = -1;
     }
@@ -393,7 +389,7 @@ bool AutoplayModesHandler::PlayTower(AutoplayBot& bot) {
     if (bottle.IsFrozen() && bottle.IsInAir()) {
         // A hint holds the bottle: a moment to read it, then the kick on the side it asks for.
         phase_ = Phase::Waiting;
-        if (++frozenFrames_ >= kFrozenFrames) {
+        if (++frozenFrames_ >= kAutoplayFrozenFrames) {
             frozenFrames_ = 0;
             PlanTowerKick(bot);
         }
@@ -415,21 +411,8 @@ bool AutoplayModesHandler::PlayTower(AutoplayBot& bot) {
         }
         return true;
     }
-    const Rigidbody* body = bottle.Body();
     // A moving platform is left as soon as the bottle stands on it: it would carry it off.
-    bool moving = false;
-    if (PhysicsWorld* physics = bot.Physics(); physics && !bottle.IsInAir()) {
-        const Vector3 p = bottle.transform().Position();
-        const float half = FlightModel::ParamsOf(bottle).halfHeight;
-        std::optional<RaycastHit> hit =
-            physics->Raycast({p.x, p.y - half + 0.2f, 0}, {0, -1, 0}, 0.5f);
-        moving = hit && hit->rigidbody && hit->rigidbody->IsKinematic();
-    }
-    const bool still =
-        !bottle.IsInAir() && body && (body->Velocity().Magnitude() < kStillSpeed || moving);
-    stillFrames_ = still ? stillFrames_ + 1 : 0;
-    ++waitFrames_;
-    if (stillFrames_ >= kStillFrames || (waitFrames_ >= kMaxWaitFrames && !bottle.IsInAir())) {
+    if (AutoplayReadyToKick(bot, stillFrames_, waitFrames_)) {
         stillFrames_ = 0;
         waitFrames_ = 0;
         PlanTowerKick(bot);
