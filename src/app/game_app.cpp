@@ -20,6 +20,8 @@
 #include "platform/sdl/ttf_font_engine.h"
 #include "ui/UIManager.h"
 #include "ui/WindowUI.h"
+#include "ui/screen_type.h"
+#include "world/RoomLibrary.h"
 
 namespace bh {
 
@@ -215,6 +217,13 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     // The models and images the first level and each world's first visit show are read now,
     // not in the frames that show them.
     PreloadSceneVisuals(resources_);
+    // So is the main menu's screen, which the first frame shows: it is injected and awoken then,
+    // as a screen built in that frame would be.
+    container_->Prebuild(ScreenTemplateName(EScreenType::MainMenuScreen));
+    // And the room files, which the first build of each room would read.
+    if (auto* rooms = container_->TryResolve<RoomLibrary>()) {
+        rooms->ReadAll();
+    }
     data_ = container_->TryResolve<IGameDataService>();
     if (options_.autoplay) {
         AutoplayDeps bot;
