@@ -134,7 +134,8 @@ void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottl
 
     auto sky = Material::Create("sky", Color::White(), Texture::Named("sky"));
     sky->SetShader(ShaderKind::Unlit);
-    scene.CreateGameObject("Background", &parent).AddComponent<BackgroundLayer>(sky);
+    auto& skyLayer =
+        scene.CreateGameObject("Background", &parent).AddComponent<BackgroundLayer>(sky);
 
     GameObject& rig = scene.CreateGameObject("CameraRig", &parent);
     rig.transform().SetPosition({0, CameraFollow::kHeight, 0});
@@ -188,6 +189,7 @@ void BuildSceneVisuals(Container& container, Transform& parent, Transform& bottl
     visuals.sun = sun.GetComponent<Light>();
     visuals.ambient = &ambient;
     visuals.background = sky;
+    visuals.sky = &skyLayer;
     scene.CreateGameObject("BottleShadow", &parent).AddComponent<BlobShadow>().target =
         &bottle.gameObject();
     scene.CreateGameObject("MuteController", &parent).AddComponent<MuteController>();

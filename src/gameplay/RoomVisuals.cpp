@@ -23,6 +23,8 @@ namespace {
 // How far below the sight line over the fronts a tower is still drawn: the fronts' cornice
 // and a camera that moves after the clip was worked out.
 constexpr float kTowerClipMargin = 0.3f;
+// The top of a front model's brick block in its unit frame (the cornice sits above).
+constexpr float kFrontBrickTop = 0.97f;
 
 // Small deterministic numbers from a seed, for placing the dressing.
 struct Dice {
@@ -171,16 +173,182 @@ void RoomVisuals::LateUpdate() {
         }
     }
     ClipHiddenTowers();
+    HideCoveredSky();
+}
+
+void RoomVisuals::AddCover(MeshRenderer& renderer, Vector3 min, Vector3 max) {
+    covers_.push_back({&renderer, min, max});
+}
+
+void RoomVisuals::HideCoveredSky() {
+    BackgroundLayer* layer = sky.Get();
+    if (!layer) {
+        return;
+    }
+    layer->hiddenFrom = layer->hiddenTo = 0;
+    std::erase_if(covers_, [](const Cover& c) { return !c.renderer.IsAlive(); });
+    const Camera* camera = Camera::Main(GetScene());
+    if (!camera || covers_.empty()) {
+        return;
+    }
+    // A row of the view is a line along x only while the camera turns about x alone.
+    const Transform& eyeT = camera->transform();
+    const Vector3 side = eyeT.Right();
+    if (std::abs(side.x - 1) > 1e-4f || std::abs(side.y) > 1e-4f || std::abs(side.z) > 1e-4f) {
+        return;
+    }
+    const Vector3 eye = eyeT.Position();
+    const Vector3 forward = eyeT.Forward();
+    const Matrix4x4 view = camera->WorldToCameraMatrix();
+    const float focal = 1.0f / std::tan(camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float aspect = camera->Aspect();
+
+    // The faces of the covers the camera sees: fronts facing it and tops below it.
+    faces_.clear();
+    for (const Cover& c : covers_) {
+        MeshRenderer* r = c.renderer.Get();
+        if (!r->Enabled() || !r->gameObject().ActiveInHierarchy() || !camera->Draws(*r) ||
+            !r->GetMesh()) {
+            continue;
+        }
+        const auto& materials = r->DrawMaterials();
+        if (materials.empty() || std::any_of(materials.begin(), materials.end(), [](const auto& m) {
+                return !m || m->IsTransparent();
+            })) {
+            continue;
+        }
+        const Transform& t = r->transform();
+        const Vector3 s = t.LossyScale();
+        if (t.Rotation() != Quaternion::Identity() || s.x <= 0 || s.y <= 0 || s.z <= 0) {
+            continue;
+        }
+        const Vector3 p = t.Position();
+        const Vector3 lo{p.x + s.x * c.min.x, p.y + s.y * c.min.y, p.z + s.z * c.min.z};
+        const Vector3 hi{p.x + s.x * c.max.x, p.y + s.y * c.max.y, p.z + s.z * c.max.z};
+        if (eye.z < lo.z) {
+            faces_.push_back({false, lo.z, lo.x, hi.x, lo.y, hi.y});
+        }
+        if (eye.y > hi.y) {
+            faces_.push_back({true, hi.y, lo.x, hi.x, lo.z, hi.z});
+        }
+    }
+    std::sort(faces_.begin(), faces_.end(), [](const CoverFace& a, const CoverFace& b) {
+        return a.top != b.top ? a.top < b.top : a.plane < b.plane;
+    });
+
+    // The point of a face's plane at `u` along it (y for a front, z for a top), below the eye.
+    auto pointOn = [&eye](const CoverFace& face, float u) {
+        return face.top ? Vector3{eye.x, face.plane, u} : Vector3{eye.x, u, face.plane};
+    };
+    // The rows each plane's faces cover: a stretch of the plane between two of its faces' edges
+    // is covered where the faces spanning it join, without a gap, across the width the view
+    // shows of it (wider with distance; a stretch is cut in short pieces to keep that close).
+    rows_.clear();
+    const float nearest = camera->nearClipPlane * 2, farthest = camera->farClipPlane * 0.95f;
+    for (size_t first = 0; first < faces_.size();) {
+        size_t end = first + 1;
+        while (end < faces_.size() && faces_[end].top == faces_[first].top &&
+               faces_[end].plane - faces_[first].plane < 1e-3f) {
+            ++end;
+        }
+        const CoverFace& plane = faces_[first];
+        // The distance in front of the camera along the plane: d(u) = d0 + slope * u.
+        const float slope = plane.top ? forward.z : forward.y;
+        const float d0 = Vector3::Dot(pointOn(plane, 0) - eye, forward);
+        breaks_.clear();
+        for (size_t i = first; i < end; ++i) {
+            breaks_.push_back(faces_[i].lo);
+            breaks_.push_back(faces_[i].hi);
+        }
+        std::sort(breaks_.begin(), breaks_.end());
+        for (size_t b = 0; b + 1 < breaks_.size(); ++b) {
+            float a = breaks_[b], z = breaks_[b + 1];
+            // Only the part of the stretch well in front of the camera and before its far plane.
+            for (float limit : {nearest, farthest}) {
+                if (std::abs(slope) > 1e-6f) {
+                    const float u = (limit - d0) / slope;
+                    if ((limit == nearest) == (slope > 0)) {
+                        a = std::max(a, u);
+                    } else {
+                        z = std::min(z, u);
+                    }
+                } else if ((limit == nearest) == (d0 < limit)) {
+                    z = a;  // all of the plane is too near (or too far)
+                }
+            }
+            if (z - a < 1e-4f) {
+                continue;
+            }
+            const int pieces = std::clamp(int(std::ceil((z - a) / 2.0f)), 1, 16);
+            for (int k = 0; k < pieces; ++k) {
+                const float u0 = a + (z - a) * float(k) / float(pieces);
+                const float u1 = a + (z - a) * float(k + 1) / float(pieces);
+                const float half = std::max(d0 + slope * u0, d0 + slope * u1) * aspect / focal;
+                spans_.clear();
+                for (size_t i = first; i < end; ++i) {
+                    if (faces_[i].lo <= u0 + 1e-4f && faces_[i].hi >= u1 - 1e-4f) {
+                        spans_.push_back({faces_[i].left, faces_[i].right});
+                    }
+                }
+                std::sort(spans_.begin(), spans_.end());
+                float reached = eye.x - half - 0.05f;
+                for (const auto& [left, right] : spans_) {
+                    if (left > reached + 1e-4f) {
+                        break;
+                    }
+                    reached = std::max(reached, right);
+                }
+                if (reached < eye.x + half + 0.05f) {
+                    continue;
+                }
+                auto row = [&](float u) {
+                    const Vector3 v = view.MultiplyPoint3x4(pointOn(plane, u));
+                    return 0.5f + 0.5f * v.y * focal / v.z;
+                };
+                const float r0 = row(u0), r1 = row(u1);
+                rows_.push_back({std::min(r0, r1), std::max(r0, r1)});
+            }
+        }
+        first = end;
+    }
+    if (rows_.empty()) {
+        return;
+    }
+    // The longest run of rows the covered stretches join into, less a margin of two pixels at
+    // each end inside the view, where the scenery's edge covers only part of a pixel.
+    std::sort(rows_.begin(), rows_.end());
+    std::pair<float, float> best{0, 0}, run = rows_.front();
+    for (const auto& r : rows_) {
+        if (r.first <= run.second) {
+            run.second = std::max(run.second, r.second);
+        } else {
+            run = r;
+        }
+        if (run.second - run.first > best.second - best.first) {
+            best = run;
+        }
+    }
+    best.first = std::max(best.first, 0.0f);
+    best.second = std::min(best.second, 1.0f);
+    const float margin = 2.0f / float(std::max(camera->PixelHeight(), 1));
+    if (best.first > 0) {
+        best.first += margin;
+    }
+    if (best.second < 1) {
+        best.second -= margin;
+    }
+    if (best.first < best.second) {
+        layer->hiddenFrom = best.first;
+        layer->hiddenTo = best.second;
+    }
 }
 
 void RoomVisuals::ClipHiddenTowers() {
     std::erase_if(skylines_, [](const Skyline& s) { return !s.room.IsAlive(); });
     const Camera* camera = Camera::Main(GetScene());
     // Every room's fronts in world coordinates (the rooms stand side by side, not turned).
-    struct Block {
-        float left, right, base, top, nearZ;
-    };
-    std::vector<Block> blocks;
+    std::vector<FrontBlock>& blocks = frontBlocks_;
+    blocks.clear();
     auto plain = [](const Transform& t) {
         return t.Rotation() == Quaternion::Identity() && t.LossyScale() == Vector3::One();
     };
@@ -195,13 +363,13 @@ void RoomVisuals::ClipHiddenTowers() {
         }
     }
     std::sort(blocks.begin(), blocks.end(),
-              [](const Block& a, const Block& b) { return a.left < b.left; });
+              [](const FrontBlock& a, const FrontBlock& b) { return a.left < b.left; });
     // The lowest top of the fronts standing on `base` at `nearZ` that cover [lo, hi] without a
     // gap; none when they do not.
     auto lowestTop = [&blocks](float lo, float hi, float base,
                                float nearZ) -> std::optional<float> {
         float reached = lo, top = 1e30f;
-        for (const Block& b : blocks) {
+        for (const FrontBlock& b : blocks) {
             if (b.base != base || std::abs(b.nearZ - nearZ) > 1e-3f || b.right <= reached) {
                 continue;
             }
@@ -300,7 +468,9 @@ GameObject& RoomVisuals::Slab(Transform& parent, const std::string& name, Vector
     GameObject& go = GetScene().CreateGameObject(name, &parent);
     go.transform().SetLocalPosition(centre);
     go.transform().SetLocalScale(size);
-    go.AddComponent<MeshRenderer>(Mesh::Box(), material);
+    // A slab is a full box: it hides what lies behind it.
+    AddCover(go.AddComponent<MeshRenderer>(Mesh::Box(), material), Vector3::One() * -0.5f,
+             Vector3::One() * 0.5f);
     return go;
 }
 
@@ -380,6 +550,9 @@ void RoomVisuals::Dress(RoomDef& room) {
         }
         if (floor && !floorRenderer) {
             floorRenderer = renderer;
+        }
+        if (floor && !mesh && !cylinder) {
+            AddCover(*renderer, Vector3::One() * -0.5f, Vector3::One() * 0.5f);
         }
         owner.AddComponent<ColliderSound>().soundOnCollide = floor ? floorSound : furnitureSound;
 
@@ -536,8 +709,13 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
         GameObject& b = Prop(t, "Front", kFronts[dice.Pick(std::size(kFronts))],
                              {x + w / 2, 0, frontZ}, {w, h, 1.0f}, worlds_.at("nyc").wall);
         front = front ? front : &b;
-        // Every front is a full block (its model, or a plain box without one).
+        // Every front is a full block (its model up to the cornice, or a plain box without one).
         line.fronts.push_back({x, x + w, h});
+        if (auto* r = b.GetComponent<MeshRenderer>(); r && r->GetMesh() == Mesh::Box()) {
+            AddCover(*r, Vector3::One() * -0.5f, Vector3::One() * 0.5f);
+        } else if (r) {
+            AddCover(*r, {-0.5f, 0, -0.5f}, {0.5f, kFrontBrickTop, 0.5f});
+        }
         x += w;
     }
     for (float x = from + dice.Range(0.5f, 1.5f); x < to; x += dice.Range(3.0f, 5.0f)) {

@@ -15,7 +15,9 @@
 //    (the House's wallpaper, the Park's foliage, NYC's building fronts), and the contact sounds
 //    of the floor and the furniture (ColliderSound).
 // Each frame it also applies the current world's light (sun, ambient), background sky and
-// camera background colour when the world changes.
+// camera background colour when the world changes, clips the far towers where the fronts hide
+// them, and leaves out of the sky the rows its opaque scenery (walls, fronts, floors, lawns,
+// roads) covers, as seen from the main camera.
 //
 // Rules: rooms are dressed in LateUpdate of the frame they appear in (before drawing); the
 // meshes are children of the collider objects (or of the room), so moving furniture carries
@@ -50,6 +52,8 @@ class RoomVisuals : public Component {
     Handle<Light> sun;
     Handle<Light> ambient;
     std::shared_ptr<Material> background;
+    // The layer that draws the sky: it leaves out the rows the scenery is known to cover.
+    Handle<BackgroundLayer> sky;
 
     void Construct(Container& container) override;
     void Awake() override;
@@ -84,6 +88,10 @@ class RoomVisuals : public Component {
     void DressFinish(GameObject& root, const std::string& folder, float x);
     void ApplyWorld(const std::string& folder);
     void ClipHiddenTowers();
+    void HideCoveredSky();
+    // Marks an opaque block of scenery whose faces hide the sky behind it: the renderer and the
+    // block its mesh fills in the mesh's own unit frame.
+    void AddCover(MeshRenderer& renderer, Vector3 min, Vector3 max);
 
     // A street room's fronts and the far towers behind them, in room coordinates: from the
     // camera, a tower's part behind the fronts' tops is hidden and is not drawn.
@@ -101,6 +109,26 @@ class RoomVisuals : public Component {
         std::vector<Tower> towers;
     };
     std::vector<Skyline> skylines_;
+    // Every room's fronts in world coordinates, gathered each frame.
+    struct FrontBlock {
+        float left, right, base, top, nearZ;
+    };
+    std::vector<FrontBlock> frontBlocks_;
+
+    struct Cover {
+        Handle<MeshRenderer> renderer;
+        Vector3 min, max;
+    };
+    std::vector<Cover> covers_;
+    // A face of a cover seen from the camera: a front (at z = plane, from lo to hi in y) or a
+    // top (at y = plane, from lo to hi in z), from left to right in x.
+    struct CoverFace {
+        bool top;
+        float plane, left, right, lo, hi;
+    };
+    std::vector<CoverFace> faces_;
+    std::vector<float> breaks_;
+    std::vector<std::pair<float, float>> spans_, rows_;
 
     WorldControl* world_ = nullptr;
     const Resources* resources_ = nullptr;

@@ -418,6 +418,10 @@ class BackgroundLayer : public Component {
     explicit BackgroundLayer(std::shared_ptr<Material> material = nullptr)
         : material(std::move(material)) {}
     std::shared_ptr<Material> material;
+    // Rows of the main camera's view (viewport y, 0 at the bottom, 1 at the top) that the game
+    // knows its opaque scenery covers: the layer is not drawn there, so the rasteriser never
+    // covers those pixels twice. Empty (from >= to) draws the whole layer.
+    float hiddenFrom = 0, hiddenTo = 0;
 };
 
 }  // namespace bh

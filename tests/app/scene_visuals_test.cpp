@@ -402,6 +402,129 @@ TEST_F(SceneVisualsTest, TheFarTowersLoseOnlyWhatTheFrontsHide) {
     }
 }
 
+// The sky is left out only where opaque scenery covers the view: every point of the rows it
+// leaves out looks onto a wall, front, floor, lawn, road or other solid block, in each world,
+// from the standard and the VIP camera, from a camera risen above the fronts, and from a camera
+// that looks past the end of the last room.
+TEST_F(SceneVisualsTest, TheSkyIsLeftOutOnlyWhereTheSceneryCoversIt) {
+    struct Box {
+        Vector3 min, max;
+    };
+    // The distance along the ray to the box, if it meets it in front of the camera.
+    auto meets = [](const Box& box, Vector3 from, Vector3 dir, float far) {
+        float t0 = 0, t1 = far;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float o = axis == 0 ? from.x : axis == 1 ? from.y : from.z;
+            const float d = axis == 0 ? dir.x : axis == 1 ? dir.y : dir.z;
+            const float lo = axis == 0 ? box.min.x : axis == 1 ? box.min.y : box.min.z;
+            const float hi = axis == 0 ? box.max.x : axis == 1 ? box.max.y : box.max.z;
+            if (std::abs(d) < 1e-7f) {
+                if (o < lo || o > hi) {
+                    return false;
+                }
+                continue;
+            }
+            float e0 = (lo - o) / d, e1 = (hi - o) / d;
+            if (e0 > e1) {
+                std::swap(e0, e1);
+            }
+            t0 = std::max(t0, e0);
+            t1 = std::min(t1, e1);
+        }
+        return t0 <= t1;
+    };
+    struct Case {
+        const char* name;
+        int progress;
+        const char* world;
+        bool vip;
+        float rigHeight;
+        bool pastLastRoom;
+        bool hides;  // some of the sky must be left out
+    } cases[] = {
+        {"house", 0, "house", false, CameraFollow::kHeight, false, true},
+        {"house, VIP camera", 0, "house", true, CameraFollow::kHeight, false, true},
+        {"house, past the last room", 0, "house", false, CameraFollow::kHeight, true, false},
+        {"park", 11, "park", false, CameraFollow::kHeight, false, true},
+        {"park, VIP camera", 11, "park", true, CameraFollow::kHeight, false, true},
+        {"park, past the last room", 11, "park", false, CameraFollow::kHeight, true, false},
+        {"nyc", 16, "nyc", false, CameraFollow::kHeight, false, true},
+        {"nyc, VIP camera", 16, "nyc", true, CameraFollow::kHeight, false, true},
+        {"nyc, camera risen above the fronts", 16, "nyc", false, 24, false, false},
+        {"nyc, past the last room", 16, "nyc", false, CameraFollow::kHeight, true, false},
+    };
+    auto layers = w.engine.GetScene().FindObjectsOfType<BackgroundLayer>();
+    ASSERT_EQ(layers.size(), 1u);
+    const BackgroundLayer& sky = *layers.front();
+    for (const Case& c : cases) {
+        w.World().SetCurrentProgressCheats(c.progress);
+        w.Data().InApp().SetVipModeEnabled(c.vip);
+        w.Frames(3);
+        ASSERT_EQ(RoomVisuals::WorldFolder(int(w.World().CurrentWorld())), c.world) << c.name;
+        Transform& rig = w.Find("CameraRig")->transform();
+        rig.SetPosition({rig.Position().x, c.rigHeight, rig.Position().z});
+        const Camera* camera = Camera::Main(w.engine.GetScene());
+        ASSERT_TRUE(camera) << c.name;
+        auto* follow = rig.gameObject().GetComponent<CameraFollow>();
+        if (c.pastLastRoom) {
+            // The room the camera is in becomes the last: the camera stops following the bottle
+            // and looks at its end.
+            const float x = camera->transform().Position().x;
+            float end = x;
+            for (const auto& room : w.World().Rooms()) {
+                if (room->transform().Position().x > x) {
+                    room->gameObject().SetActive(false);
+                } else if (room->endPoint) {
+                    end = room->endPoint->transform().Position().x;
+                }
+            }
+            follow->SetEnabled(false);
+            rig.SetPosition({end + 1.5f, rig.Position().y, rig.Position().z});
+        }
+        w.Frames(1);
+        // The solid blocks drawn: opaque boxes and the fronts (a front's position is its bottom
+        // centre, its scale the size).
+        std::vector<Box> blocks;
+        for (MeshRenderer* r : w.engine.GetScene().FindObjectsOfType<MeshRenderer>()) {
+            const auto& materials = r->DrawMaterials();
+            if (materials.empty() ||
+                std::any_of(materials.begin(), materials.end(),
+                            [](const auto& m) { return m->IsTransparent(); }) ||
+                r->transform().Rotation() != Quaternion::Identity()) {
+                continue;
+            }
+            const Vector3 p = r->transform().Position(), s = r->transform().LossyScale();
+            if (r->GetMesh() == Mesh::Box()) {
+                blocks.push_back({p - s * 0.5f, p + s * 0.5f});
+            } else if (r->gameObject().Name() == "Front") {
+                blocks.push_back({{p.x - s.x / 2, p.y, p.z - s.z / 2},
+                                  {p.x + s.x / 2, p.y + s.y, p.z + s.z / 2}});
+            }
+        }
+        if (c.hides) {
+            EXPECT_LT(sky.hiddenFrom, sky.hiddenTo) << c.name;
+        }
+        for (int row = 0; sky.hiddenFrom < sky.hiddenTo && row <= 48; ++row) {
+            const float v = sky.hiddenFrom + (sky.hiddenTo - sky.hiddenFrom) * float(row) / 48;
+            for (float u = 0; u <= 1.001f; u += 1.0f / 16) {
+                const Vector3 from = camera->ViewportToWorldPoint({u, v, camera->nearClipPlane});
+                const Vector3 dir =
+                    camera->ViewportToWorldPoint({u, v, camera->nearClipPlane + 1}) - from;
+                const bool covered = std::any_of(blocks.begin(), blocks.end(), [&](const Box& b) {
+                    return meets(b, from, dir, camera->farClipPlane);
+                });
+                EXPECT_TRUE(covered) << c.name << ": the sky is left out at (" << u << ", " << v
+                                     << ") where the camera sees it";
+            }
+        }
+        for (const auto& room : w.World().Rooms()) {
+            room->gameObject().SetActive(true);
+        }
+        follow->SetEnabled(true);
+        rig.SetPosition({rig.Position().x, CameraFollow::kHeight, rig.Position().z});
+    }
+}
+
 // Once the game has read its room models at start, dressing the levels of every world (their
 // pieces, props, finish rooms and world dressing) reads no model file in the frame.
 TEST_F(SceneVisualsTest, DressingTheLevelsReadsNoModelAfterThePreload) {

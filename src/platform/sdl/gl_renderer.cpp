@@ -619,8 +619,31 @@ void GlRenderer::Render(Scene& scene) {
         auto v = [&](float x, float y, float u, float vv) {
             return SpriteVertex{x, y, 0, u, vv, c.r, c.g, c.b, c.a};
         };
-        im.Quad(v(-1, -1, off.x, off.y), v(1, -1, off.x + scale.x, off.y),
-                v(1, 1, off.x + scale.x, off.y + v1), v(-1, 1, off.x, off.y + v1));
+        // The strip of rows from y0 to y1 (window NDC), mapped as a part of the full quad.
+        auto strip = [&](float y0, float y1) {
+            const float t0 = off.y + v1 * (y0 + 1) / 2, t1 = off.y + v1 * (y1 + 1) / 2;
+            im.Quad(v(-1, y0, off.x, t0), v(1, y0, off.x + scale.x, t0),
+                    v(1, y1, off.x + scale.x, t1), v(-1, y1, off.x, t1));
+        };
+        // The rows the scenery covers are left out where the game area spans the window's
+        // width (they are given in the area's rows).
+        float from = 1, to = 1;
+        if (background->hiddenFrom < background->hiddenTo && areaX_ == 0 &&
+            drawableWidth_ == windowW) {
+            auto row = [&](float viewportY) {
+                const float pixels =
+                    float(areaY_) + Mathf::Clamp01(viewportY) * float(drawableHeight_);
+                return pixels / float(windowH) * 2 - 1;
+            };
+            from = row(background->hiddenFrom);
+            to = row(background->hiddenTo);
+        }
+        if (from > -1) {
+            strip(-1, from);
+        }
+        if (to < 1) {
+            strip(to, 1);
+        }
         im.FlushSprites(im.TextureFor(tex), Matrix4x4::Identity(), false, stats_.drawCalls);
     }
 
