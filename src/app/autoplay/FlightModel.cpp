@@ -405,6 +405,22 @@ FlightResult FlightModel::Finish(Run& run, const FlightParams& params, const std
     return run.result;
 }
 
+inline bool FlightModel::NearAny(const Column& column, Vector2 at, float reach) {
+    // Step's first two tests of each box: a box that fails both is one Step passes over.
+    for (const Filed& filed : column.boxes) {
+        const float dx = std::fabs(filed.centre.x - at.x);
+        if (dx > filed.reach) {
+            continue;
+        }
+        const float clear = filed.trigger ? reach + kZoneClear : reach;
+        if (!(dx > clear + filed.extent.x ||
+              std::fabs(filed.centre.y - at.y) > clear + filed.extent.y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool FlightModel::RunClear(Run& run, const FlightParams& params, float reach, int limit) const {
     if (run.relaunch || run.fan || !run.inside.empty()) {
         return true;
@@ -433,8 +449,8 @@ bool FlightModel::RunClear(Run& run, const FlightParams& params, float reach, in
         const float nextVy = vy + pendingAccel * kDt;
         const Vector2 next = position + Vector2{vx, nextVy} * kDt;
         const Column& column = CandidatesAt(next.x);
-        if (next.y < -1.0f || (!column.boxes.empty() &&
-                               !(next.y - reach > column.high || next.y + reach < column.low))) {
+        if (next.y < -1.0f || (!(next.y - reach > column.high || next.y + reach < column.low) &&
+                               NearAny(column, next, reach))) {
             stepNeeded = true;
             break;
         }

@@ -151,7 +151,9 @@ class FlightModel {
     // The bottle's frame update at the end of a step without a contact.
     static void FrameUpdate(Run& run, const FlightParams& params);
     // StepClear frame after frame, while frames stay clear, until run.frame reaches `limit`:
-    // true when it stopped at a frame that needs Step.
+    // true when it stopped at a frame that needs Step. A frame in the column's band of heights
+    // also counts as clear when Step would pass over every box of the column: with no zone the
+    // bottle is in, a zone it is not near changes nothing.
     bool RunClear(Run& run, const FlightParams& params, float reach, int limit) const;
     // Runs to the end of the flight, with taps at the frames of `taps` from index `next` on.
     FlightResult Finish(Run& run, const FlightParams& params, const std::vector<int>& taps,
@@ -180,6 +182,8 @@ class FlightModel {
         float low = 0, high = 0;
     };
     const Column& CandidatesAt(float x) const;
+    // True when a box of the column is near enough to the bottle at `at` for Step's exact test.
+    static bool NearAny(const Column& column, Vector2 at, float reach);
 
     std::vector<FlatBox> boxes_;
     // Per box: half its extent along x and y (the bounds of its rotated rectangle).
