@@ -20,6 +20,7 @@
 #include "platform/sdl/ttf_font_engine.h"
 #include "ui/UIManager.h"
 #include "ui/WindowUI.h"
+#include "ui/screen_type.h"
 
 namespace bh {
 
@@ -215,6 +216,9 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     // The models and images the first level and each world's first visit show are read now,
     // not in the frames that show them.
     PreloadSceneVisuals(resources_);
+    // So is the main menu's screen, which the first frame shows: it is injected and awoken then,
+    // as a screen built in that frame would be.
+    container_->Prebuild(ScreenTemplateName(EScreenType::MainMenuScreen));
     data_ = container_->TryResolve<IGameDataService>();
     if (options_.autoplay) {
         AutoplayDeps bot;

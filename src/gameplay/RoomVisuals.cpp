@@ -205,7 +205,11 @@ void RoomVisuals::LateUpdate() {
         }
     }
     ClipHiddenTowers();
-    HideCoveredSky();
+    // The sky's covered rows matter only to a drawn frame (and cost more than the rest of a
+    // headless frame's visuals).
+    if (GetEngine().Renderer()) {
+        HideCoveredSky();
+    }
 }
 
 void RoomVisuals::AddCover(MeshRenderer& renderer, Vector3 min, Vector3 max) {

@@ -31,6 +31,11 @@ bool Container::HasTemplate(std::string_view name) const {
 }
 
 GameObject* Container::Instantiate(std::string_view name, Transform* parent) {
+    if (auto ahead = prebuilt_.find(name); ahead != prebuilt_.end()) {
+        GameObject& root = *ahead->second;
+        prebuilt_.erase(ahead);
+        return &Adopt(root, parent);
+    }
     auto it = templates_.find(name);
     if (it == templates_.end()) {
         Log::Error("Container: no template named '{}'", name);
@@ -38,6 +43,27 @@ GameObject* Container::Instantiate(std::string_view name, Transform* parent) {
     }
     Template build = it->second;  // the builder may register templates while it runs
     return &InstantiateWith(build, parent);
+}
+
+bool Container::Prebuild(std::string_view name) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        Log::Error("Container: no template named '{}' to build ahead", name);
+        return false;
+    }
+    if (prebuilt_.count(name)) {
+        return true;
+    }
+    Template build = it->second;
+    Transform& staging = scene_.StagingRoot();
+    GameObject& root = build(*this, &staging);
+    if (root.transform().Parent() != &staging) {
+        Log::Error("Container: template root '{}' was not built under the given parent",
+                   root.Name());
+        return false;
+    }
+    prebuilt_.emplace(std::string(name), &root);
+    return true;
 }
 
 GameObject& Container::InstantiateWith(const Template& build, Transform* parent) {
@@ -49,6 +75,10 @@ GameObject& Container::InstantiateWith(const Template& build, Transform* parent)
             "have been awoken before injection",
             root.Name());
     }
+    return Adopt(root, parent);
+}
+
+GameObject& Container::Adopt(GameObject& root, Transform* parent) {
     // Still inactive in the hierarchy: inject everything, including inactive children.
     Inject(root);
     // The root ends active; its children keep the active flags the template gave them.

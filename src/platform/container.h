@@ -71,8 +71,15 @@ class Container {
     using Template = std::function<GameObject&(Container&, Transform* parent)>;
     void RegisterTemplate(std::string name, Template build);
     bool HasTemplate(std::string_view name) const;
-    // Null (and a logged error) when the template is unknown.
+    // Null (and a logged error) when the template is unknown. A template built ahead (Prebuild)
+    // is taken instead of built again.
     GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
+    // Runs a template's builder now, ahead of its first Instantiate, so that the frame showing
+    // it does not pay for the build: the hierarchy waits under the scene's inactive staging
+    // holder, neither injected nor awoken, and the next Instantiate of that name injects and
+    // activates it as a fresh build. Only for templates whose build reads nothing that can
+    // change before then. False (and a logged error) when the template is unknown.
+    bool Prebuild(std::string_view name);
     // Builds with an ad-hoc builder under the same rules as a registered template.
     GameObject& InstantiateWith(const Template& build, Transform* parent = nullptr);
     // Constructs every not-yet-constructed component of the hierarchy.
@@ -86,9 +93,14 @@ class Container {
     void Store(std::type_index type, std::shared_ptr<void> owned, void* raw);
     [[noreturn]] static void MissingBinding(const char* typeName);
 
+    // Injects a hierarchy built under the staging holder and activates it under `parent`.
+    GameObject& Adopt(GameObject& root, Transform* parent);
+
     Scene& scene_;
     std::map<std::type_index, Binding> bindings_;
     std::map<std::string, Template, std::less<>> templates_;
+    // Hierarchies built ahead, by template name (under the staging holder until taken).
+    std::map<std::string, GameObject*, std::less<>> prebuilt_;
 };
 
 }  // namespace bh

@@ -410,6 +410,11 @@ TEST_F(SceneVisualsTest, TheFarTowersLoseOnlyWhatTheFrontsHide) {
 // from the standard and the VIP camera, from a camera risen above the fronts, and from a camera
 // that looks past the end of the last room.
 TEST_F(SceneVisualsTest, TheSkyIsLeftOutOnlyWhereTheSceneryCoversIt) {
+    // The covered rows are worked out for frames that are drawn.
+    struct NoDrawing : IRenderer {
+        void Render(Scene&) override {}
+    } drawing;
+    w.engine.SetRenderer(&drawing);
     struct Box {
         Vector3 min, max;
     };
@@ -535,6 +540,7 @@ TEST_F(SceneVisualsTest, TheSkyIsLeftOutOnlyWhereTheSceneryCoversIt) {
         follow->SetEnabled(true);
         rig.SetPosition({rig.Position().x, CameraFollow::kHeight, rig.Position().z});
     }
+    w.engine.SetRenderer(nullptr);
 }
 
 // Once the game has read its room models at start, dressing the levels of every world (their

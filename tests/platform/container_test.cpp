@@ -140,6 +140,42 @@ TEST_F(ContainerTest, NestedTemplatesWaitForTheOuterOne) {
     EXPECT_EQ(scene.Roots(), (std::vector<GameObject*>{&room}));
 }
 
+// A template built ahead has run only its builder: nothing of it is injected, awoken or found
+// in the scene until the next Instantiate, which takes it (without building again) and runs the
+// callbacks a fresh build would; the one after that builds anew.
+TEST_F(ContainerTest, APrebuiltTemplateWaitsUnseenUntilInstantiated) {
+    container.Bind<IScore>(std::make_shared<FixedScore>(7));
+    int builds = 0;
+    container.RegisterTemplate("Menu", [&](Container&, Transform* parent) -> GameObject& {
+        ++builds;
+        GameObject& root = scene.CreateGameObject("Menu", parent);
+        AddProbe(root, "Menu");
+        root.AddComponent<ScoreReader>(log);
+        return root;
+    });
+    GameObject& holder = scene.CreateGameObject("Holder");
+    ASSERT_TRUE(container.Prebuild("Menu"));
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(scene.Find("Menu", true));
+    EXPECT_EQ(scene.FindObjectOfType<ScoreReader>(true), nullptr);
+    EXPECT_EQ(scene.Roots(), (std::vector<GameObject*>{&holder}));
+
+    GameObject* menu = container.Instantiate("Menu", &holder.transform());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(Take(), (CallLog{"Menu.Construct", "Menu.Awake", "Menu.OnEnable", "Awake with 7"}));
+    EXPECT_EQ(scene.Find("Holder/Menu"), menu);
+
+    GameObject* second = container.Instantiate("Menu", &holder.transform());
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(second, menu);
+
+    LogCapture capture;
+    EXPECT_FALSE(container.Prebuild("Nope"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no template named 'Nope'"));
+}
+
 TEST_F(ContainerTest, MissingTemplateIsAnErrorAndNull) {
     LogCapture capture;
     EXPECT_FALSE(container.HasTemplate("Nope"));

@@ -132,8 +132,6 @@ FlatBox::Effect SolidEffect(const Collider& c) {
     return FlatBox::Effect::None;
 }
 
-const std::vector<int> kNoBoxes;
-
 float Tilt(float clockwise) {
     float a = std::fmod(clockwise, 360.0f);
     if (a < 0) {
@@ -181,13 +179,15 @@ void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
     for (size_t i = 0; i < boxes_.size(); ++i) {
         FlatBox& box = boxes_[i];
         box.id = int(i);
-        allBoxes_.ids.push_back(int(i));
         const float c = std::fabs(box.cosA), sn = std::fabs(box.sinA);
         extents_.push_back({box.half.x * c + box.half.y * sn, box.half.x * sn + box.half.y * c});
+        allBoxes_.boxes.push_back({box.centre, box.half.x + box.half.y + 1.0f, extents_.back(),
+                                   box.id, box.trigger, box.goal});
     }
     allBoxes_.low = -inf;
     allBoxes_.high = inf;
     columns_.clear();
+    columnsEnd_ = 0;
     if (boxes_.empty()) {
         return;
     }
@@ -201,6 +201,7 @@ void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
     }
     columnsOrigin_ = std::floor(lo / kColumn) * kColumn - kColumn;
     columns_.resize(size_t((hi - columnsOrigin_) / kColumn) + 3);
+    columnsEnd_ = float(columns_.size());
     for (const FlatBox& box : boxes_) {
         const auto first = size_t(std::max(
             0.0f, std::floor((box.centre.x - Reach(box) - columnsOrigin_) / kColumn) - 1.0f));
@@ -213,22 +214,21 @@ void FlightModel::SetBoxes(std::vector<FlatBox> boxes) {
         const float high = box.centre.y + extent.y + zone + kBandMargin;
         for (size_t c = first; c <= last; ++c) {
             Column& column = columns_[c];
-            column.low = column.ids.empty() ? low : std::min(column.low, low);
-            column.high = column.ids.empty() ? high : std::max(column.high, high);
-            column.ids.push_back(box.id);
+            column.low = column.boxes.empty() ? low : std::min(column.low, low);
+            column.high = column.boxes.empty() ? high : std::max(column.high, high);
+            column.boxes.push_back(allBoxes_.boxes[size_t(box.id)]);
         }
     }
 }
 
 inline const FlightModel::Column& FlightModel::CandidatesAt(float x) const {
-    if (columns_.empty()) {
+    if (columnsEnd_ == 0.0f) {
         return allBoxes_;
     }
     // At or past 0 the conversion to an index rounds down as floor would.
     const float at = (x - columnsOrigin_) / kColumn;
-    if (!(at >= 0.0f) || at >= float(columns_.size())) {
-        static const Column kNone;
-        return kNone;  // no box reaches that far
+    if (!(at >= 0.0f) || at >= columnsEnd_) {
+        return noBoxes_;  // no box reaches that far
     }
     return columns_[size_t(at)];
 }
@@ -387,8 +387,15 @@ FlightResult FlightModel::Finish(Run& run, const FlightParams& params, const std
         const bool tap = next < taps.size() && taps[next] == run.frame + 1;
         if (tap) {
             ++next;
-        } else if (StepClear(run, params, reach)) {
-            continue;
+        } else {
+            // Clear frames run up to the frame before the next tap (a tap whose frame has
+            // passed never comes).
+            const int limit = next < taps.size() && taps[next] > run.frame + 1
+                                  ? std::min(taps[next] - 1, kMaxFrames)
+                                  : kMaxFrames;
+            if (!RunClear(run, params, reach, limit)) {
+                continue;
+            }
         }
         if (Step(run, params, tap)) {
             return run.result;
@@ -396,6 +403,91 @@ FlightResult FlightModel::Finish(Run& run, const FlightParams& params, const std
     }
     run.result.outcome = FlightResult::Outcome::Timeout;
     return run.result;
+}
+
+inline bool FlightModel::NearAny(const Column& column, Vector2 at, float reach) {
+    // Step's first two tests of each box: a box that fails both is one Step passes over.
+    for (const Filed& filed : column.boxes) {
+        const float dx = std::fabs(filed.centre.x - at.x);
+        if (dx > filed.reach) {
+            continue;
+        }
+        const float clear = filed.trigger ? reach + kZoneClear : reach;
+        if (!(dx > clear + filed.extent.x ||
+              std::fabs(filed.centre.y - at.y) > clear + filed.extent.y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FlightModel::RunClear(Run& run, const FlightParams& params, float reach, int limit) const {
+    if (run.relaunch || run.fan || !run.inside.empty()) {
+        return true;
+    }
+    // StepClear and FrameUpdate with the state in locals: the same operations in the same
+    // order, so every frame comes out bit for bit as theirs.
+    FlightState& s = run.s;
+    Vector2 position = s.position;
+    const float vx = s.velocity.x;
+    float vy = s.velocity.y;
+    float angle = s.angle;
+    float pendingAngle = s.pendingAngle;
+    float pendingAccel = s.pendingAccel;
+    float jumpTimer = s.jumpTimer;
+    int sinceKick = s.framesSinceKick;
+    int frame = run.frame;
+    int flipStep = run.flipStep;
+    const bool inAir = s.inAir;
+    const float cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
+    const float startAngle = s.startAngle, finishAngle = s.finishAngle;
+    const float halfTime = s.jumpHalfTime;
+    const float* const flip = run.flip ? run.flip->data() : nullptr;
+    const size_t flipSize = run.flip ? run.flip->size() : 0;
+    bool stepNeeded = false;
+    while (frame < limit) {
+        const float nextVy = vy + pendingAccel * kDt;
+        const Vector2 next = position + Vector2{vx, nextVy} * kDt;
+        const Column& column = CandidatesAt(next.x);
+        if (next.y < -1.0f || (!(next.y - reach > column.high || next.y + reach < column.low) &&
+                               NearAny(column, next, reach))) {
+            stepNeeded = true;
+            break;
+        }
+        ++frame;
+        vy = nextVy;
+        position = next;
+        angle = pendingAngle;
+        ++sinceKick;
+        if (inAir) {
+            pendingAccel = -params.gravity;
+            vy = std::min(vy, cap);
+            if (flip && size_t(flipStep) < flipSize) {
+                pendingAngle = startAngle + finishAngle * flip[size_t(flipStep)];
+                ++flipStep;
+            } else {
+                pendingAngle = BottleControl::FlipAngle(startAngle, finishAngle, jumpTimer,
+                                                        halfTime, params.speedKoeff);
+            }
+            jumpTimer = std::min(jumpTimer + kDt, halfTime);
+        } else {
+            pendingAccel = -kGroundGravity;
+        }
+    }
+    if (frame != run.frame) {
+        run.result.frames = frame;
+        run.result.position = position;
+    }
+    s.position = position;
+    s.velocity.y = vy;
+    s.angle = angle;
+    s.pendingAngle = pendingAngle;
+    s.pendingAccel = pendingAccel;
+    s.jumpTimer = jumpTimer;
+    s.framesSinceKick = sinceKick;
+    run.frame = frame;
+    run.flipStep = flipStep;
+    return stepNeeded;
 }
 
 bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
@@ -479,20 +571,22 @@ bool FlightModel::Step(Run& run, const FlightParams& params, bool tap) const {
     const Column& column = CandidatesAt(s.position.x);
     const bool clearOfColumn = run.inside.empty() && (s.position.y - reach > column.high ||
                                                       s.position.y + reach < column.low);
-    for (int index : clearOfColumn ? kNoBoxes : column.ids) {
-        const FlatBox& box = boxes_[size_t(index)];
-        const float dx = std::fabs(box.centre.x - s.position.x);
-        if (dx > box.half.x + box.half.y + 1.0f) {
+    const Filed* const first = column.boxes.data();
+    const Filed* const end = clearOfColumn ? first : first + column.boxes.size();
+    for (const Filed* filed = first; filed != end; ++filed) {
+        const float dx = std::fabs(filed->centre.x - s.position.x);
+        if (dx > filed->reach) {
             continue;
         }
-        const Vector2 extent = extents_[size_t(index)];
-        const float clear = box.trigger ? reach + kZoneClear : reach;
-        if (dx > clear + extent.x || std::fabs(box.centre.y - s.position.y) > clear + extent.y) {
-            if (box.trigger && !box.goal) {
-                zoneHits.push_back({&box, false});
+        const Vector2 extent = filed->extent;
+        const float clear = filed->trigger ? reach + kZoneClear : reach;
+        if (dx > clear + extent.x || std::fabs(filed->centre.y - s.position.y) > clear + extent.y) {
+            if (filed->trigger && !filed->goal) {
+                zoneHits.push_back({&boxes_[size_t(filed->id)], false});
             }
             continue;
         }
+        const FlatBox& box = boxes_[size_t(filed->id)];
         if (!bottleReady) {
             const float rad = -s.angle * Mathf::Deg2Rad;
             bottle = {s.position, {hw, hh}, std::cos(rad), std::sin(rad)};
@@ -651,8 +745,8 @@ inline bool FlightModel::StepClear(Run& run, const FlightParams& params, float r
     const float vy = s.velocity.y + s.pendingAccel * kDt;
     const Vector2 position = s.position + Vector2{s.velocity.x, vy} * kDt;
     const Column& column = CandidatesAt(position.x);
-    if (position.y < -1.0f || (!column.ids.empty() && !(position.y - reach > column.high ||
-                                                        position.y + reach < column.low))) {
+    if (position.y < -1.0f || (!column.boxes.empty() && !(position.y - reach > column.high ||
+                                                          position.y + reach < column.low))) {
         return false;
     }
     run.result.frames = ++run.frame;

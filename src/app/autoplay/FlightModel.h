@@ -150,6 +150,11 @@ class FlightModel {
     bool StepClear(Run& run, const FlightParams& params, float reach) const;
     // The bottle's frame update at the end of a step without a contact.
     static void FrameUpdate(Run& run, const FlightParams& params);
+    // StepClear frame after frame, while frames stay clear, until run.frame reaches `limit`:
+    // true when it stopped at a frame that needs Step. A frame in the column's band of heights
+    // also counts as clear when Step would pass over every box of the column: with no zone the
+    // bottle is in, a zone it is not near changes nothing.
+    bool RunClear(Run& run, const FlightParams& params, float reach, int limit) const;
     // Runs to the end of the flight, with taps at the frames of `taps` from index `next` on.
     FlightResult Finish(Run& run, const FlightParams& params, const std::vector<int>& taps,
                         size_t next) const;
@@ -161,13 +166,24 @@ class FlightModel {
         std::vector<float> progress;
     };
     const std::vector<float>& FlipProgress(float duration, float speedKoeff) const;
-    // The indices of the boxes that may touch a bottle centred at x, and the band of heights
-    // they and their trigger margins span.
+    // A box as a column files it: what the first tests of a predicted frame read, side by side.
+    struct Filed {
+        Vector2 centre{};
+        float reach = 0;   // the x distance beyond which the box is passed over at once
+        Vector2 extent{};  // half the extent of the box's bounds along x and y
+        int id = 0;        // index in the snapshot
+        bool trigger = false;
+        bool goal = false;
+    };
+    // The boxes that may touch a bottle centred at x (in snapshot order), and the band of
+    // heights they and their trigger margins span.
     struct Column {
-        std::vector<int> ids;
+        std::vector<Filed> boxes;
         float low = 0, high = 0;
     };
     const Column& CandidatesAt(float x) const;
+    // True when a box of the column is near enough to the bottle at `at` for Step's exact test.
+    static bool NearAny(const Column& column, Vector2 at, float reach);
 
     std::vector<FlatBox> boxes_;
     // Per box: half its extent along x and y (the bounds of its rotated rectangle).
@@ -177,7 +193,9 @@ class FlightModel {
     // each side); empty when the snapshot is too wide to file.
     float columnsOrigin_ = 0;
     std::vector<Column> columns_;
-    Column allBoxes_;  // when the snapshot is too wide to file
+    float columnsEnd_ = 0;  // the number of columns (0: every box is tested)
+    Column allBoxes_;       // when the snapshot is too wide to file
+    Column noBoxes_;        // beyond the columns
     mutable std::vector<FlipTable> flipTables_;
 };
 

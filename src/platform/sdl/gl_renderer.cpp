@@ -23,6 +23,8 @@ namespace {
 // which depend on the normal alone, are worked out per vertex: on a flat face every pixel would
 // get the same value, and the rasteriser shades every covered pixel, hidden or not, when it
 // multisamples. Passes with point lights take the programs without it, which light each pixel.
+// Materials without a texture take programs built without TEXTURED, which skip the texture fetch
+// (a fetch from the white texture would give 1 on every pixel, at a filtered lookup's cost).
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -93,7 +95,11 @@ float Hash(vec3 p) {
     return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
 }
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTex, vUv) * uColor * vColor;
+#else
+    vec4 base = uColor * vColor;
+#endif
     vec3 rgb = base.rgb;
 #ifndef UNLIT
     vec3 p = vWorld;
@@ -220,10 +226,12 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
 }  // namespace
 
 // The mesh programs: per lit surface kind one lit per vertex and one lit per pixel, then the
-// unlit one (the emissive kind draws with it).
+// unlit one (the emissive kind draws with it); that set once for textured materials and once
+// for untextured ones.
 constexpr int kSurfaceKinds = 7;
 constexpr int kPixelLit = kSurfaceKinds;  // offset of the programs lit per pixel
 constexpr int kUnlitProgram = 2 * kSurfaceKinds;
+constexpr int kProgramSet = kUnlitProgram + 1;  // offset of the untextured programs
 
 int SurfaceOf(float surface) {
     const int k = int(std::lround(surface));
@@ -244,6 +252,7 @@ struct GlRenderer::Impl {
     struct GlTexture {
         GLuint id = 0;
         std::weak_ptr<const Texture> source;
+        bool opaque = false;  // every texel's alpha is 1
     };
     struct GlUiTexture {
         GLuint id = 0;
@@ -261,7 +270,7 @@ struct GlRenderer::Impl {
         uint64_t frameSet = 0;  // the mesh pass whose lights and camera it holds
         uint64_t drawSet = 0;   // the draw whose object it holds
     };
-    std::array<MeshProgram, kUnlitProgram + 1> meshPrograms{};
+    std::array<MeshProgram, 2 * kProgramSet> meshPrograms{};
     uint64_t passSerial = 0;  // mesh passes drawn so far (a frame has one per camera)
     uint64_t drawSerial = 0;  // mesh draws so far
     GLuint spriteProgram = 0;
@@ -319,7 +328,12 @@ struct GlRenderer::Impl {
             return it->second.id;
         }
         GLuint id = Upload(t->Width(), t->Height(), t->Rgba().data(), t->LinearFilter());
-        textures[t->Id()] = {id, t};
+        const auto& rgba = t->Rgba();
+        bool opaque = true;
+        for (size_t i = 3; i < rgba.size() && opaque; i += 4) {
+            opaque = rgba[i] == 255;
+        }
+        textures[t->Id()] = {id, t, opaque};
         return id;
     }
 
@@ -483,13 +497,17 @@ std::string GlRenderer::Init() {
     }
     impl_ = std::make_unique<Impl>();
     std::string error;
-    for (int k = 0; k <= kUnlitProgram; ++k) {
+    for (int k = 0; k < 2 * kProgramSet; ++k) {
         std::string header = "#version 330 core\n";
-        if (k == kUnlitProgram) {
+        if (k < kProgramSet) {
+            header += "#define TEXTURED 1\n";
+        }
+        const int kind = k % kProgramSet;
+        if (kind == kUnlitProgram) {
             header += "#define UNLIT 1\n";
         } else {
-            header += "#define SURFACE " + std::to_string(k % kSurfaceKinds) + "\n";
-            if (k < kPixelLit) {
+            header += "#define SURFACE " + std::to_string(kind % kSurfaceKinds) + "\n";
+            if (kind < kPixelLit) {
                 header += "#define VERTEX_LIGHT 1\n";
             }
         }
@@ -644,7 +662,16 @@ void GlRenderer::Render(Scene& scene) {
         if (to < 1) {
             strip(to, 1);
         }
-        im.FlushSprites(im.TextureFor(tex), Matrix4x4::Identity(), false, stats_.drawCalls);
+        const GLuint texture = im.TextureFor(tex);
+        // An opaque sky replaces the cleared colour: drawn without blending, which saves reading
+        // back every sample it covers.
+        const bool opaque =
+            c.a >= 1 && (texture == im.whiteTexture || im.textures[tex->Id()].opaque);
+        if (opaque) {
+            glDisable(GL_BLEND);
+        }
+        im.FlushSprites(texture, Matrix4x4::Identity(), false, stats_.drawCalls);
+        glEnable(GL_BLEND);
     }
 
     // Everything else in the game's area.
@@ -800,7 +827,9 @@ void GlRenderer::Render(Scene& scene) {
             float rot = m ? m->GetFloat("_UVRotation", 0) * Mathf::Deg2Rad : 0;
             const bool unlit = m && m->Shader() == ShaderKind::Unlit;
             const auto nm = NormalMatrix(item.model);
-            glBindTexture(GL_TEXTURE_2D, im.TextureFor(tex));
+            const GLuint texture = im.TextureFor(tex);
+            const int programSet = texture == im.whiteTexture ? kProgramSet : 0;
+            glBindTexture(GL_TEXTURE_2D, texture);
             const Impl::GlMesh* gm = im.MeshFor(item.renderer->GetMesh());
             glBindVertexArray(gm->vao);
             ++drawSerial;
@@ -810,7 +839,7 @@ void GlRenderer::Render(Scene& scene) {
             for (const Impl::Range& range : gm->ranges[item.sub]) {
                 const bool emissive = range.surface == int(SurfaceKind::Emissive);
                 Impl::MeshProgram& program = im.meshPrograms[size_t(
-                    unlit || emissive ? kUnlitProgram : range.surface + litOffset)];
+                    programSet + (unlit || emissive ? kUnlitProgram : range.surface + litOffset))];
                 use(program);
                 if (program.drawSet != drawSerial) {
                     program.drawSet = drawSerial;
