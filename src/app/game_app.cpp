@@ -21,6 +21,7 @@
 #include "ui/UIManager.h"
 #include "ui/WindowUI.h"
 #include "ui/screen_type.h"
+#include "world/RoomLibrary.h"
 
 namespace bh {
 
@@ -219,6 +220,10 @@ std::string GameApp::Init(std::unique_ptr<IAudioBackend> audio) {
     // So is the main menu's screen, which the first frame shows: it is injected and awoken then,
     // as a screen built in that frame would be.
     container_->Prebuild(ScreenTemplateName(EScreenType::MainMenuScreen));
+    // And the room files, which the first build of each room would read.
+    if (auto* rooms = container_->TryResolve<RoomLibrary>()) {
+        rooms->ReadAll();
+    }
     data_ = container_->TryResolve<IGameDataService>();
     if (options_.autoplay) {
         AutoplayDeps bot;

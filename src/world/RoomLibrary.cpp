@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/container.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -61,6 +62,23 @@ bool RoomLibrary::Ensure(Container& container, const std::string& name) {
     }
     Register(container, std::move(*room));
     return true;
+}
+
+void RoomLibrary::ReadAll() {
+    for (const std::string& name : ListRoomFiles()) {
+        if (rooms_.count(name) || failed_.count(name)) {
+            continue;
+        }
+        // Read as Read does, without its logging: a bad file is Ensure's to report.
+        const std::string label = name + ".json";
+        const auto text = resources_.LoadText("rooms/" + label);
+        std::string error;
+        const auto json = text ? ParseJsonText(*text, error) : std::nullopt;
+        std::vector<std::string> errors;
+        if (auto room = json ? ParseRoom(*json, name, label, *objects_, errors) : std::nullopt) {
+            rooms_.emplace(name, std::move(*room));
+        }
+    }
 }
 
 const RoomTemplate* RoomLibrary::Find(std::string_view name) const {

@@ -35,6 +35,10 @@ class RoomLibrary {
     // Registers the template of name in the container unless it has one; false when the room
     // cannot be read (logged once per name).
     bool Ensure(Container& container, const std::string& name);
+    // Reads every room file now, so that the frames that first build a room do not: the good
+    // ones are kept for Ensure, which registers them when first asked as before. A bad file is
+    // left to Ensure, which reads it again and logs its errors then.
+    void ReadAll();
     // Registers a template made in code (tests, tools).
     void Register(Container& container, RoomTemplate room);
     const RoomTemplate* Find(std::string_view name) const;

@@ -128,6 +128,8 @@ TEST(RoomLibraryTest, EveryLevelOfTheContentBuilds) {
         << ::testing::PrintToString(logs.Messages(LogLevel::Error));
 }
 
+// ReadAll reads the files ahead: a good room is registered when first asked for even once its
+// file is gone, and a bad one is still refused and logged only then.
 TEST(RoomLibraryTest, BadOrMissingFileIsRefusedOnceWithItsField) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / "bh_room_library_test";
@@ -138,11 +140,20 @@ TEST(RoomLibraryTest, BadOrMissingFileIsRefusedOnceWithItsField) {
               "colliders": [{"position": [1,0,0], "size": [1,1,1]}, {"position": [2,0,0],
               "size": [1,1,1]}, {"position": [3,0,0], "size": [-1,1,1]}]})";
     std::ofstream(dir / "rooms" / "house" / "broken.json") << "{ not json";
+    std::ofstream(dir / "rooms" / "house" / "good.json")
+        << R"({"anchors": {"startPoint": [0,0,0], "endPoint": [5,0,0], "spawnPoint": [1,1,0]},
+              "colliders": [{"position": [1,0,0], "size": [1,1,1]}]})";
     Resources resources(dir.string());
     test::SceneHarness h;
     Container container(h.scene);
     RoomLibrary library(resources);
     test::LogCapture logs;
+    library.ReadAll();
+    EXPECT_TRUE(logs.Messages(LogLevel::Error).empty());
+    EXPECT_FALSE(container.HasTemplate("house/good"));
+    fs::remove(dir / "rooms" / "house" / "good.json");
+    EXPECT_TRUE(library.Ensure(container, "house/good"));
+    EXPECT_TRUE(container.HasTemplate("house/good"));
     EXPECT_FALSE(library.Ensure(container, "house/house_03"));
     EXPECT_TRUE(logs.Contains(LogLevel::Error,
                               "room 'house/house_03.json': field 'colliders[2].size' must be "

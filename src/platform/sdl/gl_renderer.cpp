@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "platform/log.h"
 #include "platform/ui_canvas.h"
@@ -268,11 +269,15 @@ struct GlRenderer::Impl {
         GLuint id = 0;
         MeshUniforms u{};
         uint64_t frameSet = 0;  // the mesh pass whose lights and camera it holds
-        uint64_t drawSet = 0;   // the draw whose object it holds
+        uint64_t drawSet = 0;   // the item whose transform it holds
+        // The item values it holds (texture transform, rotation, colour, clipping height),
+        // valid once set in the pass.
+        std::array<float, 10> values{};
+        bool valuesSet = false;
     };
     std::array<MeshProgram, 2 * kProgramSet> meshPrograms{};
     uint64_t passSerial = 0;  // mesh passes drawn so far (a frame has one per camera)
-    uint64_t drawSerial = 0;  // mesh draws so far
+    uint64_t drawSerial = 0;  // mesh items drawn so far
     GLuint spriteProgram = 0;
     GLint spriteMvp = -1, spriteTex = -1;
     GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
@@ -587,7 +592,8 @@ void GlRenderer::Render(Scene& scene) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_MULTISAMPLE);
 
-    // What this frame draws.
+    // What this frame draws (the casts go through the scene's per-class table, cheaper than
+    // a dynamic cast for every component of the scene).
     Camera* camera = Camera::Main(scene);
     std::vector<MeshRenderer*> renderers;
     std::vector<ParticleSystem*> particles;
@@ -597,20 +603,21 @@ void GlRenderer::Render(Scene& scene) {
     BackgroundLayer* background = nullptr;
     scene.ForEachComponent(
         [&](Component& c) {
-            if (!c.Enabled() || !c.gameObject().ActiveInHierarchy()) {
+            // (The scene gives only active objects' components.)
+            if (!c.Enabled()) {
                 return;
             }
-            if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
+            if (auto* r = detail::ComponentCast<MeshRenderer>(&c)) {
                 renderers.push_back(r);
-            } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
+            } else if (auto* p = detail::ComponentCast<ParticleSystem>(&c)) {
                 particles.push_back(p);
-            } else if (auto* t = dynamic_cast<TrailRenderer*>(&c)) {
+            } else if (auto* t = detail::ComponentCast<TrailRenderer>(&c)) {
                 trails.push_back(t);
-            } else if (auto* l = dynamic_cast<Light*>(&c)) {
+            } else if (auto* l = detail::ComponentCast<Light>(&c)) {
                 lights.push_back(l);
-            } else if (auto* cam = dynamic_cast<Camera*>(&c); cam && cam->drawsOverCanvas) {
+            } else if (auto* cam = detail::ComponentCast<Camera>(&c); cam && cam->drawsOverCanvas) {
                 uiCameras.push_back(cam);
-            } else if (auto* b = dynamic_cast<BackgroundLayer*>(&c); b && !background) {
+            } else if (auto* b = detail::ComponentCast<BackgroundLayer>(&c); b && !background) {
                 background = b;
             }
         },
@@ -716,7 +723,7 @@ void GlRenderer::Render(Scene& scene) {
             Matrix4x4 model;
         };
         // The view frustum's planes (from the rows of the view-projection): meshes whose
-        // bounding sphere lies outside one of them are not drawn.
+        // bounding box lies outside one of them are not drawn.
         std::array<std::array<float, 4>, 6> planes{};
         for (int i = 0; i < 3; ++i) {
             for (int k = 0; k < 4; ++k) {
@@ -724,10 +731,15 @@ void GlRenderer::Render(Scene& scene) {
                 planes[size_t(i * 2 + 1)][size_t(k)] = viewProj.At(3, k) - viewProj.At(i, k);
             }
         }
-        auto inFrustum = [&planes](const Vector3& c, float radius) {
+        // The box has its centre at c and its half axes (in world space) a, b and d.
+        auto inFrustum = [&planes](const Vector3& c, const Vector3& a, const Vector3& b,
+                                   const Vector3& d) {
             for (const auto& p : planes) {
-                const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-                if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius * length) {
+                auto along = [&p](const Vector3& v) {
+                    return p[0] * v.x + p[1] * v.y + p[2] * v.z;
+                };
+                const float reach = std::fabs(along(a)) + std::fabs(along(b)) + std::fabs(along(d));
+                if (along(c) + p[3] < -reach) {
                     return false;
                 }
             }
@@ -744,10 +756,16 @@ void GlRenderer::Render(Scene& scene) {
             const Vector3 scale = t.LossyScale();
             Matrix4x4 model = Matrix4x4::TRS(t.Position(), t.Rotation(), scale);
             const Vector3 half = (mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f;
-            const float largest =
-                std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-            if (!inFrustum(model.MultiplyPoint3x4((mesh->BoundsMax() + mesh->BoundsMin()) * 0.5f),
-                           half.Magnitude() * largest)) {
+            const Vector3 centre =
+                model.MultiplyPoint3x4((mesh->BoundsMax() + mesh->BoundsMin()) * 0.5f);
+            const Vector3 a = model.MultiplyVector({half.x, 0, 0});
+            const Vector3 b = model.MultiplyVector({0, half.y, 0});
+            const Vector3 d = model.MultiplyVector({0, 0, half.z});
+            // A mesh wholly below its clipping height would be clipped away triangle by
+            // triangle: it is skipped like one outside the view.
+            const float top = centre.y + std::fabs(a.y) + std::fabs(b.y) + std::fabs(d.y);
+            if (!inFrustum(centre, a, b, d) ||
+                (r->clipBelow != MeshRenderer::kNoClip && top < r->clipBelow)) {
                 ++stats_.culled;
                 continue;
             }
@@ -768,19 +786,86 @@ void GlRenderer::Render(Scene& scene) {
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CLIP_DISTANCE0);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         // View space keeps +z forward, so outward faces appear clockwise on the screen.
         glFrontFace(GL_CW);
         glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_SCISSOR_TEST);
+
+        // Each draw is one surface kind's run of one item's sub-mesh, with what it binds. Every
+        // GL call costs the software rasteriser work on this thread, so the opaque draws are
+        // sorted to bind each program, texture and mesh as few times as they can, and a value
+        // a program already holds is not set again.
+        struct ItemState {
+            Color color;
+            Vector2 offset, scale;
+            float rotation = 0;
+            std::array<float, 9> normal{};
+            GLuint texture = 0;
+            const Impl::GlMesh* mesh = nullptr;
+            bool clipped = false;  // part of the mesh lies below its clipping height
+            bool scissor = false;
+            UiClipRect clip;
+            uint64_t serial = 0;
+        };
+        struct Draw {
+            const Item* item;
+            const ItemState* state;
+            const Impl::Range* range;
+            int program;
+        };
+        // Point lights fall off across a face: a pass with any of them is lit per pixel.
+        const int litOffset = pointPos.empty() ? 0 : kPixelLit;
+        std::vector<ItemState> states(opaque.size() + transparent.size());
+        std::vector<Draw> opaqueDraws, transparentDraws;
+        size_t stateCount = 0;
+        auto addDraws = [&](const Item& item, std::vector<Draw>& draws) {
+            ItemState& st = states[stateCount++];
+            const Material* m = item.material;
+            st.color = m ? m->GetColor("_Color") : Color::White();
+            st.color.a = m ? m->FinalAlpha() : 1;
+            auto tex = m ? m->GetTexture("_MainTex") : nullptr;
+            st.offset = m ? m->GetTextureOffset("_MainTex") : Vector2{0, 0};
+            st.scale = m ? m->GetTextureScale("_MainTex") : Vector2{1, 1};
+            st.rotation = m ? m->GetFloat("_UVRotation", 0) * Mathf::Deg2Rad : 0;
+            st.normal = NormalMatrix(item.model);
+            st.texture = im.TextureFor(tex);
+            st.mesh = im.MeshFor(item.renderer->GetMesh());
+            st.clipped = item.renderer->clipBelow != MeshRenderer::kNoClip;
+            st.scissor = clipFor && clipFor(*item.renderer, st.clip);
+            st.serial = ++im.drawSerial;
+            if (item.sub >= st.mesh->ranges.size()) {
+                return;
+            }
+            const bool unlit = m && m->Shader() == ShaderKind::Unlit;
+            const int programSet = st.texture == im.whiteTexture ? kProgramSet : 0;
+            for (const Impl::Range& range : st.mesh->ranges[item.sub]) {
+                const bool emissive = range.surface == int(SurfaceKind::Emissive);
+                draws.push_back(
+                    {&item, &st, &range,
+                     programSet + (unlit || emissive ? kUnlitProgram : range.surface + litOffset)});
+            }
+        };
+        for (const Item& item : opaque) {
+            addDraws(item, opaqueDraws);
+        }
+        for (const Item& item : transparent) {
+            addDraws(item, transparentDraws);
+        }
+        // Opaque draws may go in any order (the depth test decides what shows); the transparent
+        // ones keep theirs, far to near.
+        std::stable_sort(opaqueDraws.begin(), opaqueDraws.end(), [](const Draw& a, const Draw& b) {
+            return std::tie(a.program, a.state->texture, a.state->mesh, a.state->clipped) <
+                   std::tie(b.program, b.state->texture, b.state->mesh, b.state->clipped);
+        });
+
         // A program gets the pass's camera and lights when it is first used in the pass, and
-        // the object's transform and material when first used for the draw.
+        // the object's transform and material when first used for the item.
         Impl::MeshProgram* current = nullptr;
         // Serials that never repeat (across passes and frames), so a program's cached camera
         // and object are never taken for another pass's or another frame's.
         const uint64_t passSerial = ++im.passSerial;
-        uint64_t& drawSerial = im.drawSerial;
         auto use = [&](Impl::MeshProgram& program) {
             if (current != &program) {
                 glUseProgram(program.id);
@@ -790,6 +875,8 @@ void GlRenderer::Render(Scene& scene) {
                 return;
             }
             program.frameSet = passSerial;
+            program.drawSet = 0;
+            program.valuesSet = false;
             const auto& u = program.u;
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m.data());
             glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
@@ -803,70 +890,77 @@ void GlRenderer::Render(Scene& scene) {
             }
             glUniform1i(u.tex, 0);
         };
-        // Point lights fall off across a face: a pass with any of them is lit per pixel.
-        const int litOffset = pointPos.empty() ? 0 : kPixelLit;
         const float sx = float(drawableWidth_) / float(screenWidth_);
         const float sy = float(drawableHeight_) / float(screenHeight_);
-        auto draw = [&](const Item& item) {
-            UiClipRect clip;
-            if (clipFor && clipFor(*item.renderer, clip)) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(GLint(std::floor(clip.x * sx)) + areaX_,
-                          GLint(std::floor(clip.y * sy)) + areaY_,
-                          GLsizei(std::ceil(std::max(clip.width, 0.0f) * sx)),
-                          GLsizei(std::ceil(std::max(clip.height, 0.0f) * sy)));
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            const Material* m = item.material;
-            Color c = m ? m->GetColor("_Color") : Color::White();
-            c.a = m ? m->FinalAlpha() : 1;
-            auto tex = m ? m->GetTexture("_MainTex") : nullptr;
-            Vector2 off = m ? m->GetTextureOffset("_MainTex") : Vector2{0, 0};
-            Vector2 scale = m ? m->GetTextureScale("_MainTex") : Vector2{1, 1};
-            float rot = m ? m->GetFloat("_UVRotation", 0) * Mathf::Deg2Rad : 0;
-            const bool unlit = m && m->Shader() == ShaderKind::Unlit;
-            const auto nm = NormalMatrix(item.model);
-            const GLuint texture = im.TextureFor(tex);
-            const int programSet = texture == im.whiteTexture ? kProgramSet : 0;
-            glBindTexture(GL_TEXTURE_2D, texture);
-            const Impl::GlMesh* gm = im.MeshFor(item.renderer->GetMesh());
-            glBindVertexArray(gm->vao);
-            ++drawSerial;
-            if (item.sub >= gm->ranges.size()) {
-                return;
-            }
-            for (const Impl::Range& range : gm->ranges[item.sub]) {
-                const bool emissive = range.surface == int(SurfaceKind::Emissive);
-                Impl::MeshProgram& program = im.meshPrograms[size_t(
-                    programSet + (unlit || emissive ? kUnlitProgram : range.surface + litOffset))];
-                use(program);
-                if (program.drawSet != drawSerial) {
-                    program.drawSet = drawSerial;
-                    const auto& u = program.u;
-                    glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.m.data());
-                    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, nm.data());
-                    glUniform4f(u.uvTransform, scale.x, scale.y, off.x, off.y);
-                    glUniform1f(u.uvRotation, rot);
-                    glUniform4f(u.color, c.r, c.g, c.b, c.a);
-                    glUniform1f(u.clipBelow, item.renderer->clipBelow);
+        GLuint boundTexture = 0;
+        const Impl::GlMesh* boundMesh = nullptr;
+        bool clipping = false;
+        glDisable(GL_CLIP_DISTANCE0);
+        auto draw = [&](const Draw& d) {
+            const ItemState& st = *d.state;
+            if (clipFor) {
+                if (st.scissor) {
+                    const UiClipRect& clip = st.clip;
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(GLint(std::floor(clip.x * sx)) + areaX_,
+                              GLint(std::floor(clip.y * sy)) + areaY_,
+                              GLsizei(std::ceil(std::max(clip.width, 0.0f) * sx)),
+                              GLsizei(std::ceil(std::max(clip.height, 0.0f) * sy)));
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
                 }
-                glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(uintptr_t(range.indexOffset) * 4));
-                ++stats_.drawCalls;
-                stats_.triangles += int(range.indexCount / 3);
             }
+            if (st.texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, st.texture);
+                boundTexture = st.texture;
+            }
+            if (st.mesh != boundMesh) {
+                glBindVertexArray(st.mesh->vao);
+                boundMesh = st.mesh;
+            }
+            // The clipping plane only where a mesh has a clipping height.
+            if (st.clipped != clipping) {
+                if (st.clipped) {
+                    glEnable(GL_CLIP_DISTANCE0);
+                } else {
+                    glDisable(GL_CLIP_DISTANCE0);
+                }
+                clipping = st.clipped;
+            }
+            Impl::MeshProgram& program = im.meshPrograms[size_t(d.program)];
+            use(program);
+            if (program.drawSet != st.serial) {
+                program.drawSet = st.serial;
+                const auto& u = program.u;
+                glUniformMatrix4fv(u.model, 1, GL_FALSE, d.item->model.m.data());
+                glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, st.normal.data());
+                const std::array<float, 10> values{
+                    st.scale.x, st.scale.y, st.offset.x, st.offset.y, st.rotation,
+                    st.color.r, st.color.g, st.color.b,  st.color.a,  d.item->renderer->clipBelow};
+                if (!program.valuesSet || values != program.values) {
+                    glUniform4f(u.uvTransform, values[0], values[1], values[2], values[3]);
+                    glUniform1f(u.uvRotation, values[4]);
+                    glUniform4f(u.color, values[5], values[6], values[7], values[8]);
+                    glUniform1f(u.clipBelow, values[9]);
+                    program.values = values;
+                    program.valuesSet = true;
+                }
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(d.range->indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(d.range->indexOffset) * 4));
+            ++stats_.drawCalls;
+            stats_.triangles += int(d.range->indexCount / 3);
         };
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        for (const Item& item : opaque) {
-            draw(item);
+        for (const Draw& d : opaqueDraws) {
+            draw(d);
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item& item : transparent) {
-            draw(item);
+        for (const Draw& d : transparentDraws) {
+            draw(d);
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
