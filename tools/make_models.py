@@ -100,7 +100,19 @@ class Model:
         return len(self.normals)
 
     def face(self, material, points, normals):
-        ids = [(self._v(p), self._n(n)) for p, n in zip(points, normals)]
+        # A corner that falls on the one before it as written (a sphere's pole) is left out, so
+        # the face keeps only the triangles that cover something.
+        def written(p):
+            return tuple(float("%.4f" % c) for c in p)
+        kept = []
+        for p, n in zip(points, normals):
+            if not kept or written(p) != written(kept[-1][0]):
+                kept.append((p, n))
+        while len(kept) > 1 and written(kept[-1][0]) == written(kept[0][0]):
+            kept.pop()
+        if len(kept) < 3:
+            return
+        ids = [(self._v(p), self._n(n)) for p, n in kept]
         self.faces.append((material, ids))
 
     def quad(self, material, a, b, c, d, n):
@@ -1186,30 +1198,34 @@ def street_light():
     return m
 
 
-def building(name, brick, trim, lit_seed, shop=False):
+def building(name, brick, trim, lit_seed, shop=False, far=False):
     """A front 1 unit wide and 1 high, drawn for about 3.2 x 8 units: a grid of windows (some
-    lit), cornice and a door or a shop front at street level."""
+    lit), cornice and a door or a shop front at street level. A far one (the towers behind the
+    street) draws only the fronts of its windows: their edges are too thin to show from there."""
     rnd = random.Random(lit_seed)
     m = Model(name)
     m.box(brick, -0.5, 0, -0.5, 0.5, 0.97, 0.5)
     m.box(trim, -0.5, 0.97, -0.52, 0.5, 1.0, 0.5)
-    m.box(trim, -0.5, 0.12, -0.51, 0.5, 0.13, -0.5)
+    # The parts laid on the front keep no back face (it lies on the wall); the far windows keep
+    # only their front, the near ones their edges too (a thin line shows them up close).
+    m.box(trim, -0.5, 0.12, -0.51, 0.5, 0.13, -0.5, skip=("+z",))
+    flat = ("+x", "-x", "+y", "-y", "+z") if far else ("+z",)
     cols, rows = 4, 10
     for r in range(rows):
         for c in range(cols):
             x0 = -0.42 + c * 0.22
             y0 = 0.17 + r * 0.08
             lit = rnd.random() < 0.45
-            m.box(trim, x0 - 0.01, y0 - 0.006, -0.505, x0 + 0.15, y0 + 0.05, -0.5)
+            m.box(trim, x0 - 0.01, y0 - 0.006, -0.505, x0 + 0.15, y0 + 0.05, -0.5, skip=flat)
             m.box("light_window" if lit else "glass_dark", x0, y0, -0.51, x0 + 0.14, y0 + 0.044,
-                  -0.505)
+                  -0.505, skip=flat)
     if shop:
-        m.box("light_window", -0.45, 0.02, -0.505, 0.2, 0.1, -0.5)
-        m.box("fabric_stripe_red", -0.47, 0.1, -0.56, 0.22, 0.115, -0.5)
-        m.box("metal_dark", 0.28, 0.0, -0.505, 0.42, 0.1, -0.5)
+        m.box("light_window", -0.45, 0.02, -0.505, 0.2, 0.1, -0.5, skip=("+z",))
+        m.box("fabric_stripe_red", -0.47, 0.1, -0.56, 0.22, 0.115, -0.5, skip=("+z",))
+        m.box("metal_dark", 0.28, 0.0, -0.505, 0.42, 0.1, -0.5, skip=("+z",))
     else:
-        m.box("wood_dark", -0.07, 0.0, -0.505, 0.07, 0.09, -0.5)
-        m.box("plain_concrete", -0.1, 0.0, -0.6, 0.1, 0.01, -0.5)
+        m.box("wood_dark", -0.07, 0.0, -0.505, 0.07, 0.09, -0.5, skip=("+z",))
+        m.box("plain_concrete", -0.1, 0.0, -0.6, 0.1, 0.01, -0.5, skip=("+z",))
     return m
 
 
@@ -1217,6 +1233,8 @@ model("building_brick")(lambda: building("building_brick", "plain_brick", "plain
 model("building_tan")(lambda: building("building_tan", "plain_brick_tan", "plain_white", 2,
                                        shop=True))
 model("building_dark")(lambda: building("building_dark", "plain_brick_dark", "plain_stone", 3))
+model("building_far")(lambda: building("building_far", "plain_brick_dark", "plain_stone", 3,
+                                       far=True))
 model("building_shop")(lambda: building("building_shop", "plain_brick", "metal_green", 4,
                                         shop=True))
 

@@ -18,6 +18,38 @@
 
 namespace bh {
 
+// The meshes of a room's unmoving dressing that share one material, joined into one mesh in the
+// room's frame: drawn with one call per surface kind instead of one per piece and kind. A piece
+// stands unturned at `at` with its scale; its normals take the inverse of the scale, as a
+// renderer's normal matrix gives them.
+class JoinedMesh {
+  public:
+    void Add(const Mesh& mesh, Vector3 at, Vector3 scale) {
+        const auto base = uint32_t(vertices_.size());
+        for (MeshVertex v : mesh.Vertices()) {
+            v.position = {at.x + v.position.x * scale.x, at.y + v.position.y * scale.y,
+                          at.z + v.position.z * scale.z};
+            v.normal = {v.normal.x / scale.x, v.normal.y / scale.y, v.normal.z / scale.z};
+            vertices_.push_back(v);
+        }
+        for (uint32_t i : mesh.Indices()) {
+            indices_.push_back(base + i);
+        }
+    }
+    bool Empty() const { return indices_.empty(); }
+    std::shared_ptr<const Mesh> Build(std::string name) {
+        auto mesh = std::make_shared<const Mesh>(std::move(name), std::move(vertices_),
+                                                 std::move(indices_));
+        vertices_.clear();
+        indices_.clear();
+        return mesh;
+    }
+
+  private:
+    std::vector<MeshVertex> vertices_;
+    std::vector<uint32_t> indices_;
+};
+
 namespace {
 
 // How far below the sight line over the fronts a tower is still drawn: the fronts' cornice
@@ -73,7 +105,7 @@ const char* const kFronts[] = {"building_brick", "building_tan", "building_dark"
 constexpr const char* kWindow = "window_house";
 constexpr const char* kParkLamp = "lamp_park";
 constexpr const char* kParkBench = "park_bench_green";
-constexpr const char* kTower = "building_dark";
+constexpr const char* kTower = "building_far";
 constexpr const char* kStreetLight = "street_light";
 const char* const kFinishBackdrops[] = {"finish_house", "finish_park", "finish_nyc"};
 
@@ -467,6 +499,27 @@ GameObject& RoomVisuals::Prop(Transform& parent, const std::string& name, const 
     return go;
 }
 
+bool RoomVisuals::Place(JoinedMesh& joined, const std::string& model, Vector3 bottomCentre,
+                        Vector3 size) {
+    // As Prop places it: the model's unit frame stands on its bottom centre, a plain box is
+    // centred.
+    if (auto mesh = Model(model)) {
+        joined.Add(*mesh, bottomCentre, size);
+        return true;
+    }
+    joined.Add(*Mesh::Box(), bottomCentre + Vector3{0, size.y / 2, 0}, size);
+    return false;
+}
+
+MeshRenderer* RoomVisuals::AddJoined(Transform& parent, const std::string& name, JoinedMesh& joined,
+                                     const std::shared_ptr<Material>& material) {
+    if (joined.Empty()) {
+        return nullptr;
+    }
+    GameObject& go = GetScene().CreateGameObject(name, &parent);
+    return &go.AddComponent<MeshRenderer>(joined.Build("joined/" + name), material);
+}
+
 GameObject& RoomVisuals::Slab(Transform& parent, const std::string& name, Vector3 centre,
                               Vector3 size, const std::shared_ptr<Material>& material) {
     GameObject& go = GetScene().CreateGameObject(name, &parent);
@@ -669,20 +722,35 @@ MeshRenderer* RoomVisuals::DressPark(GameObject& root, float from, float to, siz
     // The path the pieces stand on, the lawn behind, then bushes, lamps and trees in depth.
     Slab(t, "Path", {mid, 0.003f, -0.2f}, {width, 0.006f, 2.0f}, path_);
     Slab(t, "Lawn", {mid, -0.02f, 14.0f}, {width + 0.02f, 0.04f, 24.0f}, grass_);
-    GameObject* foliage = nullptr;
+    // The bushes and trees never move and share the foliage's material: the pieces of a stretch
+    // of each row are joined into one mesh (a stretch about half the width the view shows at
+    // that depth, so the rows off the screen are still left out).
+    const std::shared_ptr<Material>& leaves = worlds_.at("park").wall;
+    JoinedMesh foliage;
+    float stretchFrom = from;
+    auto join = [&](float x, float stretch, const char* model, Vector3 foot, Vector3 size) {
+        if (x - stretchFrom >= stretch) {
+            AddJoined(t, "Foliage", foliage, leaves);
+            stretchFrom = x;
+        }
+        Place(foliage, model, foot, size);
+    };
     for (float x = from + dice.Range(0.3f, 1.2f); x < to; x += dice.Range(1.6f, 2.6f)) {
         const float s = dice.Range(0.9f, 1.4f);
-        GameObject& bush = Prop(t, "Bush", kBushes[dice.Pick(2)], {x, 0, 2.6f}, {s * 1.3f, s, s},
-                                worlds_.at("park").wall);
-        foliage = foliage ? foliage : &bush;
+        join(x, 4.0f, kBushes[dice.Pick(2)], {x, 0, 2.6f}, {s * 1.3f, s, s});
     }
-    for (float depth : {5.0f, 9.0f, 15.0f}) {
+    MeshRenderer* const bushes = AddJoined(t, "Foliage", foliage, leaves);
+    for (const auto& [depth, stretch] : {std::pair{5.0f, 4.0f}, {9.0f, 6.0f}, {15.0f, 8.0f}}) {
+        stretchFrom = from;
         for (float x = from + dice.Range(0.0f, 2.0f); x < to; x += dice.Range(2.2f, 3.8f)) {
             const float h = dice.Range(3.2f, 4.6f) * (depth > 10 ? 1.4f : 1.0f);
-            Prop(t, "Tree", kTrees[dice.Pick(std::size(kTrees))],
-                 {x, 0, depth + dice.Range(0, 1.5f)}, {h * 0.6f, h, h * 0.6f},
-                 worlds_.at("park").wall);
+            // The depth is drawn before the model, in two statements, as the room has always
+            // drawn them.
+            const float z = depth + dice.Range(0, 1.5f);
+            const char* const tree = kTrees[dice.Pick(std::size(kTrees))];
+            join(x, stretch, tree, {x, 0, z}, {h * 0.6f, h, h * 0.6f});
         }
+        AddJoined(t, "Foliage", foliage, leaves);
     }
     for (float x = from + 1.0f; x < to; x += 4.8f) {
         Prop(t, "Lamp", kParkLamp, {x, 0, 3.4f}, {0.5f, 3.2f, 0.5f}, nullptr);
@@ -690,18 +758,24 @@ MeshRenderer* RoomVisuals::DressPark(GameObject& root, float from, float to, siz
     if (dice.Next() < 0.6f) {
         Prop(t, "Bench", kParkBench, {mid + 1.3f, 0, 3.6f}, {1.6f, 0.5f, 0.6f}, nullptr);
     }
-    return foliage ? foliage->GetComponent<MeshRenderer>() : nullptr;
+    return bushes;
 }
 
 MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size_t seed) {
     Transform& t = root.transform();
+    Scene& scene = GetScene();
     const float width = to - from;
     Dice dice{seed};
     const float mid = (from + to) / 2;
     // The kerb and the road in front, street lights, the fronts behind, towers far away.
     Slab(t, "Kerb", {mid, -0.05f, -2.1f}, {width, 0.1f, 0.2f}, kerb_);
     Slab(t, "Road", {mid, -0.2f, -6.0f}, {width + 0.02f, 0.2f, 7.6f}, road_);
-    GameObject* front = nullptr;
+    // The fronts never move and share the fronts' material: one mesh draws them.
+    JoinedMesh fronts;
+    struct Block {
+        Vector3 min, max;
+    };
+    std::vector<Block> blocks;
     const float frontZ = wallDepth + 1.0f;
     Skyline line;
     line.room = &root;
@@ -710,16 +784,16 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
     for (float x = from; x < to - 0.1f;) {
         const float w = std::min(dice.Range(2.6f, 3.8f), to - x);
         const float h = dice.Range(6.5f, 9.0f);
-        GameObject& b = Prop(t, "Front", kFronts[dice.Pick(std::size(kFronts))],
-                             {x + w / 2, 0, frontZ}, {w, h, 1.0f}, worlds_.at("nyc").wall);
-        front = front ? front : &b;
-        // Every front is a full block (its model up to the cornice, or a plain box without one).
+        const Vector3 foot{x + w / 2, 0, frontZ}, size{w, h, 1.0f};
+        const bool model = Place(fronts, kFronts[dice.Pick(std::size(kFronts))], foot, size);
+        // Every front is a full block (its model up to the cornice, or a plain box without one),
+        // marked by an object of its place and size.
+        GameObject& marker = scene.CreateGameObject("Front", &t);
+        marker.transform().SetLocalPosition(foot);
+        marker.transform().SetLocalScale(size);
         line.fronts.push_back({x, x + w, h});
-        if (auto* r = b.GetComponent<MeshRenderer>(); r && r->GetMesh() == Mesh::Box()) {
-            AddCover(*r, Vector3::One() * -0.5f, Vector3::One() * 0.5f);
-        } else if (r) {
-            AddCover(*r, {-0.5f, 0, -0.5f}, {0.5f, kFrontBrickTop, 0.5f});
-        }
+        blocks.push_back(
+            {{x, 0, frontZ - 0.5f}, {x + w, model ? h * kFrontBrickTop : h, frontZ + 0.5f}});
         x += w;
     }
     for (float x = from + dice.Range(0.5f, 1.5f); x < to; x += dice.Range(3.0f, 5.0f)) {
@@ -729,6 +803,10 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
         // The windows stand a little proud of the front.
         line.towers.push_back({tower.GetComponent<MeshRenderer>(), x - size.x / 2, x + size.x / 2,
                                z - size.z / 2 - 0.1f, z + size.z / 2});
+    }
+    MeshRenderer* front = AddJoined(t, "Fronts", fronts, worlds_.at("nyc").wall);
+    for (const Block& b : blocks) {
+        AddCover(*front, b.min, b.max);
     }
     if (!line.fronts.empty()) {
         skylines_.push_back(std::move(line));
@@ -742,7 +820,7 @@ MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size
     for (float x = from + 0.5f; x < to; x += 3.0f) {
         Slab(t, "LaneMark", {x, -0.095f, -5.0f}, {1.4f, 0.01f, 0.12f}, skirting_);
     }
-    return front ? front->GetComponent<MeshRenderer>() : nullptr;
+    return front;
 }
 
 void RoomVisuals::DressFinish(GameObject& root, const std::string& folder, float x) {

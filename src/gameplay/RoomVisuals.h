@@ -35,6 +35,7 @@
 
 namespace bh {
 
+class JoinedMesh;
 class ModelCatalogue;
 class RoomDef;
 class WorldControl;
@@ -80,6 +81,12 @@ class RoomVisuals : public Component {
     std::shared_ptr<const Mesh> Model(const std::string& name);
     GameObject& Prop(Transform& parent, const std::string& name, const std::string& model,
                      Vector3 bottomCentre, Vector3 size, const std::shared_ptr<Material>& material);
+    // Adds a model (a plain box without one) to `joined` where Prop would place it; whether the
+    // model was found.
+    bool Place(JoinedMesh& joined, const std::string& model, Vector3 bottomCentre, Vector3 size);
+    // A renderer of the joined meshes on a new child of `parent` (none when nothing was joined).
+    MeshRenderer* AddJoined(Transform& parent, const std::string& name, JoinedMesh& joined,
+                            const std::shared_ptr<Material>& material);
     GameObject& Slab(Transform& parent, const std::string& name, Vector3 centre, Vector3 size,
                      const std::shared_ptr<Material>& material);
     MeshRenderer* DressHouse(GameObject& root, float from, float to, size_t seed);

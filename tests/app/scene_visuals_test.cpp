@@ -371,10 +371,13 @@ TEST_F(SceneVisualsTest, TheFarTowersLoseOnlyWhatTheFrontsHide) {
         std::vector<Box> fronts;
         std::vector<MeshRenderer*> towers;
         for (const auto& room : w.World().Rooms()) {
+            for (Transform* child : room->transform().Children()) {
+                if (child->gameObject().Name() == "Front") {
+                    fronts.push_back(block(*child));
+                }
+            }
             for (MeshRenderer* r : room->gameObject().GetComponentsInChildren<MeshRenderer>()) {
-                if (r->gameObject().Name() == "Front") {
-                    fronts.push_back(block(r->transform()));
-                } else if (r->gameObject().Name() == "Tower") {
+                if (r->gameObject().Name() == "Tower") {
                     towers.push_back(r);
                 }
             }
@@ -501,9 +504,18 @@ TEST_F(SceneVisualsTest, TheSkyIsLeftOutOnlyWhereTheSceneryCoversIt) {
             const Vector3 p = r->transform().Position(), s = r->transform().LossyScale();
             if (r->GetMesh() == Mesh::Box()) {
                 blocks.push_back({p - s * 0.5f, p + s * 0.5f});
-            } else if (r->gameObject().Name() == "Front") {
-                blocks.push_back({{p.x - s.x / 2, p.y, p.z - s.z / 2},
-                                  {p.x + s.x / 2, p.y + s.y, p.z + s.z / 2}});
+            }
+        }
+        for (const auto& room : w.World().Rooms()) {
+            if (!room->gameObject().ActiveInHierarchy()) {
+                continue;
+            }
+            for (Transform* front : room->transform().Children()) {
+                if (front->gameObject().Name() == "Front") {
+                    const Vector3 p = front->Position(), s = front->LossyScale();
+                    blocks.push_back({{p.x - s.x / 2, p.y, p.z - s.z / 2},
+                                      {p.x + s.x / 2, p.y + s.y, p.z + s.z / 2}});
+                }
             }
         }
         if (c.hides) {
