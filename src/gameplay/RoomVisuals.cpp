@@ -21,34 +21,92 @@ namespace bh {
 // The meshes of a room's unmoving dressing that share one material, joined into one mesh in the
 // room's frame: drawn with one call per surface kind instead of one per piece and kind. A piece
 // stands unturned at `at` with its scale; its normals take the inverse of the scale, as a
-// renderer's normal matrix gives them.
+// renderer's normal matrix gives them. The pieces are only listed until the mesh is built, so a
+// list met before (a level is built several times over at each level end, room for room alike)
+// takes the mesh built then instead of copying every vertex again.
 class JoinedMesh {
   public:
-    void Add(const Mesh& mesh, Vector3 at, Vector3 scale) {
-        const auto base = uint32_t(vertices_.size());
-        for (MeshVertex v : mesh.Vertices()) {
-            v.position = {at.x + v.position.x * scale.x, at.y + v.position.y * scale.y,
-                          at.z + v.position.z * scale.z};
-            v.normal = {v.normal.x / scale.x, v.normal.y / scale.y, v.normal.z / scale.z};
-            vertices_.push_back(v);
+    struct Piece {
+        std::shared_ptr<const Mesh> mesh;
+        Vector3 at, scale;
+        bool operator==(const Piece& o) const {
+            return mesh == o.mesh && at.x == o.at.x && at.y == o.at.y && at.z == o.at.z &&
+                   scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z;
         }
-        for (uint32_t i : mesh.Indices()) {
-            indices_.push_back(base + i);
-        }
+    };
+
+    void Add(std::shared_ptr<const Mesh> mesh, Vector3 at, Vector3 scale) {
+        indexCount_ += mesh->Indices().size();
+        pieces_.push_back({std::move(mesh), at, scale});
     }
-    bool Empty() const { return indices_.empty(); }
-    std::shared_ptr<const Mesh> Build(std::string name) {
-        auto mesh = std::make_shared<const Mesh>(std::move(name), std::move(vertices_),
-                                                 std::move(indices_));
-        vertices_.clear();
-        indices_.clear();
-        return mesh;
+    bool Empty() const { return indexCount_ == 0; }
+    const std::vector<Piece>& Pieces() const { return pieces_; }
+    void Clear() {
+        pieces_.clear();
+        indexCount_ = 0;
+    }
+    std::shared_ptr<const Mesh> Build(std::string name) const {
+        size_t vertexCount = 0;
+        for (const Piece& p : pieces_) {
+            vertexCount += p.mesh->Vertices().size();
+        }
+        std::vector<MeshVertex> vertices;
+        std::vector<uint32_t> indices;
+        vertices.reserve(vertexCount);
+        indices.reserve(indexCount_);
+        for (const Piece& p : pieces_) {
+            const auto base = uint32_t(vertices.size());
+            const Vector3 at = p.at, scale = p.scale;
+            for (MeshVertex v : p.mesh->Vertices()) {
+                v.position = {at.x + v.position.x * scale.x, at.y + v.position.y * scale.y,
+                              at.z + v.position.z * scale.z};
+                v.normal = {v.normal.x / scale.x, v.normal.y / scale.y, v.normal.z / scale.z};
+                vertices.push_back(v);
+            }
+            for (uint32_t i : p.mesh->Indices()) {
+                indices.push_back(base + i);
+            }
+        }
+        return std::make_shared<const Mesh>(std::move(name), std::move(vertices),
+                                            std::move(indices));
     }
 
   private:
-    std::vector<MeshVertex> vertices_;
-    std::vector<uint32_t> indices_;
+    std::vector<Piece> pieces_;
+    size_t indexCount_ = 0;
 };
+
+// The joined meshes built lately, by name and list of pieces, newest first. Meshes still drawn
+// cost nothing to keep; of those no longer drawn only the newest few are kept, enough for the
+// rooms of a level built again.
+struct RoomVisuals::JoinedMeshCache {
+    static constexpr size_t kUnusedKept = 256;
+    struct Entry {
+        std::string name;
+        std::vector<JoinedMesh::Piece> pieces;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    std::vector<Entry> entries;
+
+    std::shared_ptr<const Mesh> Get(const std::string& name, const JoinedMesh& joined) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].name == name && entries[i].pieces == joined.Pieces()) {
+                std::rotate(entries.begin(), entries.begin() + ptrdiff_t(i),
+                            entries.begin() + ptrdiff_t(i) + 1);
+                return entries.front().mesh;
+            }
+        }
+        entries.insert(entries.begin(), Entry{name, joined.Pieces(), joined.Build(name)});
+        size_t unused = 0;
+        std::erase_if(entries, [&](const Entry& e) {
+            return e.mesh.use_count() == 1 && ++unused > kUnusedKept;
+        });
+        return entries.front().mesh;
+    }
+};
+
+RoomVisuals::RoomVisuals() : joinedCache_(std::make_unique<JoinedMeshCache>()) {}
+RoomVisuals::~RoomVisuals() = default;
 
 namespace {
 
@@ -504,10 +562,10 @@ bool RoomVisuals::Place(JoinedMesh& joined, const std::string& model, Vector3 bo
     // As Prop places it: the model's unit frame stands on its bottom centre, a plain box is
     // centred.
     if (auto mesh = Model(model)) {
-        joined.Add(*mesh, bottomCentre, size);
+        joined.Add(std::move(mesh), bottomCentre, size);
         return true;
     }
-    joined.Add(*Mesh::Box(), bottomCentre + Vector3{0, size.y / 2, 0}, size);
+    joined.Add(Mesh::Box(), bottomCentre + Vector3{0, size.y / 2, 0}, size);
     return false;
 }
 
@@ -517,7 +575,9 @@ MeshRenderer* RoomVisuals::AddJoined(Transform& parent, const std::string& name,
         return nullptr;
     }
     GameObject& go = GetScene().CreateGameObject(name, &parent);
-    return &go.AddComponent<MeshRenderer>(joined.Build("joined/" + name), material);
+    std::shared_ptr<const Mesh> mesh = joinedCache_->Get("joined/" + name, joined);
+    joined.Clear();
+    return &go.AddComponent<MeshRenderer>(std::move(mesh), material);
 }
 
 GameObject& RoomVisuals::Slab(Transform& parent, const std::string& name, Vector3 centre,

@@ -49,6 +49,9 @@ class RoomVisuals : public Component {
     float wallDepth = 2.3f;  // z of the wall's front
     float wallHeight = 9.0f;
 
+    RoomVisuals();
+    ~RoomVisuals() override;
+
     // The lights and background the world's look drives (set by the scene's builder).
     Handle<Light> sun;
     Handle<Light> ambient;
@@ -136,6 +139,9 @@ class RoomVisuals : public Component {
     std::vector<CoverFace> faces_;
     std::vector<float> breaks_;
     std::vector<std::pair<float, float>> spans_, rows_;
+
+    struct JoinedMeshCache;
+    std::unique_ptr<JoinedMeshCache> joinedCache_;
 
     WorldControl* world_ = nullptr;
     const Resources* resources_ = nullptr;

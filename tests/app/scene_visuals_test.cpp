@@ -559,6 +559,61 @@ TEST_F(SceneVisualsTest, DressingTheLevelsReadsNoModelAfterThePreload) {
     EXPECT_EQ(worlds.size(), 3u);
 }
 
+// The joined scenery of a level built again is the mesh built before, and the meshes a level
+// gets after other levels were built are those a fresh scene builds for it.
+TEST(SceneVisualsJoined, ALevelBuiltAgainReusesItsJoinedSceneryAndNoOtherLevelsMeshes) {
+    struct Joined {
+        std::string name;
+        const Mesh* mesh;
+        std::vector<float> positions;
+    };
+    auto joined = [](GameWorld& w) {
+        std::vector<Joined> list;
+        for (MeshRenderer* r : w.engine.GetScene().FindObjectsOfType<MeshRenderer>(true)) {
+            const Mesh* mesh = r->GetMesh().get();
+            if (mesh && mesh->Name().starts_with("joined/")) {
+                Joined j{mesh->Name(), mesh, {}};
+                for (const MeshVertex& v : mesh->Vertices()) {
+                    j.positions.insert(j.positions.end(),
+                                       {v.position.x, v.position.y, v.position.z});
+                }
+                list.push_back(std::move(j));
+            }
+        }
+        return list;
+    };
+    for (const int level : {12, 17}) {  // a park and a street level
+        std::vector<Joined> fresh;
+        {
+            GameWorld w;
+            w.World().SetCurrentProgressCheats(level);
+            w.Frames(2);
+            fresh = joined(w);
+        }
+        ASSERT_FALSE(fresh.empty()) << "level " << level;
+        GameWorld w;
+        for (const int other : {level - 2, level - 1, level, level + 1}) {
+            w.World().SetCurrentProgressCheats(other);
+            w.Frames(2);
+        }
+        w.World().SetCurrentProgressCheats(level);
+        w.Frames(2);
+        const std::vector<Joined> first = joined(w);
+        ASSERT_EQ(first.size(), fresh.size()) << "level " << level;
+        for (size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(first[i].name, fresh[i].name) << "level " << level << " mesh " << i;
+            EXPECT_EQ(first[i].positions, fresh[i].positions) << "level " << level << " mesh " << i;
+        }
+        w.World().SetCurrentProgressCheats(level);
+        w.Frames(2);
+        const std::vector<Joined> again = joined(w);
+        ASSERT_EQ(again.size(), first.size()) << "level " << level;
+        for (size_t i = 0; i < again.size(); ++i) {
+            EXPECT_EQ(again[i].mesh, first[i].mesh) << "level " << level << " mesh " << i;
+        }
+    }
+}
+
 // The movers, cars and boards draw their kind's model in each world, in place of furniture;
 // those that drive along the floor take their contact shadow with them.
 TEST_F(SceneVisualsTest, MoversCarsAndBoardsDrawTheirOwnModels) {
