@@ -281,6 +281,18 @@ class Camera : public Component {
 
   private:
     std::optional<std::pair<int, int>> pixelSize_;
+    // The world-to-camera matrix and the focal factor (1 / tan(fov / 2)), worked out again only
+    // when the camera's world pose or its field of view changes: the crash check maps the bottle
+    // to the screen every frame, and the camera following a standing bottle is set to the same
+    // pose frame after frame. The pose is compared bit for bit after its transform's version.
+    mutable uint64_t viewVersion_ = ~uint64_t(0);
+    mutable std::array<uint32_t, 7> viewPoseBits_{};
+    mutable bool viewKept_ = false;
+    mutable Matrix4x4 view_;
+    mutable uint32_t focalFovBits_ = 0;
+    mutable bool focalKept_ = false;
+    mutable float focal_ = 1;
+    float Focal() const;
 };
 
 enum class LightType { Directional, Point, Ambient };

@@ -1,5 +1,6 @@
 // Mesh renderers, cameras, particle systems and trails of platform/render.h.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -119,11 +120,39 @@ bool Camera::Draws(const Component& renderer) const {
 
 Matrix4x4 Camera::WorldToCameraMatrix() const {
     // View space: x right, y up, z forward (the distance in front of the camera).
-    return Matrix4x4::TRS(transform().Position(), transform().Rotation(), Vector3::One()).Inverse();
+    const uint64_t version = transform().Version();
+    if (viewKept_ && version == viewVersion_) {
+        return view_;
+    }
+    const Vector3 position = transform().Position();
+    const Quaternion rotation = transform().Rotation();
+    const std::array<uint32_t, 7> bits{
+        std::bit_cast<uint32_t>(position.x), std::bit_cast<uint32_t>(position.y),
+        std::bit_cast<uint32_t>(position.z), std::bit_cast<uint32_t>(rotation.x),
+        std::bit_cast<uint32_t>(rotation.y), std::bit_cast<uint32_t>(rotation.z),
+        std::bit_cast<uint32_t>(rotation.w)};
+    if (!viewKept_ || bits != viewPoseBits_) {
+        view_ = Matrix4x4::TRS(position, rotation, Vector3::One()).Inverse();
+        viewPoseBits_ = bits;
+        viewKept_ = true;
+    }
+    viewVersion_ = version;
+    return view_;
+}
+
+float Camera::Focal() const {
+    // Compared bit for bit, so that every field of view (-0, NaN) gives what it always gave.
+    const uint32_t bits = std::bit_cast<uint32_t>(fieldOfView);
+    if (!focalKept_ || bits != focalFovBits_) {
+        focal_ = 1.0f / std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+        focalFovBits_ = bits;
+        focalKept_ = true;
+    }
+    return focal_;
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
-    float f = 1.0f / std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float f = Focal();
     float n = nearClipPlane, fa = farClipPlane;
     Matrix4x4 p;
     p.m.fill(0);
@@ -137,7 +166,7 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     Vector3 v = WorldToCameraMatrix().MultiplyPoint3x4(world);
-    float f = 1.0f / std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float f = Focal();
     float z = std::fabs(v.z) < 1e-7f ? 1e-7f : v.z;
     float ndcX = v.x * f / Aspect() / z;
     float ndcY = v.y * f / z;
@@ -145,7 +174,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-    float f = 1.0f / std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    float f = Focal();
     float d = viewport.z;
     Vector3 v{(viewport.x * 2 - 1) * d * Aspect() / f, (viewport.y * 2 - 1) * d / f, d};
     return transform().Position() + transform().Rotation() * v;

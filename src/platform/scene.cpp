@@ -445,11 +445,13 @@ void GameObject::MarkFollowersBelow() {
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
-                                 uint8_t frameCallbacks, bool followsChanges) {
+                                 uint8_t frameCallbacks, uint8_t contactCallbacks,
+                                 bool followsChanges) {
     Component& ref = *c;
     ref.gameObject_ = this;
     ref.typeId_ = detail::ComponentTypeId(type);
     ref.frameCallbacks_ = frameCallbacks;
+    ref.contactCallbacks_ = contactCallbacks;
     if (frameCallbacks != 0) {
         MarkFramesBelow();
     }

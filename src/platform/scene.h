@@ -22,7 +22,8 @@
 //    components that are active, enabled and started; what is added during a walk is reached
 //    by the next one. Each walk lists only the components whose class overrides that callback
 //    (known when AddComponent<T> is compiled; a class whose override is not public is walked as
-//    if it overrode all three).
+//    if it overrode all three). Contact and trigger callbacks are likewise known per class
+//    (Component::ContactCallbacks), so the physics world calls only the overridden ones.
 //  - Focus and pause reach components that are active and enabled.
 //  - Component lookup by type (GetComponent<T>, GetComponentsInChildren<T>, FindObjectsOfType<T>)
 //    compares a small id per concrete component class: whether a class is a T is found out once
@@ -96,6 +97,14 @@ T* ComponentCast(Component* c);
 inline constexpr uint8_t kCallsUpdate = 1;
 inline constexpr uint8_t kCallsFixedUpdate = 2;
 inline constexpr uint8_t kCallsLateUpdate = 4;
+// Which contact and trigger callbacks a concrete component class overrides (see
+// ContactCallbacksOf): the physics world calls only those, the others would do nothing.
+inline constexpr uint8_t kCallsCollisionEnter = 1;
+inline constexpr uint8_t kCallsCollisionStay = 2;
+inline constexpr uint8_t kCallsCollisionExit = 4;
+inline constexpr uint8_t kCallsTriggerEnter = 8;
+inline constexpr uint8_t kCallsTriggerExit = 16;
+inline constexpr uint8_t kCallsAnyContact = 31;
 
 // While a layout pass writes its own results, the depth of its quiet scopes.
 inline int gUiQuiet = 0;
@@ -297,6 +306,8 @@ class Component : public Object {
     virtual void OnCollisionExit(const Collision& collision) {}
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
+    // The contact and trigger callbacks this component's class overrides (detail::kCalls...).
+    uint8_t ContactCallbacks() const { return contactCallbacks_; }
 
   private:
     friend class GameObject;
@@ -314,6 +325,7 @@ class Component : public Object {
     uint32_t typeId_ = 0;         // of the concrete class (see detail::ComponentTypeId)
     uint8_t frameCallbacks_ =
         detail::kCallsUpdate | detail::kCallsFixedUpdate | detail::kCallsLateUpdate;
+    uint8_t contactCallbacks_ = detail::kCallsAnyContact;
     bool finalized_ = false;   // OnDisable/OnDestroy of the destruction have run
     uint64_t startFrame_ = 0;  // the frame in which Start may run at the earliest (0: unset)
 };
@@ -353,6 +365,40 @@ constexpr bool FollowsTransformChanges() {
         return false;
     }
 }
+// The same for the contact and trigger callbacks: a member whose type is not the base's (an
+// override, an overload set) or that cannot be named (a hidden override) counts as overriding.
+using CollisionCallback = void (Component::*)(const Collision&);
+using TriggerCallback = void (Component::*)(Collider&);
+template <class T>
+constexpr uint8_t ContactCallbacksOf() {
+    uint8_t calls = kCallsAnyContact;
+    if constexpr (requires { &T::OnCollisionEnter; }) {
+        if (std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback>) {
+            calls &= uint8_t(~kCallsCollisionEnter);
+        }
+    }
+    if constexpr (requires { &T::OnCollisionStay; }) {
+        if (std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback>) {
+            calls &= uint8_t(~kCallsCollisionStay);
+        }
+    }
+    if constexpr (requires { &T::OnCollisionExit; }) {
+        if (std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback>) {
+            calls &= uint8_t(~kCallsCollisionExit);
+        }
+    }
+    if constexpr (requires { &T::OnTriggerEnter; }) {
+        if (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback>) {
+            calls &= uint8_t(~kCallsTriggerEnter);
+        }
+    }
+    if constexpr (requires { &T::OnTriggerExit; }) {
+        if (std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>) {
+            calls &= uint8_t(~kCallsTriggerExit);
+        }
+    }
+    return calls;
+}
 template <class T>
 constexpr uint8_t FrameCallbacksOf() {
     return uint8_t((OverridesUpdate<T>() ? kCallsUpdate : 0) |
@@ -390,7 +436,7 @@ class GameObject : public Object {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
         AttachComponent(std::move(c), typeid(T), detail::FrameCallbacksOf<T>(),
-                        detail::FollowsTransformChanges<T>());
+                        detail::ContactCallbacksOf<T>(), detail::FollowsTransformChanges<T>());
         return ref;
     }
     template <class T>
@@ -424,7 +470,7 @@ class GameObject : public Object {
     friend class Component;
     friend class Container;
     void AttachComponent(std::unique_ptr<Component> c, std::type_index type, uint8_t frameCallbacks,
-                         bool followsChanges);
+                         uint8_t contactCallbacks, bool followsChanges);
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
         for (auto& c : components_) {

@@ -359,6 +359,61 @@ TEST_F(PhysicsTest, MaximumAngularVelocityLimitsTheMagnitudeWhateverItsSign) {
     EXPECT_GT(body.AngularVelocity().z, 0.0f);  // keeps its direction
 }
 
+// Components that override only some callbacks, inherit them or hide them: the world calls only
+// the callbacks a component's class overrides, so each must still get exactly its own.
+class CountsEnter : public Component {
+  public:
+    int enters = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+class InheritsEnter : public CountsEnter {};
+class CountsStayPrivately : public Component {
+  public:
+    int stays = 0;
+
+  private:
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+class CountsTriggerExit : public Component {
+  public:
+    int exits = 0;
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+class OverloadsEnter : public Component {
+  public:
+    int enters = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionEnter(int) {}
+};
+
+TEST_F(PhysicsTest, EachComponentGetsTheCallbacksItsClassOverrides) {
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody& box = DynamicBox("Box", {0, 1, 0});
+    GameObject& go = box.gameObject();
+    auto& log = go.AddComponent<ContactLog>();
+    auto& enter = go.AddComponent<CountsEnter>();
+    auto& inherited = go.AddComponent<InheritsEnter>();
+    auto& stay = go.AddComponent<CountsStayPrivately>();
+    auto& overloads = go.AddComponent<OverloadsEnter>();
+    auto& triggerExit = go.AddComponent<CountsTriggerExit>();
+    // A trigger riding on the box leaves a beam as the box falls: its exit reaches the box's
+    // object.
+    StaticBox("Beam", {0, 3.5f, 0}, {1, 0.4f, 1});
+    GameObject& sensor = scene.CreateGameObject("Sensor", &go.transform());
+    sensor.transform().SetLocalPosition({0, 2.5f, 0});
+    sensor.AddComponent<BoxCollider>(Vector3{0.2f, 0.2f, 0.2f}).SetIsTrigger(true);
+
+    Frames(60);
+    EXPECT_EQ(log.Count("Enter"), 1);
+    EXPECT_EQ(enter.enters, 1);
+    EXPECT_EQ(inherited.enters, 1);
+    EXPECT_EQ(overloads.enters, 1);
+    EXPECT_GT(log.Count("Stay"), 10);
+    EXPECT_EQ(stay.stays, log.Count("Stay"));
+    EXPECT_EQ(log.Count("TriggerExit"), 1);
+    EXPECT_EQ(triggerExit.exits, 1);
+}
+
 TEST_F(PhysicsTest, ObjectDestroyedMidFrameGetsNoFurtherCallbacks) {
     GameObject& floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     auto& floorLog = floor.AddComponent<ContactLog>();

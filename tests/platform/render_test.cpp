@@ -67,6 +67,60 @@ TEST_F(CameraFixture, ScreenAxesFollowTheCamera) {
     ExpectNear(ray.direction, {0, 0, 1});
 }
 
+// The camera keeps its view matrix and focal factor between calls: after every kind of change,
+// a camera that has been mapping points all along must map them exactly as a camera made just
+// now with the same pose and settings.
+TEST_F(CameraFixture, AKeptCameraMapsPointsAsANewOneAfterEachChange) {
+    GameObject& rig = h.scene.CreateGameObject("Rig");
+    GameObject& other = h.scene.CreateGameObject("OtherRig");
+    other.transform().SetPosition({5, -2, 1});
+    GameObject& go = h.scene.CreateGameObject("Camera", &rig.transform());
+    go.transform().SetLocalPosition({0, 4.4f, -10});
+    Camera& cam = go.AddComponent<Camera>();
+    cam.SetPixelSize(1080, 1920);
+    const Vector3 worlds[] = {{0, 0, 0}, {1.5f, 2, 3}, {-4, 0.5f, 8}};
+    auto expectLikeANewCamera = [&](const char* change) {
+        GameObject& fresh = h.scene.CreateGameObject("Fresh", go.transform().Parent());
+        fresh.transform().SetLocalPosition(go.transform().LocalPosition());
+        fresh.transform().SetLocalRotation(go.transform().LocalRotation());
+        Camera& ref = fresh.AddComponent<Camera>();
+        ref.fieldOfView = cam.fieldOfView;
+        ref.SetPixelSize(cam.PixelWidth(), cam.PixelHeight());
+        for (const Vector3& w : worlds) {
+            const Vector3 got = cam.WorldToScreenPoint(w), want = ref.WorldToScreenPoint(w);
+            EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z) << change;
+            const Vector3 back = cam.ScreenToWorldPoint({100, 200, 5});
+            const Vector3 wantBack = ref.ScreenToWorldPoint({100, 200, 5});
+            EXPECT_TRUE(back.x == wantBack.x && back.y == wantBack.y && back.z == wantBack.z)
+                << change;
+        }
+        h.scene.Destroy(fresh);
+        h.Frame();
+    };
+    expectLikeANewCamera("first use");
+    go.transform().SetLocalPosition({1, 3, -8});
+    expectLikeANewCamera("camera moved");
+    go.transform().SetLocalPosition({1, 3, -8});
+    expectLikeANewCamera("camera set where it was");
+    go.transform().SetLocalEulerAngles({11, 5, 0});
+    expectLikeANewCamera("camera turned");
+    rig.transform().SetPosition({2, 0, 0});
+    expectLikeANewCamera("rig moved");
+    rig.transform().SetEulerAngles({0, 20, 0});
+    expectLikeANewCamera("rig turned");
+    rig.transform().SetLocalScale({2, 2, 2});
+    expectLikeANewCamera("rig scaled");
+    go.transform().SetParent(&other.transform(), false);
+    expectLikeANewCamera("re-parented");
+    other.transform().Translate({0, 1, 0});
+    expectLikeANewCamera("new parent moved");
+    cam.fieldOfView = 71.64f;
+    expectLikeANewCamera("field of view");
+    cam.SetPixelSize(540, 1170);
+    expectLikeANewCamera("pixel size");
+    expectLikeANewCamera("nothing changed");
+}
+
 TEST_F(CameraFixture, PixelSizeDefaultsToTheEngineScreen) {
     h.engine.GetInput().SetScreen({.width = 1080, .height = 2400});
     GameObject& go = h.scene.CreateGameObject("Camera");

@@ -106,9 +106,11 @@ struct PhysicsWorld::Impl {
         detail::ColliderRecord* a = nullptr;
         detail::ColliderRecord* b = nullptr;
         bool trigger = false;
-        std::vector<ContactPoint> contactsOnA;  // normals towards a
+        // This step's points (normals towards a) in eventPoints, and their total impulse.
+        uint32_t firstPoint = 0, pointCount = 0;
         Vector3 impulseOnA{};
     };
+    using KeyedPair = std::pair<PairKey, Pair>;
     enum class Phase { Enter, Stay, Exit };
     struct ContactEvent {
         Phase phase = Phase::Enter;
@@ -118,8 +120,17 @@ struct PhysicsWorld::Impl {
         Handle<Collider> a, b;
         Handle<Rigidbody> bodyA, bodyB;
         Vector3 velocityA{}, velocityB{};
-        std::vector<ContactPoint> contactsOnA;
+        uint32_t firstPoint = 0, pointCount = 0;  // in eventPoints
         Vector3 impulseOnA{};
+    };
+    // A contact point as the step's manifolds give it, before the points are grouped by pair.
+    struct GatheredPoint {
+        PairKey key;
+        detail::ColliderRecord* a = nullptr;
+        detail::ColliderRecord* b = nullptr;
+        bool trigger = false;
+        ContactPoint point;
+        float impulse = 0;
     };
 
     PhysicsWorld& owner;
@@ -138,8 +149,13 @@ struct PhysicsWorld::Impl {
     bool matrixChanged = false;
     Vector3 gravity{};
 
-    std::map<PairKey, Pair> touching;  // pairs of the last step
-    std::vector<ContactEvent> events;  // gathered by the last step, delivered by dispatch
+    std::vector<KeyedPair> touching;        // pairs of the last step, in key order
+    std::vector<ContactEvent> events;       // gathered by the last step, delivered by dispatch
+    std::vector<ContactPoint> eventPoints;  // the points of those events
+    // Scratch of GatherContacts and DispatchContacts, kept for their capacity.
+    std::vector<GatheredPoint> gathered;
+    std::vector<KeyedPair> nowTouching;
+    std::vector<Handle<Component>> receivers;
 
     // Registration.
     void AddBody(Rigidbody& rb);

@@ -290,13 +290,9 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::Impl::DropPairsOf(uint64_t colliderId) {
-    for (auto it = touching.begin(); it != touching.end();) {
-        if (it->first.a == colliderId || it->first.b == colliderId) {
-            it = touching.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(touching, [colliderId](const KeyedPair& p) {
+        return p.first.a == colliderId || p.first.b == colliderId;
+    });
     for (ContactEvent& e : events) {
         if (e.idA == colliderId || e.idB == colliderId) {
             e.dead = true;
@@ -913,7 +909,9 @@ void PhysicsWorld::Impl::AfterStep(BodyRecord& body) {
 }
 
 void PhysicsWorld::Impl::GatherContacts() {
-    std::map<PairKey, Pair> now;
+    // The points in manifold order, then grouped by pair (a stable sort keeps each pair's points
+    // in manifold order, so their sums come out the same whatever the grouping).
+    gathered.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -935,24 +933,41 @@ void PhysicsWorld::Impl::GatherContacts() {
                 continue;
             }
             const bool c0First = c0->id < c1->id;
-            PairKey key{c0First ? c0->id : c1->id, c0First ? c1->id : c0->id};
-            Pair& pair = now[key];
-            pair.a = c0First ? c0 : c1;
-            pair.b = c0First ? c1 : c0;
-            pair.trigger = trigger;
+            GatheredPoint& g = gathered.emplace_back();
+            g.key = {c0First ? c0->id : c1->id, c0First ? c1->id : c0->id};
+            g.a = c0First ? c0 : c1;
+            g.b = c0First ? c1 : c0;
+            g.trigger = trigger;
             // Bullet's normal points from body 1 towards body 0.
-            Vector3 towardsA = FromBt(c0First ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
-            Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            pair.contactsOnA.push_back({point, towardsA, float(pt.getDistance())});
-            pair.impulseOnA += towardsA * float(pt.getAppliedImpulse());
+            g.point.normal = FromBt(c0First ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+            g.point.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            g.point.separation = float(pt.getDistance());
+            g.impulse = float(pt.getAppliedImpulse());
         }
+    }
+    std::stable_sort(gathered.begin(), gathered.end(),
+                     [](const GatheredPoint& x, const GatheredPoint& y) { return x.key < y.key; });
+    nowTouching.clear();
+    for (const GatheredPoint& g : gathered) {
+        if (nowTouching.empty() || nowTouching.back().first != g.key) {
+            Pair pair;
+            pair.a = g.a;
+            pair.b = g.b;
+            pair.trigger = g.trigger;
+            pair.firstPoint = uint32_t(eventPoints.size());
+            nowTouching.emplace_back(g.key, pair);
+        }
+        Pair& pair = nowTouching.back().second;
+        eventPoints.push_back(g.point);
+        ++pair.pointCount;
+        pair.impulseOnA += g.point.normal * g.impulse;
     }
 
     auto velocityOf = [](const ColliderRecord* rec) {
         return rec->owner ? rec->owner->preStepVelocity : Vector3::Zero();
     };
     auto makeEvent = [&](Phase phase, const Pair& pair) {
-        ContactEvent e;
+        ContactEvent& e = events.emplace_back();
         e.phase = phase;
         e.trigger = pair.trigger;
         e.idA = pair.a->id;
@@ -964,16 +979,16 @@ void PhysicsWorld::Impl::GatherContacts() {
         e.velocityA = velocityOf(pair.a);
         e.velocityB = velocityOf(pair.b);
         if (phase != Phase::Exit) {
-            e.contactsOnA = pair.contactsOnA;
+            e.firstPoint = pair.firstPoint;
+            e.pointCount = pair.pointCount;
             e.impulseOnA = pair.impulseOnA;
         }
-        events.push_back(std::move(e));
     };
-    // Merge the two sorted maps so that events come in pair order.
+    // Merge the two sorted lists so that events come in pair order.
     auto prev = touching.begin();
-    auto cur = now.begin();
-    while (prev != touching.end() || cur != now.end()) {
-        if (cur == now.end() || (prev != touching.end() && prev->first < cur->first)) {
+    auto cur = nowTouching.begin();
+    while (prev != touching.end() || cur != nowTouching.end()) {
+        if (cur == nowTouching.end() || (prev != touching.end() && prev->first < cur->first)) {
             makeEvent(Phase::Exit, prev->second);
             ++prev;
         } else if (prev == touching.end() || cur->first < prev->first) {
@@ -987,7 +1002,7 @@ void PhysicsWorld::Impl::GatherContacts() {
             ++cur;
         }
     }
-    touching = std::move(now);
+    touching.swap(nowTouching);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1083,8 +1098,9 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::DispatchContacts() {
     Impl& im = *impl_;
     // Callbacks may add, remove or destroy anything: events of removed colliders are marked
-    // dead, new events only come from the next step.
-    std::vector<Handle<Component>> receivers;
+    // dead, new events only come from the next step. Only components whose class overrides the
+    // event's callback are called (the others' would do nothing).
+    std::vector<Handle<Component>>& receivers = im.receivers;
     for (size_t i = 0; i < im.events.size(); ++i) {
         for (int side = 0; side < 2; ++side) {
             const Impl::ContactEvent& e = im.events[i];
@@ -1096,24 +1112,19 @@ void PhysicsWorld::DispatchContacts() {
             if (!Alive(self) || !Alive(other)) {
                 break;
             }
-            Rigidbody* selfBody = side == 0 ? e.bodyA.Get() : e.bodyB.Get();
-            Collision collision;
-            if (!e.trigger) {
-                collision.collider = other;
-                collision.rigidbody = side == 0 ? e.bodyB.Get() : e.bodyA.Get();
-                collision.gameObject = &other->gameObject();
-                collision.transform = &other->transform();
-                collision.contacts = e.contactsOnA;
-                collision.impulse = e.impulseOnA;
-                collision.relativeVelocity = e.velocityA - e.velocityB;
-                if (side == 1) {
-                    for (ContactPoint& cp : collision.contacts) {
-                        cp.normal = -cp.normal;
-                    }
-                    collision.impulse = -collision.impulse;
-                    collision.relativeVelocity = -collision.relativeVelocity;
-                }
+            const Impl::Phase phase = e.phase;
+            const bool trigger = e.trigger;
+            uint8_t wanted = 0;
+            if (trigger) {
+                wanted = phase == Impl::Phase::Enter  ? detail::kCallsTriggerEnter
+                         : phase == Impl::Phase::Exit ? detail::kCallsTriggerExit
+                                                      : 0;
+            } else {
+                wanted = phase == Impl::Phase::Enter  ? detail::kCallsCollisionEnter
+                         : phase == Impl::Phase::Stay ? detail::kCallsCollisionStay
+                                                      : detail::kCallsCollisionExit;
             }
+            Rigidbody* selfBody = side == 0 ? e.bodyA.Get() : e.bodyB.Get();
             receivers.clear();
             GameObject* objects[2] = {&self->gameObject(), nullptr};
             if (selfBody && &selfBody->gameObject() != objects[0]) {
@@ -1124,12 +1135,36 @@ void PhysicsWorld::DispatchContacts() {
                     continue;
                 }
                 for (const auto& c : obj->Components()) {
-                    receivers.emplace_back(c.get());
+                    if (c->ContactCallbacks() & wanted) {
+                        receivers.emplace_back(c.get());
+                    }
                 }
             }
-            const Impl::Phase phase = e.phase;
-            const bool trigger = e.trigger;
-            for (const Handle<Component>& h : receivers) {
+            if (receivers.empty()) {
+                continue;
+            }
+            Collision collision;
+            if (!trigger) {
+                collision.collider = other;
+                collision.rigidbody = side == 0 ? e.bodyB.Get() : e.bodyA.Get();
+                collision.gameObject = &other->gameObject();
+                collision.transform = &other->transform();
+                collision.contacts.assign(im.eventPoints.begin() + e.firstPoint,
+                                          im.eventPoints.begin() + e.firstPoint + e.pointCount);
+                collision.impulse = e.impulseOnA;
+                collision.relativeVelocity = e.velocityA - e.velocityB;
+                if (side == 1) {
+                    for (ContactPoint& cp : collision.contacts) {
+                        cp.normal = -cp.normal;
+                    }
+                    collision.impulse = -collision.impulse;
+                    collision.relativeVelocity = -collision.relativeVelocity;
+                }
+            }
+            // The callbacks below may add receivers' components: the list is taken over first.
+            std::vector<Handle<Component>> called;
+            called.swap(receivers);
+            for (const Handle<Component>& h : called) {
                 Component* comp = h.Get();
                 if (!comp || comp->IsDestroyed() || !comp->IsActiveAndEnabled()) {
                     continue;
@@ -1151,9 +1186,12 @@ void PhysicsWorld::DispatchContacts() {
                     comp->OnCollisionExit(collision);
                 }
             }
+            called.clear();
+            receivers.swap(called);
         }
     }
     im.events.clear();
+    im.eventPoints.clear();
 }
 
 Vector3 PhysicsWorld::Gravity() const {

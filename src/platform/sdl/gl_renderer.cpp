@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <tuple>
 
 #include "platform/log.h"
@@ -373,13 +374,35 @@ struct GlRenderer::Impl {
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ebo);
         glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(MeshVertex)),
-                     mesh->Vertices().data(), GL_STATIC_DRAW);
-        // Each sub-mesh's triangles grouped by surface kind (in their order otherwise), so a
-        // draw takes one program per kind.
         const auto& source = mesh->Indices();
         const auto& vertices = mesh->Vertices();
+        // Vertices that are the same to the bit are uploaded once: model files give every
+        // triangle its own three, and the rasteriser shades each vertex an index names, so a
+        // shared corner is shaded once instead of once per triangle. What is drawn is the same.
+        static_assert(sizeof(MeshVertex) == 13 * sizeof(float), "vertices compare as bytes");
+        std::vector<MeshVertex> unique;
+        unique.reserve(vertices.size());
+        std::vector<uint32_t> remap(vertices.size());
+        {
+            std::unordered_map<std::string_view, uint32_t> seen;
+            seen.reserve(vertices.size());
+            for (size_t i = 0; i < vertices.size(); ++i) {
+                const std::string_view bytes(reinterpret_cast<const char*>(&vertices[i]),
+                                             sizeof(MeshVertex));
+                auto [at, added] = seen.try_emplace(bytes, uint32_t(unique.size()));
+                if (added) {
+                    unique.push_back(vertices[i]);
+                }
+                remap[i] = at->second;
+            }
+        }
+        // An index past the vertices stays past them.
+        auto vertex = [&remap](uint32_t i) { return i < remap.size() ? remap[i] : i; };
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(unique.size() * sizeof(MeshVertex)), unique.data(),
+                     GL_STATIC_DRAW);
+        // Each sub-mesh's triangles grouped by surface kind (in their order otherwise), so a
+        // draw takes one program per kind.
         std::vector<uint32_t> indices;
         indices.reserve(source.size());
         for (const SubMesh& sub : mesh->SubMeshes()) {
@@ -390,7 +413,8 @@ struct GlRenderer::Impl {
                 for (size_t i = sub.indexOffset; i + 2 < end; i += 3) {
                     const uint32_t a = source[i];
                     if ((a < vertices.size() ? SurfaceOf(vertices[a].surface) : 0) == kind) {
-                        indices.insert(indices.end(), {a, source[i + 1], source[i + 2]});
+                        indices.insert(indices.end(),
+                                       {vertex(a), vertex(source[i + 1]), vertex(source[i + 2])});
                     }
                 }
                 if (indices.size() > first) {
