@@ -14,8 +14,9 @@ bool Owner::Alive() const {
     if (processWide_) {
         return true;
     }
-    auto c = control_.lock();
-    return c && c->object && !c->destroyPending;
+    // Main thread only, like the object: while the control block is not expired it stays alive
+    // for this call, so it is read without taking a reference.
+    return !control_.expired() && id_->object && !id_->destroyPending;
 }
 
 namespace detail {

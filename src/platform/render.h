@@ -246,6 +246,8 @@ struct Ray {
 
 class Camera : public Component {
   public:
+    // The scene lists its cameras, so the main camera is found without walking the scene.
+    static constexpr bool kListedByScene = true;
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

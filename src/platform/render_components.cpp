@@ -58,6 +58,22 @@ Camera* Camera::Main(const Scene& scene) {
     if (kept.version == scene.StructureVersion()) {
         return static_cast<Camera*>(kept.value.Get());
     }
+    // With at most one candidate among the scene's cameras it is the answer; with more, the
+    // hierarchy order decides.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (const Handle<Component>& h : scene.ListedComponents()) {
+        Camera* c = detail::ComponentCast<Camera>(h.Get());
+        if (c && !c->IsDestroyed() && c->IsActiveAndEnabled() && !c->drawsOverCanvas) {
+            only = c;
+            ++candidates;
+        }
+    }
+    if (candidates <= 1) {
+        kept.version = scene.StructureVersion();
+        kept.value = only;
+        return only;
+    }
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     for (Camera* c : scene.FindObjectsOfType<Camera>()) {
@@ -124,8 +140,9 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
     if (viewKept_ && version == viewVersion_) {
         return view_;
     }
-    const Vector3 position = transform().Position();
-    const Quaternion rotation = transform().Rotation();
+    const Transform::Pose pose = transform().WorldPose();
+    const Vector3 position = pose.position;
+    const Quaternion rotation = pose.rotation;
     const std::array<uint32_t, 7> bits{
         std::bit_cast<uint32_t>(position.x), std::bit_cast<uint32_t>(position.y),
         std::bit_cast<uint32_t>(position.z), std::bit_cast<uint32_t>(rotation.x),

@@ -175,6 +175,19 @@ void Transform::SetPosition(const Vector3& p) {
     Touch();
 }
 
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    if (parent_) {
+        const Pose parent = parent_->WorldPose();
+        localPosition_ =
+            SafeDivide(Quaternion::Inverse(parent.rotation) * (p - parent.position), parent.scale);
+        localRotation_ = Quaternion::Inverse(parent.rotation) * q;
+    } else {
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+    Touch();
+}
+
 Quaternion Transform::Rotation() const {
     return WorldPose().rotation;
 }
@@ -446,7 +459,7 @@ void GameObject::MarkFollowersBelow() {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
                                  uint8_t frameCallbacks, uint8_t contactCallbacks,
-                                 bool followsChanges) {
+                                 bool followsChanges, bool listed) {
     Component& ref = *c;
     ref.gameObject_ = this;
     ref.typeId_ = detail::ComponentTypeId(type);
@@ -457,6 +470,9 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index t
     }
     if (followsChanges) {
         MarkFollowersBelow();
+    }
+    if (listed) {
+        scene_.listed_.emplace_back(&ref);
     }
     if (IsDestroyed()) {
         ref.Control()->destroyPending = true;
@@ -498,6 +514,11 @@ const char* LayerToName(int layer) {
 Scene::Scene(Engine& engine) : engine_(engine) {
     staging_ = std::make_unique<GameObject>(*this, "[staging]");
     staging_->activeSelf_ = false;
+}
+
+const std::vector<Handle<Component>>& Scene::ListedComponents() const {
+    std::erase_if(listed_, [](const Handle<Component>& h) { return !h; });
+    return listed_;
 }
 
 Scene::~Scene() {

@@ -191,6 +191,16 @@ class Transform {
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 LossyScale() const;
+    // Position, rotation and scale in one walk up the parents (the same values as the three
+    // calls above).
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    Pose WorldPose() const;
+    // Sets both as SetPosition then SetRotation would, as one change.
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
@@ -263,12 +273,6 @@ class Transform {
         }
     }
     void QueueChange();
-    struct Pose {
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
-    Pose WorldPose() const;
 };
 
 class Component : public Object {
@@ -399,6 +403,15 @@ constexpr uint8_t ContactCallbacksOf() {
     }
     return calls;
 }
+// Whether the scene keeps a list of T's components (T::kListedByScene).
+template <class T>
+constexpr bool ListedByScene() {
+    if constexpr (requires { T::kListedByScene; }) {
+        return T::kListedByScene;
+    } else {
+        return false;
+    }
+}
 template <class T>
 constexpr uint8_t FrameCallbacksOf() {
     return uint8_t((OverridesUpdate<T>() ? kCallsUpdate : 0) |
@@ -436,7 +449,8 @@ class GameObject : public Object {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
         AttachComponent(std::move(c), typeid(T), detail::FrameCallbacksOf<T>(),
-                        detail::ContactCallbacksOf<T>(), detail::FollowsTransformChanges<T>());
+                        detail::ContactCallbacksOf<T>(), detail::FollowsTransformChanges<T>(),
+                        detail::ListedByScene<T>());
         return ref;
     }
     template <class T>
@@ -470,7 +484,7 @@ class GameObject : public Object {
     friend class Component;
     friend class Container;
     void AttachComponent(std::unique_ptr<Component> c, std::type_index type, uint8_t frameCallbacks,
-                         uint8_t contactCallbacks, bool followsChanges);
+                         uint8_t contactCallbacks, bool followsChanges, bool listed);
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
         for (auto& c : components_) {
@@ -552,6 +566,9 @@ class Scene {
         Handle<Component> value;
     };
     KeptLookup& MainCameraLookup() const { return mainCamera_; }
+    // The components of the classes that ask for a list (T::kListedByScene), in the order they
+    // were added, whatever their state; freed ones are dropped on each call.
+    const std::vector<Handle<Component>>& ListedComponents() const;
 
     // See the rules above (used by the physics world).
     void SetTrackTransformChanges(bool on) { trackChanges_ = on; }
@@ -618,6 +635,7 @@ class Scene {
     mutable int passDepth_ = 0;  // inside a frame pass: freeing is not allowed
     uint64_t structureVersion_ = 0;
     mutable KeptLookup mainCamera_;
+    mutable std::vector<Handle<Component>> listed_;
     bool trackChanges_ = false;
     std::vector<Transform*> changed_;
     bool flushing_ = false;

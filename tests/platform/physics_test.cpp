@@ -359,6 +359,28 @@ TEST_F(PhysicsTest, MaximumAngularVelocityLimitsTheMagnitudeWhateverItsSign) {
     EXPECT_GT(body.AngularVelocity().z, 0.0f);  // keeps its direction
 }
 
+// A body that has been resting (its transform written only by the world) must still be rebuilt
+// at the size of a later scale change, made on its own transform or on a parent's.
+TEST_F(PhysicsTest, RestingBodiesTakeLaterScaleChangesOfTheirOwnOrParentTransform) {
+    for (const bool onParent : {false, true}) {
+        SCOPED_TRACE(onParent ? "parent scaled" : "own scale");
+        StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+        GameObject& holder = scene.CreateGameObject("Holder");
+        GameObject& go = scene.CreateGameObject("Box", &holder.transform());
+        go.transform().SetPosition({0, 0.6f, 0});
+        go.AddComponent<BoxCollider>(Vector3::One());
+        go.AddComponent<Rigidbody>();
+        Frames(90);
+        ASSERT_NEAR(go.transform().Position().y, 0.5f, 0.02f);
+        (onParent ? holder : go).transform().SetLocalScale({2, 2, 2});
+        Frames(90);
+        EXPECT_NEAR(go.transform().Position().y, 1.0f, 0.03f);
+        scene.Destroy(holder);
+        scene.Destroy(*scene.Find("Floor"));
+        Frames(1);
+    }
+}
+
 // Components that override only some callbacks, inherit them or hide them: the world calls only
 // the callbacks a component's class overrides, so each must still get exactly its own.
 class CountsEnter : public Component {

@@ -140,6 +140,31 @@ TEST_F(CameraFixture, MainIsTheTaggedActiveCameraElseTheFirstActive) {
     EXPECT_EQ(Camera::Main(h.scene), &a);
     a.SetEnabled(false);
     EXPECT_EQ(Camera::Main(h.scene), nullptr);
+
+    // One candidate left among several cameras: UI cameras never count, and a camera queued for
+    // destruction is gone at once.
+    b.gameObject().SetActive(true);
+    Camera& ui = MakeCamera({}, {});
+    ui.drawsOverCanvas = true;
+    ui.gameObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(h.scene), &b);
+    a.SetEnabled(true);
+    b.gameObject().SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(h.scene), &a);
+    h.scene.Destroy(a.gameObject());
+    EXPECT_EQ(Camera::Main(h.scene), &b);
+    h.Frame();
+    EXPECT_EQ(Camera::Main(h.scene), &b);
+    GameObject& holder = h.scene.CreateGameObject("Holder");
+    holder.SetActive(false);
+    GameObject& inside = h.scene.CreateGameObject("Inside", &holder.transform());
+    Camera& c = inside.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(h.scene), &b);
+    h.scene.Destroy(b.gameObject());
+    h.Frame();
+    EXPECT_EQ(Camera::Main(h.scene), nullptr);
+    holder.SetActive(true);
+    EXPECT_EQ(Camera::Main(h.scene), &c);
 }
 
 TEST(MaterialTest, InstancesAreClonedOnceAndSharedMaterialsStayShared) {

@@ -111,7 +111,8 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& d, const Vecto
 }
 
 btTransform PoseOf(const Transform& t) {
-    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+    const Transform::Pose p = t.WorldPose();
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
 }
 
 btVector3 LinearFactor(RigidbodyConstraints c) {
@@ -437,15 +438,16 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& obj) {
 
 bool PhysicsWorld::Impl::PartPoseChanged(const BodyRecord& body, const ColliderRecord& part) const {
     const Transform& pt = part.collider->transform();
-    if (!(Abs(pt.LossyScale()) == part.builtScale)) {
+    const Transform::Pose pp = pt.WorldPose();
+    if (!(Abs(pp.scale) == part.builtScale)) {
         return true;
     }
     if (&pt == &body.rb->transform()) {
         return false;
     }
-    const Transform& bt = body.rb->transform();
-    Quaternion inv = Quaternion::Inverse(bt.Rotation());
-    btTransform rel(ToBt(inv * pt.Rotation()), ToBt(inv * (pt.Position() - bt.Position())));
+    const Transform::Pose bp = body.rb->transform().WorldPose();
+    Quaternion inv = Quaternion::Inverse(bp.rotation);
+    btTransform rel(ToBt(inv * pp.rotation), ToBt(inv * (pp.position - bp.position)));
     const btVector3 expected =
         part.localToBody.getOrigin() -
         part.localToBody.getBasis() * ToBt(Vector3::Scale(part.builtShape.center, part.builtScale));
@@ -588,8 +590,9 @@ void PhysicsWorld::Impl::RemoveBodyObject(BodyRecord& body) {
 
 void PhysicsWorld::Impl::TeleportBody(BodyRecord& body) {
     const Transform& t = body.rb->transform();
-    Quaternion rot = t.Rotation();
-    btTransform pose(ToBt(rot), ToBt(t.Position()) + btMatrix3x3(ToBt(rot)) * body.centerOfMass);
+    const Transform::Pose tp = t.WorldPose();
+    Quaternion rot = tp.rotation;
+    btTransform pose(ToBt(rot), ToBt(tp.position) + btMatrix3x3(ToBt(rot)) * body.centerOfMass);
     body.seenVersion = t.Version();
     if (pose == body.object->getWorldTransform()) {
         return;
@@ -615,9 +618,10 @@ bool PhysicsWorld::Impl::MoveKinematicToTransform(BodyRecord& body) {
         return false;
     }
     const Transform& t = rb.transform();
+    const Transform::Pose tp = t.WorldPose();
     const btTransform& current = body.object->getWorldTransform();
     Vector3 from = FromBt(current.getOrigin() - current.getBasis() * body.centerOfMass);
-    if ((t.Position() - from).Magnitude() > kMaxMovePerStep) {
+    if ((tp.position - from).Magnitude() > kMaxMovePerStep) {
         return false;
     }
     for (auto& [id, other] : bodies) {
@@ -626,8 +630,8 @@ bool PhysicsWorld::Impl::MoveKinematicToTransform(BodyRecord& body) {
             return false;
         }
     }
-    rb.pending_.position = t.Position();
-    rb.pending_.rotation = t.Rotation();
+    rb.pending_.position = tp.position;
+    rb.pending_.rotation = tp.rotation;
     body.seenVersion = t.Version();
     return true;
 }
@@ -779,7 +783,10 @@ void PhysicsWorld::Impl::Sync() {
     for (auto& [id, body] : bodies) {
         BodyRecord& b = *body;
         if (!b.rebuild) {
-            if (!(Abs(b.rb->transform().LossyScale()) == b.builtScale) ||
+            // The scale was the built one when the body last saw its transform: while that
+            // transform's version stays, it still is.
+            const bool moved = b.rb->transform().Version() != b.seenVersion;
+            if ((moved && !(Abs(b.rb->transform().LossyScale()) == b.builtScale)) ||
                 ClampLayer(b.rb->gameObject().Layer()) != b.layer) {
                 b.rebuild = true;
             } else {
@@ -901,9 +908,11 @@ void PhysicsWorld::Impl::AfterStep(BodyRecord& body) {
     const btTransform& pose = o.getWorldTransform();
     Vector3 pos = FromBt(pose.getOrigin() - pose.getBasis() * body.centerOfMass);
     Quaternion rot = FromBt(pose.getRotation());
-    if (body.motion == Motion::Dynamic || !(t.Position() == pos) || !(t.Rotation() == rot)) {
-        t.SetPosition(pos);
-        t.SetRotation(rot);
+    if (body.motion == Motion::Dynamic) {
+        t.SetPositionAndRotation(pos, rot);
+    } else if (const Transform::Pose tp = t.WorldPose();
+               !(tp.position == pos) || !(tp.rotation == rot)) {
+        t.SetPositionAndRotation(pos, rot);
     }
     body.seenVersion = t.Version();
 }
