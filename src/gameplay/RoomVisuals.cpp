@@ -782,35 +782,22 @@ MeshRenderer* RoomVisuals::DressPark(GameObject& root, float from, float to, siz
     // The path the pieces stand on, the lawn behind, then bushes, lamps and trees in depth.
     Slab(t, "Path", {mid, 0.003f, -0.2f}, {width, 0.006f, 2.0f}, path_);
     Slab(t, "Lawn", {mid, -0.02f, 14.0f}, {width + 0.02f, 0.04f, 24.0f}, grass_);
-    // The bushes and trees never move and share the foliage's material: the pieces of a stretch
-    // of each row are joined into one mesh (a stretch about half the width the view shows at
-    // that depth, so the rows off the screen are still left out).
-    const std::shared_ptr<Material>& leaves = worlds_.at("park").wall;
-    JoinedMesh foliage;
-    float stretchFrom = from;
-    auto join = [&](float x, float stretch, const char* model, Vector3 foot, Vector3 size) {
-        if (x - stretchFrom >= stretch) {
-            AddJoined(t, "Foliage", foliage, leaves);
-            stretchFrom = x;
-        }
-        Place(foliage, model, foot, size);
-    };
+    GameObject* foliage = nullptr;
     for (float x = from + dice.Range(0.3f, 1.2f); x < to; x += dice.Range(1.6f, 2.6f)) {
         const float s = dice.Range(0.9f, 1.4f);
-        join(x, 4.0f, kBushes[dice.Pick(2)], {x, 0, 2.6f}, {s * 1.3f, s, s});
+        GameObject& bush = Prop(t, "Bush", kBushes[dice.Pick(2)], {x, 0, 2.6f}, {s * 1.3f, s, s},
+                                worlds_.at("park").wall);
+        foliage = foliage ? foliage : &bush;
     }
-    MeshRenderer* const bushes = AddJoined(t, "Foliage", foliage, leaves);
-    for (const auto& [depth, stretch] : {std::pair{5.0f, 4.0f}, {9.0f, 6.0f}, {15.0f, 8.0f}}) {
-        stretchFrom = from;
+    for (float depth : {5.0f, 9.0f, 15.0f}) {
         for (float x = from + dice.Range(0.0f, 2.0f); x < to; x += dice.Range(2.2f, 3.8f)) {
             const float h = dice.Range(3.2f, 4.6f) * (depth > 10 ? 1.4f : 1.0f);
             // The depth is drawn before the model, in two statements, as the room has always
-            // drawn them.
+            // drawn them (the order of a call's arguments is the compiler's choice).
             const float z = depth + dice.Range(0, 1.5f);
             const char* const tree = kTrees[dice.Pick(std::size(kTrees))];
-            join(x, stretch, tree, {x, 0, z}, {h * 0.6f, h, h * 0.6f});
+            Prop(t, "Tree", tree, {x, 0, z}, {h * 0.6f, h, h * 0.6f}, worlds_.at("park").wall);
         }
-        AddJoined(t, "Foliage", foliage, leaves);
     }
     for (float x = from + 1.0f; x < to; x += 4.8f) {
         Prop(t, "Lamp", kParkLamp, {x, 0, 3.4f}, {0.5f, 3.2f, 0.5f}, nullptr);
@@ -818,7 +805,7 @@ MeshRenderer* RoomVisuals::DressPark(GameObject& root, float from, float to, siz
     if (dice.Next() < 0.6f) {
         Prop(t, "Bench", kParkBench, {mid + 1.3f, 0, 3.6f}, {1.6f, 0.5f, 0.6f}, nullptr);
     }
-    return bushes;
+    return foliage ? foliage->GetComponent<MeshRenderer>() : nullptr;
 }
 
 MeshRenderer* RoomVisuals::DressNyc(GameObject& root, float from, float to, size_t seed) {
