@@ -582,7 +582,7 @@ TEST(SceneVisualsJoined, ALevelBuiltAgainReusesItsJoinedSceneryAndNoOtherLevelsM
         }
         return list;
     };
-    for (const int level : {12, 17}) {  // a park and a street level
+    for (const int level : {16, 17}) {  // street levels: their fronts are joined
         std::vector<Joined> fresh;
         {
             GameWorld w;
