@@ -102,6 +102,36 @@ struct GameWorld {
     std::unique_ptr<GameScene> game;
 };
 
+// A solid block of the scene, in world coordinates.
+struct Box {
+    Vector3 min, max;
+};
+
+// Whether the ray from `from` along `dir` meets the box within `far` lengths of `dir`; a
+// component of `dir` under `parallel` counts as running along the box's faces.
+bool RayMeetsBox(const Box& box, Vector3 from, Vector3 dir, float far, float parallel) {
+    float t0 = 0, t1 = far;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float o = axis == 0 ? from.x : axis == 1 ? from.y : from.z;
+        const float d = axis == 0 ? dir.x : axis == 1 ? dir.y : dir.z;
+        const float lo = axis == 0 ? box.min.x : axis == 1 ? box.min.y : box.min.z;
+        const float hi = axis == 0 ? box.max.x : axis == 1 ? box.max.y : box.max.z;
+        if (std::abs(d) < parallel) {
+            if (o < lo || o > hi) {
+                return false;
+            }
+            continue;
+        }
+        float e0 = (lo - o) / d, e1 = (hi - o) / d;
+        if (e0 > e1) {
+            std::swap(e0, e1);
+        }
+        t0 = std::max(t0, e0);
+        t1 = std::min(t1, e1);
+    }
+    return t0 <= t1;
+}
+
 struct SceneVisualsTest : ::testing::Test {
     GameWorld w;
 };
@@ -319,32 +349,6 @@ TEST_F(SceneVisualsTest, EachWorldDressesItsPiecesWithModelsAndItsOwnBackdropAnd
 TEST_F(SceneVisualsTest, TheFarTowersLoseOnlyWhatTheFrontsHide) {
     w.World().SetCurrentProgressCheats(16);
     w.Frames(3);
-    struct Box {
-        Vector3 min, max;
-    };
-    // Whether the segment from a to b passes through the box.
-    auto crosses = [](const Box& box, Vector3 a, Vector3 b) {
-        float t0 = 0, t1 = 1;
-        for (int axis = 0; axis < 3; ++axis) {
-            const float from = axis == 0 ? a.x : axis == 1 ? a.y : a.z;
-            const float d = (axis == 0 ? b.x : axis == 1 ? b.y : b.z) - from;
-            const float lo = axis == 0 ? box.min.x : axis == 1 ? box.min.y : box.min.z;
-            const float hi = axis == 0 ? box.max.x : axis == 1 ? box.max.y : box.max.z;
-            if (std::abs(d) < 1e-6f) {
-                if (from < lo || from > hi) {
-                    return false;
-                }
-                continue;
-            }
-            float e0 = (lo - from) / d, e1 = (hi - from) / d;
-            if (e0 > e1) {
-                std::swap(e0, e1);
-            }
-            t0 = std::max(t0, e0);
-            t1 = std::min(t1, e1);
-        }
-        return t0 <= t1;
-    };
     // A prop's block: its position is the bottom centre, its scale the size.
     auto block = [](const Transform& t) {
         const Vector3 p = t.Position(), s = t.LossyScale();
@@ -393,9 +397,9 @@ TEST_F(SceneVisualsTest, TheFarTowersLoseOnlyWhatTheFrontsHide) {
             for (float u = 0; u <= 1.001f; u += 0.125f) {
                 for (float z : {b.min.z - 0.1f, b.max.z}) {
                     const Vector3 point{b.min.x + (b.max.x - b.min.x) * u, tower->clipBelow, z};
-                    const bool hidden =
-                        std::any_of(fronts.begin(), fronts.end(),
-                                    [&](const Box& f) { return crosses(f, eye, point); });
+                    const bool hidden = std::any_of(
+                        fronts.begin(), fronts.end(),
+                        [&](const Box& f) { return RayMeetsBox(f, eye, point - eye, 1, 1e-6f); });
                     EXPECT_TRUE(hidden) << c.name << ": a tower at x " << point.x << " is cut at "
                                         << point.y << " where the camera sees it";
                 }
@@ -415,32 +419,6 @@ TEST_F(SceneVisualsTest, TheSkyIsLeftOutOnlyWhereTheSceneryCoversIt) {
         void Render(Scene&) override {}
     } drawing;
     w.engine.SetRenderer(&drawing);
-    struct Box {
-        Vector3 min, max;
-    };
-    // The distance along the ray to the box, if it meets it in front of the camera.
-    auto meets = [](const Box& box, Vector3 from, Vector3 dir, float far) {
-        float t0 = 0, t1 = far;
-        for (int axis = 0; axis < 3; ++axis) {
-            const float o = axis == 0 ? from.x : axis == 1 ? from.y : from.z;
-            const float d = axis == 0 ? dir.x : axis == 1 ? dir.y : dir.z;
-            const float lo = axis == 0 ? box.min.x : axis == 1 ? box.min.y : box.min.z;
-            const float hi = axis == 0 ? box.max.x : axis == 1 ? box.max.y : box.max.z;
-            if (std::abs(d) < 1e-7f) {
-                if (o < lo || o > hi) {
-                    return false;
-                }
-                continue;
-            }
-            float e0 = (lo - o) / d, e1 = (hi - o) / d;
-            if (e0 > e1) {
-                std::swap(e0, e1);
-            }
-            t0 = std::max(t0, e0);
-            t1 = std::min(t1, e1);
-        }
-        return t0 <= t1;
-    };
     struct Case {
         const char* name;
         int progress;
@@ -528,7 +506,7 @@ TEST_F(SceneVisualsTest, TheSkyIsLeftOutOnlyWhereTheSceneryCoversIt) {
                 const Vector3 dir =
                     camera->ViewportToWorldPoint({u, v, camera->nearClipPlane + 1}) - from;
                 const bool covered = std::any_of(blocks.begin(), blocks.end(), [&](const Box& b) {
-                    return meets(b, from, dir, camera->farClipPlane);
+                    return RayMeetsBox(b, from, dir, camera->farClipPlane, 1e-7f);
                 });
                 EXPECT_TRUE(covered) << c.name << ": the sky is left out at (" << u << ", " << v
                                      << ") where the camera sees it";
