@@ -287,6 +287,243 @@ TEST_F(PhysicsTest, TriggerOnABodyDoesNotMakeARoomTriggerFireTwice) {
     EXPECT_STREQ(Layers::LayerToName(other->Layer()), "Default");
 }
 
+// What a collider of a trigger-overlap case is.
+struct ShapeSpec {
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    Vector3 size{1, 1, 1};  // box
+    float radius = 0.5f;
+    float height = 1.0f;
+    Axis axis = Axis::Y;
+};
+ShapeSpec Box(Vector3 size) {
+    return {.kind = ColliderShape::Kind::Box, .size = size};
+}
+ShapeSpec Sphere(float radius) {
+    return {.kind = ColliderShape::Kind::Sphere, .radius = radius};
+}
+ShapeSpec Capsule(float radius, float height, Axis axis = Axis::Y) {
+    return {.kind = ColliderShape::Kind::Capsule, .radius = radius, .height = height, .axis = axis};
+}
+ShapeSpec Cylinder(float radius, float height, Axis axis = Axis::Y) {
+    return {
+        .kind = ColliderShape::Kind::Cylinder, .radius = radius, .height = height, .axis = axis};
+}
+Collider& AddShape(GameObject& go, const ShapeSpec& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return go.AddComponent<BoxCollider>(s.size);
+        case ColliderShape::Kind::Sphere:
+            return go.AddComponent<SphereCollider>(s.radius);
+        case ColliderShape::Kind::Capsule:
+            return go.AddComponent<CapsuleCollider>(s.radius, s.height, s.axis);
+        case ColliderShape::Kind::Cylinder:
+            break;
+    }
+    return go.AddComponent<CylinderCollider>(s.radius, s.height, s.axis);
+}
+
+struct OverlapCase {
+    const char* name;
+    ShapeSpec trigger;  // rests at the origin, unturned
+    ShapeSpec other;
+    Vector3 otherAt;
+    Vector3 away;  // the mover comes from its place in this direction and leaves along it
+    bool overlaps;
+    bool triggerMoves = false;  // else the other collider moves (a solid kinematic body)
+    Vector3 otherTurn{};        // Euler angles of the other collider
+};
+
+// A trigger overlaps a collider when their shapes share volume, as the colliders describe them:
+// a box's corners and a cylinder's rims are sharp, spheres and capsules are round, and bounding
+// boxes that meet are not enough. In each row one side comes from afar, rests where the row puts
+// it for a few steps and leaves the way it came: exactly one enter and one exit when the shapes
+// overlap there, nothing at all otherwise.
+TEST(PhysicsTriggerTest, OverlapIsOfTheTrueShapesWithOneEnterAndExitPerPass) {
+    const Vector3 diagonal = Vector3{1, 1, 0}.Normalized();
+    const Vector3 corner = Vector3{1, 1, 1}.Normalized();
+    const OverlapCase cases[] = {
+        // A unit box turned 45 degrees about z near the unit box's edge: their bounding boxes
+        // overlap by 0.66 on x and y in both rows.
+        {"turned box apart, bounding boxes overlapping",
+         Box({1, 1, 1}),
+         Box({1, 1, 1}),
+         {1.15f, 1.15f, 0},
+         diagonal,
+         false,
+         false,
+         {0, 0, 45}},
+        {"turned box into the edge",
+         Box({1, 1, 1}),
+         Box({1, 1, 1}),
+         {0.8f, 0.8f, 0},
+         diagonal,
+         true,
+         false,
+         {0, 0, 45}},
+        // A sphere of radius 0.1 off the unit box's corner: 0.087 from it (inside the sharp
+        // corner, outside a corner rounded by Bullet's 0.04 margin), then 0.113.
+        {"sphere inside a box's corner",
+         Box({1, 1, 1}),
+         Sphere(0.1f),
+         {0.55f, 0.55f, 0.55f},
+         corner,
+         true},
+        {"sphere just off a box's corner",
+         Box({1, 1, 1}),
+         Sphere(0.1f),
+         {0.565f, 0.565f, 0.565f},
+         corner,
+         false},
+        {"sphere 0.01 off a box's face",
+         Box({1, 1, 1}),
+         Sphere(0.1f),
+         {0.61f, 0, 0},
+         {1, 0, 0},
+         false},
+        {"trigger sphere riding into a solid box's corner",
+         Sphere(0.1f),
+         Box({1, 1, 1}),
+         {-0.55f, -0.55f, -0.55f},
+         corner,
+         true,
+         true},
+        // Side by side: 0.005 apart, then 0.005 into each other.
+        {"capsule beside a cylinder",
+         Cylinder(0.2f, 1),
+         Capsule(0.1f, 1),
+         {0.305f, 0, 0},
+         {1, 0, 0},
+         false},
+        {"capsule into a cylinder's side",
+         Cylinder(0.2f, 1),
+         Capsule(0.1f, 1),
+         {0.295f, 0, 0},
+         {1, 0, 0},
+         true},
+        {"trigger capsule's cap into a solid box",
+         Capsule(0.1f, 0.6f),
+         Box({1, 1, 1}),
+         {0, -0.795f, 0},
+         {0, 1, 0},
+         true,
+         true},
+        {"trigger capsule's cap above a solid box",
+         Capsule(0.1f, 0.6f),
+         Box({1, 1, 1}),
+         {0, -0.805f, 0},
+         {0, 1, 0},
+         false,
+         true},
+        // A sphere of radius 0.1 off a cylinder's rim: 0.092 from it (inside the sharp rim,
+        // outside a rounded one), then 0.106.
+        {"sphere inside a cylinder's rim",
+         Cylinder(0.5f, 1),
+         Sphere(0.1f),
+         {0.565f, 0.565f, 0},
+         diagonal,
+         true},
+        {"sphere just off a cylinder's rim",
+         Cylinder(0.5f, 1),
+         Sphere(0.1f),
+         {0.575f, 0.575f, 0},
+         diagonal,
+         false},
+        // A cylinder along x (radius 0.2, length 1) and a box of 0.2.
+        {"box above a cylinder along x",
+         Cylinder(0.2f, 1, Axis::X),
+         Box({0.2f, 0.2f, 0.2f}),
+         {0, 0.305f, 0},
+         {0, 1, 0},
+         false},
+        {"box inside a cylinder along x near its end",
+         Cylinder(0.2f, 1, Axis::X),
+         Box({0.2f, 0.2f, 0.2f}),
+         {0.45f, 0, 0},
+         {0, 1, 0},
+         true},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine{EngineOptions{.fixedFrameTime = true}};
+        Scene& scene = engine.GetScene();
+        PhysicsWorld world(scene);
+        engine.SetPhysics(&world);
+
+        GameObject& trigger = scene.CreateGameObject("Trigger");
+        AddShape(trigger, c.trigger).SetIsTrigger(true);
+        auto& log = trigger.AddComponent<ContactLog>();
+        GameObject& other = scene.CreateGameObject("Other");
+        other.transform().SetRotation(Quaternion::Euler(c.otherTurn));
+        AddShape(other, c.other);
+        // The mover is a kinematic body moved through its transform, 0.25 units a step.
+        GameObject& mover = c.triggerMoves ? trigger : other;
+        const Vector3 rest = c.triggerMoves ? Vector3::Zero() : c.otherAt;
+        const Vector3 away = c.away;
+        if (c.triggerMoves) {
+            other.transform().SetPosition(c.otherAt);
+        }
+        mover.AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+        auto place = [&](float distance) {
+            mover.transform().SetPosition(rest + away * distance);
+            engine.Tick();
+        };
+        for (float d = 3; d > 0; d -= 0.25f) {
+            place(d);
+        }
+        for (int i = 0; i < 4; ++i) {
+            place(0);
+        }
+        EXPECT_EQ(log.Count("TriggerEnter") - log.Count("TriggerExit"), c.overlaps ? 1 : 0);
+        for (float d = 0.25f; d <= 3; d += 0.25f) {
+            place(d);
+        }
+        EXPECT_EQ(log.Count("TriggerEnter"), c.overlaps ? 1 : 0);
+        EXPECT_EQ(log.Count("TriggerExit"), c.overlaps ? 1 : 0);
+        for (const auto& e : log.entries) {
+            EXPECT_EQ(e.other, "Other");
+        }
+    }
+}
+
+// Each solid part of a body overlaps a trigger on its own (one enter and one exit per part), and
+// a body that falls asleep inside a trigger stays inside it.
+TEST_F(PhysicsTest, TriggerTracksEachPartOfABodyAndASleepingBody) {
+    GameObject& zone = StaticBox("Zone", {0, 0, 0}, {1, 1, 1});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    Rigidbody& body = DynamicBox("Body", {3, 0, 0}, {0.4f, 0.4f, 0.4f}, {.isKinematic = true});
+    GameObject& arm = scene.CreateGameObject("Arm", &body.transform());
+    arm.transform().SetLocalPosition({-1, 0, 0});
+    arm.AddComponent<SphereCollider>(0.2f);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : zoneLog.entries) {
+            out.push_back(e.what + " " + e.other);
+        }
+        return out;
+    };
+    Frames(2);
+    body.transform().SetPosition({1.6f, 0, 0});  // the arm reaches 0.1 into the zone
+    Frames(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"TriggerEnter Arm"}));
+    body.transform().SetPosition({0.5f, 0, 0});  // both parts inside
+    Frames(2);
+    body.transform().SetPosition({3, 0, 0});
+    Frames(2);
+    EXPECT_EQ(zoneLog.Count("TriggerEnter"), 2);
+    EXPECT_EQ(zoneLog.Count("TriggerExit"), 2);
+    ASSERT_EQ(zoneLog.entries.size(), 4u);
+    EXPECT_EQ(zoneLog.entries[1].what + " " + zoneLog.entries[1].other, "TriggerEnter Body");
+
+    // A box dropped onto a floor inside the zone rests and falls asleep there.
+    StaticBox("Floor", {0, -1, 0}, {4, 1, 4});
+    Rigidbody& box = DynamicBox("Box", {0, 0, 0}, {0.3f, 0.3f, 0.3f});
+    zoneLog.entries.clear();
+    Frames(300);
+    EXPECT_TRUE(box.IsSleeping());
+    EXPECT_EQ(names(), (std::vector<std::string>{"TriggerEnter Box"}));
+}
+
 TEST_F(PhysicsTest, DynamicBodyParentedToAMovingObjectFollowsIt) {
     GameObject& car = StaticBox("Car", {0, -0.5f, 0}, {10, 1, 4});
     Rigidbody& box = DynamicBox("Box", {0, 0.5f, 0});
