@@ -1028,8 +1028,25 @@ void PhysicsWorld::Impl::GatherContacts() {
             g.impulse = float(pt.getAppliedImpulse());
         }
     }
-    std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const GatheredPoint& x, const GatheredPoint& y) { return x.key < y.key; });
+    // A step has few points: an insertion sort orders them as the stable sort does, without the
+    // stable sort's buffer.
+    if (gathered.size() <= 32) {
+        for (size_t i = 1; i < gathered.size(); ++i) {
+            if (!(gathered[i].key < gathered[i - 1].key)) {
+                continue;
+            }
+            GatheredPoint g = gathered[i];
+            size_t j = i;
+            for (; j > 0 && g.key < gathered[j - 1].key; --j) {
+                gathered[j] = gathered[j - 1];
+            }
+            gathered[j] = g;
+        }
+    } else {
+        std::stable_sort(
+            gathered.begin(), gathered.end(),
+            [](const GatheredPoint& x, const GatheredPoint& y) { return x.key < y.key; });
+    }
     // The trigger overlaps (no points) join the solid pairs in key order.
     std::sort(triggerOverlaps.begin(), triggerOverlaps.end(),
               [](const KeyedPair& x, const KeyedPair& y) { return x.first < y.first; });
