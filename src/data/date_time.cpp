@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 namespace bh {
 
@@ -88,6 +87,33 @@ LocalTime DateTime::AsLocalTime() const {
     return LocalTime{MicrosOf(Ticks, rem)};
 }
 
+namespace {
+
+// v with at least `width` characters, zeros after any sign, as printf's "%0*d" writes it. The
+// record is written on every save, and a formatted print costs more than the rest of a date.
+void AppendPadded(std::string& out, int64_t v, int width) {
+    char digits[24];
+    int n = 0;
+    const bool negative = v < 0;
+    uint64_t u = negative ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative) {
+        out.push_back('-');
+        --width;
+    }
+    for (int i = n; i < width; ++i) {
+        out.push_back('0');
+    }
+    while (n > 0) {
+        out.push_back(digits[--n]);
+    }
+}
+
+}  // namespace
+
 void AppendDateTime(std::string& out, const DateTime& value, const IClock& clock) {
     int64_t ticks = Clamp(value.Ticks);
     int64_t dayIndex = ticks / DateTime::kTicksPerDay;
@@ -96,15 +122,24 @@ void AppendDateTime(std::string& out, const DateTime& value, const IClock& clock
     std::chrono::year_month_day ymd{day};
     int64_t secs = inDay / DateTime::kTicksPerSecond;
     int64_t frac = inDay % DateTime::kTicksPerSecond;
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d",
-                          static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                          static_cast<unsigned>(ymd.day()), static_cast<int>(secs / 3600),
-                          static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
-    out.append(buf, static_cast<size_t>(n));
+    AppendPadded(out, static_cast<int>(ymd.year()), 4);
+    out.push_back('-');
+    AppendPadded(out, static_cast<unsigned>(ymd.month()), 2);
+    out.push_back('-');
+    AppendPadded(out, static_cast<unsigned>(ymd.day()), 2);
+    out.push_back('T');
+    AppendPadded(out, secs / 3600, 2);
+    out.push_back(':');
+    AppendPadded(out, secs / 60 % 60, 2);
+    out.push_back(':');
+    AppendPadded(out, secs % 60, 2);
     if (frac != 0) {
-        char digits[24];
-        std::snprintf(digits, sizeof digits, "%07lld", static_cast<long long>(frac));
+        // Seven digits of ticks without their trailing zeros.
+        char digits[7];
+        for (int i = 6; i >= 0; --i) {
+            digits[i] = char('0' + frac % 10);
+            frac /= 10;
+        }
         size_t len = 7;
         while (len > 0 && digits[len - 1] == '0') {
             --len;
@@ -116,10 +151,11 @@ void AppendDateTime(std::string& out, const DateTime& value, const IClock& clock
         out.push_back('Z');
     } else if (value.Kind == DateTimeKind::Local) {
         int offset = OffsetMinutes(ticks, clock);
-        char sign = offset < 0 ? '-' : '+';
+        out.push_back(offset < 0 ? '-' : '+');
         int a = offset < 0 ? -offset : offset;
-        n = std::snprintf(buf, sizeof buf, "%c%02d:%02d", sign, a / 60, a % 60);
-        out.append(buf, static_cast<size_t>(n));
+        AppendPadded(out, a / 60, 2);
+        out.push_back(':');
+        AppendPadded(out, a % 60, 2);
     }
 }
 

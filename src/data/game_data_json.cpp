@@ -27,8 +27,16 @@ struct Writer {
 
     void String(std::string_view s) {
         out.push_back('"');
-        for (char c : s) {
-            auto u = static_cast<unsigned char>(c);
+        // Runs of characters that stand as they are go in whole; only the others are escaped.
+        size_t run = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const char c = s[i];
+            const auto u = static_cast<unsigned char>(c);
+            if (u >= 0x20 && c != '"' && c != '\\') {
+                continue;
+            }
+            out.append(s.data() + run, i - run);
+            run = i + 1;
             switch (c) {
                 case '"':
                     out += "\\\"";
@@ -51,17 +59,15 @@ struct Writer {
                 case '\f':
                     out += "\\f";
                     break;
-                default:
-                    if (u < 0x20) {
-                        static const char* hex = "0123456789abcdef";
-                        out += "\\u00";
-                        out.push_back(hex[u >> 4]);
-                        out.push_back(hex[u & 0xf]);
-                    } else {
-                        out.push_back(c);
-                    }
+                default: {
+                    static const char* hex = "0123456789abcdef";
+                    out += "\\u00";
+                    out.push_back(hex[u >> 4]);
+                    out.push_back(hex[u & 0xf]);
+                }
             }
         }
+        out.append(s.data() + run, s.size() - run);
         out.push_back('"');
     }
 

@@ -166,12 +166,24 @@ void RefillLivesPopUp::UpdateHealthTimer(float frameSeconds) {
     } else {
         cs->SetChallengeHealthTimer(cs->ChallengeHealthTimer() - frameSeconds);
         TimeSpan = std::max(0.0f, cs->ChallengeHealthTimer());
-        const std::string shown = FormatMinutesSeconds(TimeSpan);
-        SetText(healthTimerText, shown);
-        SetText(refillLivesTimer, "+1 in " + shown);
+        // The countdown shows whole seconds: its texts are formatted again only when that
+        // second changes.
+        const int seconds = std::max(0, int(std::floor(TimeSpan)));
+        if (!shownTimerKept_ || seconds != shownSeconds_) {
+            shownSeconds_ = seconds;
+            shownTimer_ = FormatMinutesSeconds(TimeSpan);
+            shownRefillTimer_ = "+1 in " + shownTimer_;
+            shownTimerKept_ = true;
+        }
+        SetText(healthTimerText, shownTimer_);
+        SetText(refillLivesTimer, shownRefillTimer_);
     }
     SetAlpha(heartImage, cs->ChallengeHealth() < kMaxLives ? 1.0f : kDimmedAlpha);
-    SetText(healthCountText, "0" + std::to_string(cs->ChallengeHealth()));
+    if (shownCount_.empty() || cs->ChallengeHealth() != shownLives_) {
+        shownLives_ = cs->ChallengeHealth();
+        shownCount_ = "0" + std::to_string(shownLives_);
+    }
+    SetText(healthCountText, shownCount_);
     MarkAdvanced();
 }
 

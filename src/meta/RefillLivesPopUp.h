@@ -19,6 +19,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "data/date_time.h"
 #include "platform/async.h"
@@ -98,6 +99,13 @@ class RefillLivesPopUp : public Component, public IChallengeLives {
     IGameplayAds* ads_ = nullptr;
     std::chrono::microseconds lastAdvance_{0};
     RoutineHandle startUp_;
+    // The texts last formatted, with the whole second and the number of lives they show.
+    bool shownTimerKept_ = false;
+    int shownSeconds_ = 0;
+    std::string shownTimer_;
+    std::string shownRefillTimer_;
+    int shownLives_ = 0;
+    std::string shownCount_;
 
     static inline RefillLivesPopUp* instance_ = nullptr;
 };

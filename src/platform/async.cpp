@@ -189,8 +189,9 @@ void CoroutineScheduler::Tick(const Time& time) {
     ++tick_;
     current_ = &time;
     // Walk a snapshot: what is started during the walk ran its first step already and waits
-    // for the next tick.
-    auto snapshot = routines_;
+    // for the next tick. Its storage is kept from tick to tick.
+    std::vector<std::shared_ptr<detail::Routine>> snapshot = std::move(snapshotStorage_);
+    snapshot.assign(routines_.begin(), routines_.end());
     for (auto& r : snapshot) {
         if (r->done || r->running > 0) {
             continue;
@@ -211,6 +212,9 @@ void CoroutineScheduler::Tick(const Time& time) {
     current_ = nullptr;
     ticking_ = false;
     Compact();
+    // The routines that finished go here, after Compact, as they did when the snapshot was a copy.
+    snapshot.clear();
+    snapshotStorage_ = std::move(snapshot);
 }
 
 void CoroutineScheduler::Compact() {

@@ -401,6 +401,7 @@ class CoroutineScheduler {
     void Compact();
 
     std::vector<std::shared_ptr<detail::Routine>> routines_;
+    std::vector<std::shared_ptr<detail::Routine>> snapshotStorage_;  // Tick's walk, kept empty
     const Time* timeSource_ = nullptr;
     const Time* current_ = nullptr;  // the Time of the tick in progress
     uint64_t tick_ = 0;              // ticks begun

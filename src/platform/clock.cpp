@@ -111,11 +111,39 @@ bool IsKnownTimeZone(const std::string& name) {
 }
 
 LocalTime IClock::ToLocal(UtcTime utc) const {
-    const date::time_zone* zone = ZoneFor(TimeZoneName());
-    if (!zone) {
+    // The zone of the last conversion on this thread and the span of UTC time around it in which
+    // the zone keeps one offset: the game converts "now" several times a frame, and each lookup
+    // in the database (the zone by name, then its offset at that instant) costs more than the
+    // rest of the conversion. Outside the span, or for another zone, the database answers again.
+    struct Kept {
+        std::string zoneName;
+        const date::time_zone* zone = nullptr;
+        bool zoneKnown = false;
+        bool spanKnown = false;
+        date::sys_seconds begin{};
+        date::sys_seconds end{};
+        std::chrono::seconds offset{};
+    };
+    thread_local Kept kept;
+    std::string name = TimeZoneName();
+    if (!kept.zoneKnown || name != kept.zoneName) {
+        kept.zone = ZoneFor(name);
+        kept.zoneName = std::move(name);
+        kept.zoneKnown = true;
+        kept.spanKnown = false;
+    }
+    if (!kept.zone) {
         return LocalTime{utc.time_since_epoch()};
     }
-    return LocalTime{zone->to_local(utc).time_since_epoch()};
+    const date::sys_seconds at = date::floor<std::chrono::seconds>(utc);
+    if (!kept.spanKnown || at < kept.begin || at >= kept.end) {
+        const date::sys_info info = kept.zone->get_info(at);
+        kept.begin = info.begin;
+        kept.end = info.end;
+        kept.offset = info.offset;
+        kept.spanKnown = true;
+    }
+    return LocalTime{utc.time_since_epoch() + kept.offset};
 }
 
 UtcTime IClock::ToUtc(LocalTime local) const {

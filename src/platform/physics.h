@@ -374,6 +374,10 @@ class PhysicsWorld : public IPhysicsStepper {
 
     size_t BodyCount() const;
     size_t ColliderCount() const;
+    // How many of the world's shapes are compounds (a body of several parts or with a turned
+    // part, a static collider or trigger whose centre is off its origin); the others are used
+    // as they are.
+    size_t CompoundShapeCount() const;
 
     struct Impl;
 

@@ -92,7 +92,10 @@ void Transform::Touch() {
     if (uiElement_) {
         MarkLayout(kLayoutSelf);
     }
-    QueueChange();
+    // Most transforms carry nothing that follows their changes (UI, scenery): no call for them.
+    if (!changeQueued_ && gameObject_.followersBelow_) {
+        QueueChange();
+    }
 }
 
 void Transform::MarkLayout(uint8_t bits) {

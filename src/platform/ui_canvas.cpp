@@ -134,7 +134,7 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
     const uint8_t marks = t.LayoutMarks();
     t.ClearLayoutMarks();
     // A canvas inside this one lays its tree out again after this pass has been through it.
-    if (auto* inner = rt.GetComponent<Canvas>()) {
+    if (Canvas* inner = rt.Links().canvas) {
         inner->relayoutWhole_ = true;
         whole = true;
     }
@@ -142,8 +142,7 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
     Affine2 toScreen;
     Rect safeHere;
     if (whole) {
-        Transform* parent = t.Parent();
-        auto* prt = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+        const RectTransform* prt = rt.Links().parent;
         Rect parentRect = prt ? prt->LocalRect() : Rect{};
         rt.ApplyLayout(parentRect, safeInParent);
         Affine2 toParent = rt.LocalToParent();
@@ -164,7 +163,7 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
         toScreen = rt.LocalToScreen();
         safeHere = rt.LayoutSafeArea();
     }
-    if (auto* group = rt.gameObject().GetComponent<LayoutGroup>(); group && group->Enabled()) {
+    if (LayoutGroup* group = rt.Links().group; group && group->Enabled()) {
         // A change below a group may move every child of it.
         if (whole || marks != 0) {
             group->ArrangeChildren(rt);
@@ -195,8 +194,9 @@ void Canvas::Draw(UiDrawContext& ctx) {
 }
 
 void Canvas::DrawNode(GameObject& go, UiDrawContext& ctx, float alpha, UiClipRect clip) {
-    for (auto* g : go.GetComponents<CanvasGroup>()) {
-        if (g->Enabled()) {
+    for (const auto& c : go.Components()) {
+        if (auto* g = detail::ComponentCast<CanvasGroup>(c.get());
+            g && !c->IsDestroyed() && g->Enabled()) {
             alpha *= g->Alpha();
         }
     }
@@ -209,7 +209,7 @@ void Canvas::DrawNode(GameObject& go, UiDrawContext& ctx, float alpha, UiClipRec
     }
     ctx.SetClip(clip);
     for (const auto& c : go.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = detail::ComponentCast<Graphic>(c.get());
         if (!g || !g->Enabled() || g->IsDestroyed()) {
             continue;
         }
@@ -245,8 +245,9 @@ void Canvas::Raycast(Vector2 screen, std::vector<UiHit>& hits) {
 
 void Canvas::RaycastNode(GameObject& go, Vector2 screen, std::vector<UiHit>& hits, bool blocks,
                          bool clipped, const Rect& clip) {
-    for (auto* g : go.GetComponents<CanvasGroup>()) {
-        if (g->Enabled() && !g->BlocksRaycasts()) {
+    for (const auto& c : go.Components()) {
+        if (auto* g = detail::ComponentCast<CanvasGroup>(c.get());
+            g && !c->IsDestroyed() && g->Enabled() && !g->BlocksRaycasts()) {
             blocks = false;
         }
     }
@@ -259,7 +260,7 @@ void Canvas::RaycastNode(GameObject& go, Vector2 screen, std::vector<UiHit>& hit
     }
     if (!clipped || clip.Contains(screen)) {
         for (const auto& c : go.Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = detail::ComponentCast<Graphic>(c.get());
             if (g && g->Enabled() && !g->IsDestroyed() && g->RaycastTarget() &&
                 g->HitTest(*rt, screen)) {
                 hits.push_back({g, rt});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui_canvas.h"
+#include "platform/ui_layout_group.h"
 
 namespace bh {
 
@@ -13,6 +14,15 @@ Rect Rect::Intersect(const Rect& a, const Rect& b) {
     float x1 = std::min(a.XMax(), b.XMax());
     float y1 = std::min(a.YMax(), b.YMax());
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void RectTransform::FindLinks() const {
+    const GameObject& go = gameObject();
+    links_.canvas = go.GetComponent<Canvas>();
+    links_.group = go.GetComponent<LayoutGroup>();
+    const Transform* parent = go.transform().Parent();
+    links_.parent = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    linksVersion_ = go.GetScene().StructureVersion();
 }
 
 Affine2 Affine2::operator*(const Affine2& o) const {

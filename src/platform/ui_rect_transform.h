@@ -25,6 +25,7 @@
 namespace bh {
 
 class Canvas;
+class LayoutGroup;
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -148,8 +149,24 @@ class RectTransform : public Component {
     }
     // The mapping from this element's space into its parent's (translation, rotation, scale).
     Affine2 LocalToParent() const;
+    // What the layout pass looks up around this element: a canvas and a layout group on its
+    // object (null when none) and the parent's rectangle. Looked up again only after the scene's
+    // structure changed (a component added or destroyed, a new parent, ...), which a layout pass
+    // never does.
+    struct LayoutLinks {
+        Canvas* canvas = nullptr;
+        LayoutGroup* group = nullptr;
+        RectTransform* parent = nullptr;
+    };
+    const LayoutLinks& Links() const {
+        if (linksVersion_ != gameObject().GetScene().StructureVersion()) {
+            FindLinks();
+        }
+        return links_;
+    }
 
   private:
+    void FindLinks() const;
     void TakeExternalMove();
 
     Vector2 anchorMin_{0.5f, 0.5f};
@@ -165,6 +182,8 @@ class RectTransform : public Component {
     bool hasWritten_ = false;
     Affine2 toScreen_{};
     Rect safeArea_{};
+    mutable LayoutLinks links_;
+    mutable uint64_t linksVersion_ = ~uint64_t(0);
 };
 
 }  // namespace bh

@@ -417,6 +417,38 @@ TEST_F(GameDataJsonTest, OlderRecordNamesCarryOverAndTheLaterDailyListWins) {
     EXPECT_EQ(d.DailyTasks[0].taskType, "b");
 }
 
+// Every part of a written date at its edges: the first and last day, fractions down to one tick,
+// offsets west of UTC and offsets with minutes.
+TEST(GameDataJsonZoneTest, DatesAreWrittenWithEveryPartPadded) {
+    const struct {
+        const char* zone;
+        DateTime value;
+        const char* text;
+    } rows[] = {
+        {"UTC", DateTime::FromParts(1, 1, 1, 0, 0, 0, DateTimeKind::Unspecified),
+         "0001-01-01T00:00:00"},
+        {"UTC", DateTime::FromParts(9999, 12, 31, 23, 59, 59, DateTimeKind::Utc, 9'999'999),
+         "9999-12-31T23:59:59.9999999Z"},
+        {"UTC", DateTime::FromParts(2026, 2, 3, 4, 5, 6, DateTimeKind::Utc, 1),
+         "2026-02-03T04:05:06.0000001Z"},
+        {"UTC", DateTime::FromParts(2026, 2, 3, 4, 5, 6, DateTimeKind::Unspecified, 1'200'000),
+         "2026-02-03T04:05:06.12"},
+        {"America/St_Johns", DateTime::FromParts(2026, 1, 10, 9, 0, 0, DateTimeKind::Local),
+         "2026-01-10T09:00:00-03:30"},
+        {"America/St_Johns", DateTime::FromParts(2026, 7, 10, 9, 0, 0, DateTimeKind::Local),
+         "2026-07-10T09:00:00-02:30"},
+        {"Asia/Kathmandu", DateTime::FromParts(2026, 7, 10, 23, 59, 59, DateTimeKind::Local),
+         "2026-07-10T23:59:59+05:45"},
+        {"Pacific/Kiritimati", DateTime::FromParts(2026, 7, 10, 0, 0, 0, DateTimeKind::Local),
+         "2026-07-10T00:00:00+14:00"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        TestClock clock({}, r.zone);
+        EXPECT_EQ(FormatDateTime(r.value, clock), r.text);
+    }
+}
+
 TEST(GameDataJsonZoneTest, LocalTimesKeepTheirInstantAcrossZones) {
     TestClock east = ClockAt("Etc/GMT-3", Local(2026, 3, 1, 12));  // +03:00
     TestClock west = ClockAt("Etc/GMT-1", Local(2026, 3, 1, 12));  // +01:00

@@ -137,6 +137,8 @@ TEST_F(LivesTest, ALifeComesBackEvery300SecondsOfPlayUpToFive) {
     EXPECT_EQ(Lives(), 4);
     EXPECT_NEAR(Countdown(), 300, 0.2);
     EXPECT_EQ(popup->healthCountText->GetText(), "04");
+    EXPECT_EQ(popup->healthTimerText->GetText(), "04:59");
+    EXPECT_EQ(popup->refillLivesTimer->GetText(), "+1 in 04:59");
     Seconds(300.1);
     EXPECT_EQ(Lives(), 5);
     Seconds(600);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <date/date.h>
+#include <date/tz.h>
 
 #include "log_capture.h"
 #include "platform/clock.h"
@@ -76,6 +77,42 @@ TEST(ClockTest, UtcToLocalShowsTheRepeatedHourTwiceAndSkipsTheGap) {
     EXPECT_EQ(UtcIso(ny.UtcNow()), "2026-07-04T16:00:00");
     ny.SetZone("Asia/Tokyo");
     EXPECT_EQ(FormatLocalIso(ny.LocalNow()), "2026-07-05T01:00:00");
+}
+
+// Conversions one after another, as the game makes them: each must give what the zone database
+// gives for that instant, whatever the one before it was (another zone, the other side of an
+// offset change, the last microsecond before one, far in the past or the future).
+TEST(ClockTest, EachConversionFollowsTheZoneAndOffsetOfItsOwnInstant) {
+    const struct {
+        const char* zone;
+        const char* utc;
+    } steps[] = {
+        {"Europe/Berlin", "2026-03-29T00:59:59.999999"},
+        {"Europe/Berlin", "2026-03-29T01:00:00"},
+        {"Europe/Berlin", "2026-03-29T00:59:59.999999"},
+        {"Europe/Berlin", "2026-03-29T00:00:00"},
+        {"America/New_York", "2026-03-29T00:00:00"},
+        {"Europe/Berlin", "2026-03-29T00:00:00"},
+        {"Europe/Berlin", "2026-10-25T00:59:59"},
+        {"Europe/Berlin", "2026-10-25T01:00:00"},
+        {"Europe/Berlin", "2026-06-01T12:00:00"},
+        {"Asia/Tokyo", "2026-06-01T12:00:00"},
+        {"UTC", "2026-06-01T12:00:00"},
+        {"America/New_York", "1969-12-31T23:59:59.5"},
+        {"America/New_York", "2026-11-01T05:59:59"},
+        {"America/New_York", "2026-11-01T06:00:00"},
+        {"America/New_York", "2099-07-01T00:00:00"},
+        {"Australia/Lord_Howe", "2026-04-04T14:59:59"},
+        {"Australia/Lord_Howe", "2026-04-04T15:00:00"},
+    };
+    TestClock clock;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.zone) + " " + s.utc);
+        clock.SetZone(s.zone);
+        const UtcTime utc = Utc(s.utc);
+        const auto expected = date::locate_zone(s.zone)->to_local(utc);
+        EXPECT_EQ(clock.ToLocal(utc).time_since_epoch(), expected.time_since_epoch());
+    }
 }
 
 TEST(ClockTest, CalendarDaysCountLocalMidnightsWhateverTheDayLength) {

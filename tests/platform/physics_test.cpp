@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -566,6 +567,213 @@ TEST_F(PhysicsTest, IdleStaticCollidersFollowEveryLaterChange) {
     Frames(3);  // the hook starts in the frame after it was added
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(world.ColliderCount(), 1u);  // the added shelf
+}
+
+// A shape is used as it is unless something needs a compound around it: a collider's centre
+// off its object's origin (static colliders and triggers), several parts or a turned part
+// (bodies; a lone part's centre becomes the body's centre of mass). Each case builds a setup,
+// probes it from above, changes it (scale, centre, turn, a part added or removed) and probes the
+// rebuilt shapes again: offsets, turns and the part a hit names must survive either way, and the
+// rebuild must pick the kind the new setup needs.
+struct ShapeProbe {
+    float x;
+    const char* name;  // the collider's object hit from above at x, null for none
+    float top = 0;     // where the hit is
+};
+struct ShapeCase {
+    const char* what;
+    std::function<void(Scene&)> build;
+    std::vector<ShapeProbe> probes;
+    size_t compounds;
+    std::function<void(Scene&)> change;
+    std::vector<ShapeProbe> probesAfter;
+    size_t compoundsAfter;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+BoxCollider& BoxOf(Scene& scene, const char* name) {
+    return *scene.Find(name)->GetComponent<BoxCollider>();
+}
+// A kinematic body "Body" at the origin with box parts on child objects placed at their x.
+void BodyWithParts(Scene& scene, std::initializer_list<std::pair<const char*, float>> parts) {
+    GameObject& body = scene.CreateGameObject("Body");
+    body.AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+    for (const auto& [name, x] : parts) {
+        GameObject& part = scene.CreateGameObject(name, &body.transform());
+        part.transform().SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>();
+    }
+}
+
+class PhysicsShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(PhysicsShapeTest, ShapesKeepTheirPlaceAndKindThroughRebuilds) {
+    const ShapeCase& c = GetParam();
+    auto check = [&](const std::vector<ShapeProbe>& probes, size_t compounds) {
+        for (const ShapeProbe& p : probes) {
+            SCOPED_TRACE(p.x);
+            auto hit = world.Raycast({p.x, 10, 0}, Vector3::Down(), 20, kAllLayers, true);
+            if (!p.name) {
+                EXPECT_FALSE(hit.has_value());
+                continue;
+            }
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_EQ(hit->collider->gameObject().Name(), p.name);
+            EXPECT_NEAR(hit->point.y, p.top, 5e-3f);
+        }
+        EXPECT_EQ(world.CompoundShapeCount(), compounds);
+    };
+    c.build(scene);
+    Frames(2);
+    {
+        SCOPED_TRACE("built");
+        check(c.probes, c.compounds);
+    }
+    c.change(scene);
+    Frames(2);
+    SCOPED_TRACE("changed");
+    check(c.probesAfter, c.compoundsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsShapeTest,
+    ::testing::Values(
+        ShapeCase{"StaticCentredGainsACentre",
+                  [](Scene& s) { s.CreateGameObject("A").AddComponent<BoxCollider>(); },
+                  {{0, "A", 0.5f}, {2, nullptr}},
+                  0,
+                  [](Scene& s) {
+                      BoxOf(s, "A").SetCenter({2, 1, 0});
+                  },
+                  {{0, nullptr}, {2, "A", 1.5f}},
+                  1},
+        ShapeCase{
+            "StaticOffCentreScaled",
+            [](Scene& s) {
+                s.CreateGameObject("A").AddComponent<BoxCollider>(Vector3::One(), Vector3{2, 0, 0});
+            },
+            {{0, nullptr}, {2, "A", 0.5f}},
+            1,
+            [](Scene& s) {
+                s.Find("A")->transform().SetLocalScale({2, 2, 2});
+            },
+            {{2, nullptr}, {4, "A", 1.0f}},
+            1},
+        ShapeCase{
+            "StaticCentreBackToTheOrigin",
+            [](Scene& s) {
+                s.CreateGameObject("A").AddComponent<BoxCollider>(Vector3::One(), Vector3{0, 1, 0});
+            },
+            {{0, "A", 1.5f}},
+            1,
+            [](Scene& s) { BoxOf(s, "A").SetCenter(Vector3::Zero()); },
+            {{0, "A", 0.5f}},
+            0},
+        ShapeCase{"TriggerRidingOnABodyOffCentre",
+                  [](Scene& s) {
+                      BodyWithParts(s, {{"A", 0}});
+                      GameObject& zone = s.CreateGameObject("Zone", &s.Find("Body")->transform());
+                      zone.AddComponent<BoxCollider>(Vector3{1, 2, 1}, Vector3{3, 0, 0})
+                          .SetIsTrigger(true);
+                  },
+                  {{0, "A", 0.5f}, {3, "Zone", 1.0f}},
+                  1,
+                  [](Scene& s) { BoxOf(s, "Body/Zone").SetCenter(Vector3::Zero()); },
+                  {{0, "Zone", 1.0f}, {3, nullptr}},
+                  0},
+        ShapeCase{"BodyOfOneOffCentrePartScaled",
+                  [](Scene& s) {
+                      GameObject& go = s.CreateGameObject("A");
+                      go.AddComponent<BoxCollider>(Vector3::One(), Vector3{2, 0, 0});
+                      go.AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+                  },
+                  {{0, nullptr}, {2, "A", 0.5f}},
+                  0,
+                  [](Scene& s) {
+                      s.Find("A")->transform().SetLocalScale({2, 2, 2});
+                  },
+                  {{2, nullptr}, {4, "A", 1.0f}},
+                  0},
+        ShapeCase{"BodyOfOneTurnedPartTurnedBack",
+                  [](Scene& s) {
+                      BodyWithParts(s, {{"A", 0}});
+                      BoxOf(s, "Body/A").SetSize({3, 0.2f, 0.2f});
+                      s.Find("Body/A")->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+                  },
+                  {{0, "A", 1.5f}, {1, nullptr}},
+                  1,
+                  [](Scene& s) {
+                      s.Find("Body/A")->transform().SetLocalRotation(Quaternion::Identity());
+                  },
+                  {{0, "A", 0.1f}, {1, "A", 0.1f}},
+                  0},
+        ShapeCase{"BodyLosesOneOfTwoParts",
+                  [](Scene& s) {
+                      BodyWithParts(s, {{"A", -1}, {"B", 1}});
+                  },
+                  {{-1, "A", 0.5f}, {1, "B", 0.5f}},
+                  1,
+                  [](Scene& s) { BoxOf(s, "Body/B").SetEnabled(false); },
+                  {{-1, "A", 0.5f}, {1, nullptr}},
+                  0},
+        ShapeCase{"BodyGainsASecondPart",
+                  [](Scene& s) {
+                      BodyWithParts(s, {{"A", 0}});
+                  },
+                  {{0, "A", 0.5f}, {2, nullptr}},
+                  0,
+                  [](Scene& s) {
+                      GameObject& b = s.CreateGameObject("B", &s.Find("Body")->transform());
+                      b.transform().SetLocalPosition({2, 1, 0});
+                      b.AddComponent<BoxCollider>();
+                  },
+                  {{0, "A", 0.5f}, {2, "B", 1.5f}},
+                  1}),
+    [](const ::testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.what); });
+
+// Contacts name the part that touches, whichever kinds of shape meet: a body of two parts
+// (a compound) lands across a plain pad and one whose centre is off its origin (a compound), and
+// a body of one off-centre part (its shape used as it is) lands on a pad of its own.
+TEST_F(PhysicsTest, ContactsNameThePartThatTouches) {
+    GameObject& padL = StaticBox("PadL", {-1, -0.5f, 0}, {1, 1, 1});
+    GameObject& padR = scene.CreateGameObject("PadR");
+    padR.AddComponent<BoxCollider>(Vector3::One(), Vector3{1, -0.5f, 0});
+    GameObject& padS = StaticBox("PadS", {6, -0.5f, 0}, {1, 1, 1});
+    auto& logL = padL.AddComponent<ContactLog>();
+    auto& logR = padR.AddComponent<ContactLog>();
+    auto& logS = padS.AddComponent<ContactLog>();
+
+    GameObject& body = scene.CreateGameObject("Body");
+    body.transform().SetPosition({0, 1, 0});
+    for (const auto& [name, x] : {std::pair{"Left", -1.0f}, std::pair{"Right", 1.0f}}) {
+        GameObject& part = scene.CreateGameObject(name, &body.transform());
+        part.transform().SetLocalPosition({x, 0, 0});
+        part.AddComponent<BoxCollider>(Vector3{0.8f, 0.8f, 0.8f});
+    }
+    body.AddComponent<Rigidbody>();
+    GameObject& single = scene.CreateGameObject("Single");
+    single.transform().SetPosition({4, 1, 0});
+    single.AddComponent<BoxCollider>(Vector3{0.8f, 0.8f, 0.8f}, Vector3{2, 0, 0});
+    single.AddComponent<Rigidbody>();
+
+    Frames(90);
+    EXPECT_NEAR(body.transform().Position().y, 0.4f, 0.02f);
+    EXPECT_NEAR(single.transform().Position().y, 0.4f, 0.02f);
+    EXPECT_NEAR(single.transform().Position().x, 4.0f, 0.02f);
+    for (const auto& [log, part] :
+         {std::pair{&logL, "Left"}, std::pair{&logR, "Right"}, std::pair{&logS, "Single"}}) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(log->Count("Enter"), 1);
+        for (const ContactLog::Entry& e : log->entries) {
+            EXPECT_EQ(e.other, part);
+            for (const ContactPoint& cp : e.contacts) {
+                EXPECT_NEAR(cp.point.y, 0.0f, 0.05f);
+            }
+        }
+    }
 }
 
 TEST_F(PhysicsTest, ComponentsJoinInAnyOrder) {

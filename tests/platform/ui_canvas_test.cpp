@@ -426,6 +426,51 @@ TEST_F(RectLayout, LayoutGroupsPlaceActiveChildren) {
     EXPECT_NEAR(cells[1]->ScreenRect().width, 100 * s, 1e-3f);
 }
 
+// The pass keeps what it looks up around each element (a group or a canvas on it, its parent's
+// rectangle) only while the scene's structure stays: a group added later arranges the children,
+// a destroyed one no longer does, a new parent is the one filled, a canvas added inside lays its
+// own tree out after the outer pass.
+TEST_F(RectLayout, LayoutFollowsGroupsCanvasesAndParentsChangedLater) {
+    GameObject& col = Box("Col", nullptr, {0, 0}, {200, 400});
+    auto* a = Box("A", &col.transform(), {}, {100, 50}).GetComponent<RectTransform>();
+    auto* b = Box("B", &col.transform(), {}, {100, 50}).GetComponent<RectTransform>();
+    GameObject& wide = Box("Wide", nullptr, {0, 0}, {600, 100});
+    GameObject& narrow = Box("Narrow", nullptr, {0, 0}, {300, 100});
+    auto* fill = Box("Fill", &wide.transform(), {}, {0, 0}).GetComponent<RectTransform>();
+    fill->Stretch();
+    h.engine.Tick();
+    h.engine.Tick();
+    const float s = canvas->ScaleFactor();
+    EXPECT_NEAR(a->ScreenRect().Center().y, ScreenOf({0, 0}).y, 1e-3f);
+    EXPECT_NEAR(b->ScreenRect().Center().y, ScreenOf({0, 0}).y, 1e-3f);
+    EXPECT_NEAR(fill->ScreenRect().width, 600 * s, 1e-3f);
+
+    auto& group = col.AddComponent<VerticalLayoutGroup>();
+    h.engine.Tick();
+    EXPECT_NEAR(a->ScreenRect().YMax(), ScreenOf({0, 200}).y, 1e-3f);
+    EXPECT_NEAR(b->ScreenRect().YMax(), ScreenOf({0, 150}).y, 1e-3f);
+
+    // Without the group a child moved stays where it was put.
+    h.scene.Destroy(group);
+    h.engine.Tick();
+    const float arranged = b->ScreenRect().Center().y;
+    b->SetAnchoredPosition(b->AnchoredPosition() + Vector2{0, -30});
+    h.engine.Tick();
+    EXPECT_NEAR(b->ScreenRect().Center().y, arranged - 30 * s, 1e-3f);
+
+    fill->transform().SetParent(&narrow.transform(), false);
+    h.engine.Tick();
+    EXPECT_NEAR(fill->ScreenRect().width, 300 * s, 1e-3f);
+
+    Canvas& inner = narrow.AddComponent<Canvas>();
+    h.engine.Tick();
+    h.engine.Tick();
+    const uint64_t innerPasses = inner.LayoutPasses();
+    narrow.GetComponent<RectTransform>()->SetAnchoredPosition({0, 50});
+    h.engine.Tick();
+    EXPECT_EQ(inner.LayoutPasses(), innerPasses + 1);
+}
+
 // The summed area of the triangles in a draw list.
 float DrawnArea(const UiDrawList& list) {
     float area = 0;

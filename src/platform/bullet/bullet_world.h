@@ -6,9 +6,12 @@
 //  - Records are kept in maps keyed by the component's instance id, and every walk over them
 //    (sync, rebuild, write-back, contact gathering) follows that order, so a run never depends
 //    on addresses.
-//  - Every Bullet object is a btRigidBody whose shape is a btCompoundShape: a Rigidbody's object
-//    holds the solid colliders of the body as children; a static collider or a trigger has an
-//    object of its own with one child. The user pointer of each object is its Proxy.
+//  - Every Bullet object is a btRigidBody. A Rigidbody's object holds the solid colliders of the
+//    body: as the children of a btCompoundShape (in part order) when it has several parts or
+//    one turned part, else the one part's shape itself. A static collider or a trigger has an
+//    object of its own: its shape itself, or a one-child compound when the collider's centre is
+//    off its transform's origin. A contact or ray hit names a compound's child by its index and
+//    a shape used itself by -1. The user pointer of each object is its Proxy.
 //  - A record is removed from the Bullet world before it is freed, and its contact pairs are
 //    dropped with it.
 #pragma once
@@ -51,7 +54,7 @@ struct ColliderRecord {
     btTransform localToBody = btTransform::getIdentity();  // parts: pose in the body's object
     float volume = 0;
 
-    // Own object (static solids and triggers).
+    // Own object (static solids and triggers); the compound only for a centre off the origin.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> object;
     Proxy proxy;
@@ -64,9 +67,9 @@ struct BodyRecord {
     Rigidbody* rb = nullptr;
     Handle<Rigidbody> handle;
     uint64_t id = 0;
-    std::vector<ColliderRecord*> parts;     // solid parts; child index order
-    std::vector<ColliderRecord*> triggers;  // triggers riding on the body
-    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRecord*> parts;             // solid parts; child index order
+    std::vector<ColliderRecord*> triggers;          // triggers riding on the body
+    std::unique_ptr<btCompoundShape> compound;      // several parts or a turned part only
     std::unique_ptr<btCollisionShape> placeholder;  // shape of a body without solid parts
     std::unique_ptr<btRigidBody> object;
     Proxy proxy;

@@ -334,6 +334,10 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
         auto& list = rec.trigger ? body->triggers : body->parts;
         list.erase(std::remove(list.begin(), list.end(), &rec), list.end());
         if (!rec.trigger) {
+            // The body's object may use the part's shape itself, which can be freed before the
+            // rebuild: the object leaves the world now and comes back rebuilt before the next
+            // step.
+            RemoveBodyObject(*body);
             body->rebuild = true;
         }
     }
@@ -350,12 +354,19 @@ void PhysicsWorld::Impl::BuildOwnObject(ColliderRecord& rec) {
     rec.builtShape = rec.collider->Shape();
     rec.builtScale = Abs(t.LossyScale());
     rec.shape = BuildShape(rec.builtShape, rec.builtScale, rec.volume);
-    rec.compound = std::make_unique<btCompoundShape>(false, 1);
-    rec.compound->addChildShape(
-        btTransform(btQuaternion::getIdentity(),
-                    ToBt(Vector3::Scale(rec.builtShape.center, rec.builtScale))),
-        rec.shape.get());
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, rec.compound.get());
+    // The shape is the object's own unless the collider's centre is off its transform's origin:
+    // only then does a compound carry the offset (a compound costs Bullet an extra algorithm
+    // and manifold bookkeeping per pair).
+    const Vector3 offset = Vector3::Scale(rec.builtShape.center, rec.builtScale);
+    btCollisionShape* shape = rec.shape.get();
+    rec.compound.reset();
+    if (!(offset == Vector3::Zero())) {
+        rec.compound = std::make_unique<btCompoundShape>(false, 1);
+        rec.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)),
+                                    rec.shape.get());
+        shape = rec.compound.get();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
     rec.object = std::make_unique<btRigidBody>(info);
     rec.proxy = {};
     rec.proxy.collider = &rec;
@@ -497,16 +508,29 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& body) {
         body.centerOfMass = btVector3(0, 0, 0);
     }
 
-    body.compound = std::make_unique<btCompoundShape>(false, int(body.parts.size()));
+    // A body of one part whose pose is the body's own (its centre is the centre of mass, so
+    // only a turned part is off it) uses the part's shape itself; several parts or a turned part
+    // need a compound.
+    body.compound.reset();
+    body.placeholder.reset();
+    btCollisionShape* shape = nullptr;
     float friction = 0, bounciness = 0;
     for (ColliderRecord* part : body.parts) {
-        btTransform child = part->localToBody;
-        child.setOrigin(child.getOrigin() - body.centerOfMass);
-        body.compound->addChildShape(child, part->shape.get());
         friction += part->collider->Material().friction;
         bounciness += part->collider->Material().bounciness;
     }
-    btCollisionShape* shape = body.compound.get();
+    if (body.parts.size() == 1 &&
+        body.parts.front()->localToBody.getBasis() == btMatrix3x3::getIdentity()) {
+        shape = body.parts.front()->shape.get();
+    } else if (!body.parts.empty()) {
+        body.compound = std::make_unique<btCompoundShape>(false, int(body.parts.size()));
+        for (ColliderRecord* part : body.parts) {
+            btTransform child = part->localToBody;
+            child.setOrigin(child.getOrigin() - body.centerOfMass);
+            body.compound->addChildShape(child, part->shape.get());
+        }
+        shape = body.compound.get();
+    }
     if (body.parts.empty()) {
         body.placeholder = std::make_unique<btSphereShape>(btScalar(0.25));
         shape = body.placeholder.get();
@@ -954,8 +978,25 @@ void PhysicsWorld::Impl::GatherContacts() {
             g.impulse = float(pt.getAppliedImpulse());
         }
     }
-    std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const GatheredPoint& x, const GatheredPoint& y) { return x.key < y.key; });
+    // A step has few points: an insertion sort orders them as the stable sort does, without the
+    // stable sort's buffer.
+    if (gathered.size() <= 32) {
+        for (size_t i = 1; i < gathered.size(); ++i) {
+            if (!(gathered[i].key < gathered[i - 1].key)) {
+                continue;
+            }
+            GatheredPoint g = gathered[i];
+            size_t j = i;
+            for (; j > 0 && g.key < gathered[j - 1].key; --j) {
+                gathered[j] = gathered[j - 1];
+            }
+            gathered[j] = g;
+        }
+    } else {
+        std::stable_sort(
+            gathered.begin(), gathered.end(),
+            [](const GatheredPoint& x, const GatheredPoint& y) { return x.key < y.key; });
+    }
     nowTouching.clear();
     for (const GatheredPoint& g : gathered) {
         if (nowTouching.empty() || nowTouching.back().first != g.key) {
@@ -1291,6 +1332,17 @@ size_t PhysicsWorld::BodyCount() const {
 
 size_t PhysicsWorld::ColliderCount() const {
     return impl_->colliders.size();
+}
+
+size_t PhysicsWorld::CompoundShapeCount() const {
+    size_t n = 0;
+    for (const auto& [id, rec] : impl_->colliders) {
+        n += rec->compound && rec->object ? 1 : 0;
+    }
+    for (const auto& [id, body] : impl_->bodies) {
+        n += body->compound && body->object ? 1 : 0;
+    }
+    return n;
 }
 
 }  // namespace bh
