@@ -93,8 +93,7 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
             upFrames_ = 0;
         }
         ++upFrames_;
-        if (upFrames_ % kClickDelayFrames == 0 && !entry.button.empty() &&
-            bot.Find(entry.button)) {
+        if (upFrames_ % kClickDelayFrames == 0 && !entry.button.empty() && bot.Find(entry.button)) {
             bot.Click(entry.button);
         }
         return true;
