@@ -71,7 +71,13 @@ struct Writer {
         out.push_back('"');
     }
 
-    void Value(bool b) { out += b ? "true" : "false"; }
+    void Value(bool b) {
+        if (b) {
+            out.append("true", 4);
+        } else {
+            out.append("false", 5);
+        }
+    }
     void Value(int32_t v) {
         char buf[16];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -499,14 +505,15 @@ void AppendGameData(std::string& out, const GameDataDto& data, const IClock& clo
     Writer w{out, clock};
     out.push_back('{');
     bool first = true;
-    ForEachGameDataMember(data, [&](const char* name, const auto& member) {
+    // The names are literals: their lengths are known without counting.
+    ForEachGameDataMember(data, [&]<size_t N>(const char(&name)[N], const auto& member) {
         if (!first) {
             out.push_back(',');
         }
         first = false;
         out.push_back('"');
-        out += name;
-        out += "\":";
+        out.append(name, N - 1);
+        out.append("\":", 2);
         w.Value(member);
     });
     out.push_back('}');

@@ -108,7 +108,15 @@ class Event {
         if (slots_.empty()) {
             return;
         }
-        // The snapshot keeps the slots alive even if a handler destroys this event.
+        // The snapshot keeps the slots alive even if a handler destroys this event. Most events
+        // have one handler: that one is held without a list.
+        if (slots_.size() == 1) {
+            std::shared_ptr<Slot> only = slots_.front();
+            if (only->connected) {
+                only->fn(args...);
+            }
+            return;
+        }
         auto snapshot = slots_;
         for (auto& slot : snapshot) {
             if (slot->connected) {

@@ -29,7 +29,7 @@ void Input::DeliverQueued() {
     }
 }
 
-bool Input::GetKeyDown(const std::string& key) const {
+bool Input::GetKeyDown(std::string_view key) const {
     return std::find(keysDownThisFrame_.begin(), keysDownThisFrame_.end(), key) !=
            keysDownThisFrame_.end();
 }

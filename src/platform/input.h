@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/event.h"
@@ -59,7 +60,7 @@ class Input {
     Vector2 PointerPosition() const { return pointer_; }
     bool PointerHeld() const { return held_; }
     // True during the frame in which the key went down (development shortcuts).
-    bool GetKeyDown(const std::string& key) const;
+    bool GetKeyDown(std::string_view key) const;
 
     Event<const PointerEvent&> OnPointer;
     Event<const KeyEvent&> OnKey;
