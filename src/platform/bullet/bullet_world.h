@@ -30,6 +30,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/bullet/dynamics_world.h"
 #include "platform/physics.h"
 
 namespace bh::detail {
@@ -151,7 +152,8 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Bullet's world, walking only the objects that can move in its per-step loops.
+    detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
     std::map<uint64_t, std::unique_ptr<detail::BodyRecord>> bodies;
