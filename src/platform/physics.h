@@ -6,7 +6,9 @@
 // Rules:
 //  - A collider without a Rigidbody on its object or an ancestor is static. Colliders on the
 //    Rigidbody's object and on its descendants (down to the next Rigidbody) are the parts of that
-//    body. A trigger collider never pushes; it reports overlaps.
+//    body. A trigger collider never pushes; it reports overlaps: it overlaps a collider while
+//    their shapes share some volume, as the colliders describe them (a box's corners and a
+//    cylinder's rims are sharp), at the poses the step starts from.
 //  - Game code may move any transform. Before each step the world picks up transforms changed
 //    since the last step (Transform::Version): static colliders and kinematic bodies are placed
 //    there, dynamic bodies are teleported there keeping their velocity. A dynamic body parented

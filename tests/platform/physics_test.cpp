@@ -288,6 +288,244 @@ TEST_F(PhysicsTest, TriggerOnABodyDoesNotMakeARoomTriggerFireTwice) {
     EXPECT_STREQ(Layers::LayerToName(other->Layer()), "Default");
 }
 
+// What a collider of a trigger-overlap case is.
+struct ShapeSpec {
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    Vector3 size{1, 1, 1};  // box
+    float radius = 0.5f;
+    float height = 1.0f;
+    Axis axis = Axis::Y;
+};
+ShapeSpec Box(Vector3 size) {
+    return {.kind = ColliderShape::Kind::Box, .size = size};
+}
+ShapeSpec Sphere(float radius) {
+    return {.kind = ColliderShape::Kind::Sphere, .radius = radius};
+}
+ShapeSpec Capsule(float radius, float height, Axis axis = Axis::Y) {
+    return {.kind = ColliderShape::Kind::Capsule, .radius = radius, .height = height, .axis = axis};
+}
+ShapeSpec Cylinder(float radius, float height, Axis axis = Axis::Y) {
+    return {
+        .kind = ColliderShape::Kind::Cylinder, .radius = radius, .height = height, .axis = axis};
+}
+Collider& AddShape(GameObject& go, const ShapeSpec& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box:
+            return go.AddComponent<BoxCollider>(s.size);
+        case ColliderShape::Kind::Sphere:
+            return go.AddComponent<SphereCollider>(s.radius);
+        case ColliderShape::Kind::Capsule:
+            return go.AddComponent<CapsuleCollider>(s.radius, s.height, s.axis);
+        case ColliderShape::Kind::Cylinder:
+            break;
+    }
+    return go.AddComponent<CylinderCollider>(s.radius, s.height, s.axis);
+}
+
+struct OverlapCase {
+    const char* name;
+    ShapeSpec trigger;  // rests at the origin, unturned
+    ShapeSpec other;
+    Vector3 otherAt;
+    Vector3 away;  // the mover comes from its place in this direction and leaves along it
+    bool overlaps;
+    bool triggerMoves = false;  // else the other collider moves (a solid kinematic body)
+    Vector3 otherTurn{};        // Euler angles of the other collider
+};
+
+// A trigger overlaps a collider when their shapes share volume, as the colliders describe them:
+// a box's corners and a cylinder's rims are sharp, spheres and capsules are round, and bounding
+// boxes that meet are not enough. In each row one side comes from afar, rests where the row puts
+// it for a few steps and leaves the way it came: exactly one enter and one exit when the shapes
+// overlap there, nothing at all otherwise.
+TEST(PhysicsTriggerTest, OverlapIsOfTheTrueShapesWithOneEnterAndExitPerPass) {
+    const Vector3 diagonal = Vector3{1, 1, 0}.Normalized();
+    const Vector3 corner = Vector3{1, 1, 1}.Normalized();
+    const OverlapCase cases[] = {
+        // A unit box turned 45 degrees about z near the unit box's edge: their bounding boxes
+        // overlap by 0.66 on x and y in both rows.
+        {.name = "turned box apart, bounding boxes overlapping",
+         .trigger = Box({1, 1, 1}),
+         .other = Box({1, 1, 1}),
+         .otherAt = {1.15f, 1.15f, 0},
+         .away = diagonal,
+         .overlaps = false,
+         .otherTurn = {0, 0, 45}},
+        {.name = "turned box into the edge",
+         .trigger = Box({1, 1, 1}),
+         .other = Box({1, 1, 1}),
+         .otherAt = {0.8f, 0.8f, 0},
+         .away = diagonal,
+         .overlaps = true,
+         .otherTurn = {0, 0, 45}},
+        // A sphere of radius 0.1 off the unit box's corner: 0.087 from it (inside the sharp
+        // corner, outside a corner rounded by Bullet's 0.04 margin), then 0.113.
+        {.name = "sphere inside a box's corner",
+         .trigger = Box({1, 1, 1}),
+         .other = Sphere(0.1f),
+         .otherAt = {0.55f, 0.55f, 0.55f},
+         .away = corner,
+         .overlaps = true},
+        {.name = "sphere just off a box's corner",
+         .trigger = Box({1, 1, 1}),
+         .other = Sphere(0.1f),
+         .otherAt = {0.565f, 0.565f, 0.565f},
+         .away = corner,
+         .overlaps = false},
+        {.name = "trigger sphere riding into a solid box's corner",
+         .trigger = Sphere(0.1f),
+         .other = Box({1, 1, 1}),
+         .otherAt = {-0.55f, -0.55f, -0.55f},
+         .away = corner,
+         .overlaps = true,
+         .triggerMoves = true},
+        // A box of 0.1 off a sphere of radius 0.3: 0.054 apart, its centre 0.42 from the
+        // sphere's.
+        {.name = "small box off a sphere, inside its bounding box",
+         .trigger = Sphere(0.3f),
+         .other = Box({0.1f, 0.1f, 0.1f}),
+         .otherAt = {0.3f, 0.3f, 0},
+         .away = diagonal,
+         .overlaps = false},
+        // Side by side: 0.005 apart, then 0.005 into each other.
+        {.name = "capsule beside a cylinder",
+         .trigger = Cylinder(0.2f, 1),
+         .other = Capsule(0.1f, 1),
+         .otherAt = {0.305f, 0, 0},
+         .away = {1, 0, 0},
+         .overlaps = false},
+        {.name = "capsule into a cylinder's side",
+         .trigger = Cylinder(0.2f, 1),
+         .other = Capsule(0.1f, 1),
+         .otherAt = {0.295f, 0, 0},
+         .away = {1, 0, 0},
+         .overlaps = true},
+        {.name = "trigger capsule's cap into a solid box",
+         .trigger = Capsule(0.1f, 0.6f),
+         .other = Box({1, 1, 1}),
+         .otherAt = {0, -0.795f, 0},
+         .away = {0, 1, 0},
+         .overlaps = true,
+         .triggerMoves = true},
+        {.name = "trigger capsule's cap above a solid box",
+         .trigger = Capsule(0.1f, 0.6f),
+         .other = Box({1, 1, 1}),
+         .otherAt = {0, -0.805f, 0},
+         .away = {0, 1, 0},
+         .overlaps = false,
+         .triggerMoves = true},
+        // A sphere of radius 0.1 off a cylinder's rim: 0.092 from it (inside the sharp rim,
+        // outside a rounded one), then 0.106.
+        {.name = "sphere inside a cylinder's rim",
+         .trigger = Cylinder(0.5f, 1),
+         .other = Sphere(0.1f),
+         .otherAt = {0.565f, 0.565f, 0},
+         .away = diagonal,
+         .overlaps = true},
+        {.name = "sphere just off a cylinder's rim",
+         .trigger = Cylinder(0.5f, 1),
+         .other = Sphere(0.1f),
+         .otherAt = {0.575f, 0.575f, 0},
+         .away = diagonal,
+         .overlaps = false},
+        // A cylinder along x (radius 0.2, length 1): a sphere of radius 0.02 that is 0.026 off
+        // its round side (inside its bounding box), and a box of 0.2 inside it near its end.
+        {.name = "sphere off the side of a cylinder along x",
+         .trigger = Cylinder(0.2f, 1, Axis::X),
+         .other = Sphere(0.02f),
+         .otherAt = {0, 0.16f, 0.16f},
+         .away = Vector3{0, 1, 1}.Normalized(),
+         .overlaps = false},
+        {.name = "box inside a cylinder along x near its end",
+         .trigger = Cylinder(0.2f, 1, Axis::X),
+         .other = Box({0.2f, 0.2f, 0.2f}),
+         .otherAt = {0.45f, 0, 0},
+         .away = {0, 1, 0},
+         .overlaps = true},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine{EngineOptions{.fixedFrameTime = true}};
+        Scene& scene = engine.GetScene();
+        PhysicsWorld world(scene);
+        engine.SetPhysics(&world);
+
+        GameObject& trigger = scene.CreateGameObject("Trigger");
+        AddShape(trigger, c.trigger).SetIsTrigger(true);
+        auto& log = trigger.AddComponent<ContactLog>();
+        GameObject& other = scene.CreateGameObject("Other");
+        other.transform().SetRotation(Quaternion::Euler(c.otherTurn));
+        AddShape(other, c.other);
+        // The mover is a kinematic body moved through its transform, 0.25 units a step.
+        GameObject& mover = c.triggerMoves ? trigger : other;
+        const Vector3 rest = c.triggerMoves ? Vector3::Zero() : c.otherAt;
+        const Vector3 away = c.away;
+        if (c.triggerMoves) {
+            other.transform().SetPosition(c.otherAt);
+        }
+        mover.AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+        auto place = [&](float distance) {
+            mover.transform().SetPosition(rest + away * distance);
+            engine.Tick();
+        };
+        for (float d = 3; d > 0; d -= 0.25f) {
+            place(d);
+        }
+        for (int i = 0; i < 4; ++i) {
+            place(0);
+        }
+        EXPECT_EQ(log.Count("TriggerEnter") - log.Count("TriggerExit"), c.overlaps ? 1 : 0);
+        for (float d = 0.25f; d <= 3; d += 0.25f) {
+            place(d);
+        }
+        EXPECT_EQ(log.Count("TriggerEnter"), c.overlaps ? 1 : 0);
+        EXPECT_EQ(log.Count("TriggerExit"), c.overlaps ? 1 : 0);
+        for (const auto& e : log.entries) {
+            EXPECT_EQ(e.other, "Other");
+        }
+    }
+}
+
+// Each solid part of a body overlaps a trigger on its own (one enter and one exit per part), and
+// a body that falls asleep inside a trigger stays inside it.
+TEST_F(PhysicsTest, TriggerTracksEachPartOfABodyAndASleepingBody) {
+    GameObject& zone = StaticBox("Zone", {0, 0, 0}, {1, 1, 1});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    Rigidbody& body = DynamicBox("Body", {3, 0, 0}, {0.4f, 0.4f, 0.4f}, {.isKinematic = true});
+    GameObject& arm = scene.CreateGameObject("Arm", &body.transform());
+    arm.transform().SetLocalPosition({-1, 0, 0});
+    arm.AddComponent<SphereCollider>(0.2f);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : zoneLog.entries) {
+            out.push_back(e.what + " " + e.other);
+        }
+        return out;
+    };
+    Frames(2);
+    body.transform().SetPosition({1.6f, 0, 0});  // the arm reaches 0.1 into the zone
+    Frames(2);
+    EXPECT_EQ(names(), (std::vector<std::string>{"TriggerEnter Arm"}));
+    body.transform().SetPosition({0.5f, 0, 0});  // both parts inside
+    Frames(2);
+    body.transform().SetPosition({3, 0, 0});
+    Frames(2);
+    EXPECT_EQ(zoneLog.Count("TriggerEnter"), 2);
+    EXPECT_EQ(zoneLog.Count("TriggerExit"), 2);
+    ASSERT_EQ(zoneLog.entries.size(), 4u);
+    EXPECT_EQ(zoneLog.entries[1].what + " " + zoneLog.entries[1].other, "TriggerEnter Body");
+
+    // A box dropped onto a floor inside the zone rests and falls asleep there.
+    StaticBox("Floor", {0, -1, 0}, {4, 1, 4});
+    Rigidbody& box = DynamicBox("Box", {0, 0, 0}, {0.3f, 0.3f, 0.3f});
+    zoneLog.entries.clear();
+    Frames(300);
+    EXPECT_TRUE(box.IsSleeping());
+    EXPECT_EQ(names(), (std::vector<std::string>{"TriggerEnter Box"}));
+}
+
 TEST_F(PhysicsTest, DynamicBodyParentedToAMovingObjectFollowsIt) {
     GameObject& car = StaticBox("Car", {0, -0.5f, 0}, {10, 1, 4});
     Rigidbody& box = DynamicBox("Box", {0, 0.5f, 0});

@@ -14,6 +14,10 @@
 //    a shape used itself by -1. The user pointer of each object is its Proxy.
 //  - A record is removed from the Bullet world before it is freed, and its contact pairs are
 //    dropped with it.
+//  - Pairs with a trigger never reach Bullet's narrowphase (no algorithm, manifold or contact
+//    points exist for them): the near callback tests each such broadphase pair for overlap of
+//    the true shapes at the poses the step's collision detection sees, per collider pair, and
+//    lists the pairs that overlap for GatherContacts.
 #pragma once
 
 #include <array>
@@ -26,6 +30,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/bullet/dynamics_world.h"
 #include "platform/physics.h"
 
 namespace bh::detail {
@@ -100,6 +105,11 @@ struct PhysicsWorld::Impl {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
+    // The dispatcher whose near callback keeps trigger pairs out of the narrowphase.
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        Impl* impl = nullptr;
+    };
 
     struct PairKey {
         uint64_t a = 0, b = 0;  // collider instance ids, a < b
@@ -109,7 +119,8 @@ struct PhysicsWorld::Impl {
         detail::ColliderRecord* a = nullptr;
         detail::ColliderRecord* b = nullptr;
         bool trigger = false;
-        // This step's points (normals towards a) in eventPoints, and their total impulse.
+        // This step's points (normals towards a) in eventPoints, and their total impulse (none
+        // for a trigger pair: its callbacks carry only the other collider).
         uint32_t firstPoint = 0, pointCount = 0;
         Vector3 impulseOnA{};
     };
@@ -126,22 +137,23 @@ struct PhysicsWorld::Impl {
         uint32_t firstPoint = 0, pointCount = 0;  // in eventPoints
         Vector3 impulseOnA{};
     };
-    // A contact point as the step's manifolds give it, before the points are grouped by pair.
+    // A solid contact point as the step's manifolds give it, before the points are grouped by
+    // pair.
     struct GatheredPoint {
         PairKey key;
         detail::ColliderRecord* a = nullptr;
         detail::ColliderRecord* b = nullptr;
-        bool trigger = false;
         ContactPoint point;
         float impulse = 0;
     };
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Bullet's world, walking only the objects that can move in its per-step loops.
+    detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
     std::map<uint64_t, std::unique_ptr<detail::BodyRecord>> bodies;
@@ -158,6 +170,7 @@ struct PhysicsWorld::Impl {
     // Scratch of GatherContacts and DispatchContacts, kept for their capacity.
     std::vector<GatheredPoint> gathered;
     std::vector<KeyedPair> nowTouching;
+    std::vector<KeyedPair> triggerOverlaps;  // found by the step's near callback, in any order
     std::vector<Handle<Component>> receivers;
 
     // Registration.
@@ -199,6 +212,11 @@ struct PhysicsWorld::Impl {
     void ApplyPending(detail::BodyRecord& body, float dt);
     void AfterStep(detail::BodyRecord& body);
     void GatherContacts();
+    // Narrowphase of one broadphase pair: trigger pairs are tested for overlap, the others go
+    // to Bullet's own.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void TestTriggerPair(const btCollisionObject& trigger, const btCollisionObject& other);
 };
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include "platform/bullet/bullet_world.h"
+#include "platform/bullet/convex_overlap.h"
 #include "platform/log.h"
 
 namespace bh {
@@ -19,7 +20,7 @@ using detail::ToBt;
 namespace {
 
 // Solid contacts count while the surfaces are closer than this (Bullet keeps points a little
-// beyond touching); trigger overlaps need real penetration.
+// beyond touching). Trigger overlaps are tested apart from contacts and need real overlap.
 constexpr btScalar kContactOffset = 0.01f;
 constexpr btScalar kMinExtent = 1.0e-4f;
 
@@ -176,6 +177,22 @@ ColliderRecord* ResolveCollider(const detail::Proxy* p, int childIndex) {
     return p->body->parts.size() == 1 ? p->body->parts.front() : nullptr;
 }
 
+// Calls fn(childIndex, shape, worldPose) for each convex shape of an object: the children of its
+// compound (each with the index of its top-level child, as ResolveCollider takes it), or the
+// object's own shape as child 0.
+template <class Fn>
+void ForEachConvexChild(const btCollisionShape& shape, const btTransform& pose, int index, Fn& fn) {
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            ForEachConvexChild(*compound.getChildShape(i), pose * compound.getChildTransform(i),
+                               index < 0 ? i : index, fn);
+        }
+    } else if (shape.isConvex()) {
+        fn(index < 0 ? 0 : index, static_cast<const btConvexShape&>(shape), pose);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -210,6 +227,8 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.impl = this;
+    dispatcher.setNearCallback(&NearCallback);
     world.setGravity(btVector3(0, 0, 0));  // applied per body
     world.setForceUpdateAllAabbs(false);
     gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -941,6 +960,62 @@ void PhysicsWorld::Impl::AfterStep(BodyRecord& body) {
     body.seenVersion = t.Version();
 }
 
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const detail::Proxy* p0 = ProxyOf(o0);
+    const detail::Proxy* p1 = ProxyOf(o1);
+    const bool trigger0 = p0 && p0->collider && p0->collider->trigger;
+    const bool trigger1 = p1 && p1->collider && p1->collider->trigger;
+    if (!trigger0 && !trigger1) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Tested whether or not the objects sleep: without a manifold nothing else remembers the
+    // overlap, and a sleeping pair answers as it did when it fell asleep.
+    static_cast<Dispatcher&>(dispatcher)
+        .impl->TestTriggerPair(trigger0 ? *o0 : *o1, trigger0 ? *o1 : *o0);
+}
+
+void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject& trigger,
+                                         const btCollisionObject& other) {
+    const detail::Proxy* triggerProxy = ProxyOf(&trigger);
+    const detail::Proxy* otherProxy = ProxyOf(&other);
+    auto eachTriggerShape = [&](int triggerChild, const btConvexShape& triggerShape,
+                                const btTransform& triggerPose) {
+        ColliderRecord* t = ResolveCollider(triggerProxy, triggerChild);
+        if (!t) {
+            return;
+        }
+        btVector3 tMin, tMax;
+        triggerShape.getAabb(triggerPose, tMin, tMax);
+        auto eachOtherShape = [&](int otherChild, const btConvexShape& otherShape,
+                                  const btTransform& otherPose) {
+            ColliderRecord* o = ResolveCollider(otherProxy, otherChild);
+            if (!o || o == t || o->trigger) {
+                return;
+            }
+            btVector3 oMin, oMax;
+            otherShape.getAabb(otherPose, oMin, oMax);
+            if (!TestAabbAgainstAabb2(tMin, tMax, oMin, oMax) ||
+                !detail::ConvexShapesOverlap(triggerShape, triggerPose, otherShape, otherPose)) {
+                return;
+            }
+            const bool tFirst = t->id < o->id;
+            Pair p;
+            p.a = tFirst ? t : o;
+            p.b = tFirst ? o : t;
+            p.trigger = true;
+            triggerOverlaps.emplace_back(PairKey{p.a->id, p.b->id}, p);
+        };
+        ForEachConvexChild(*other.getCollisionShape(), other.getWorldTransform(), -1,
+                           eachOtherShape);
+    };
+    ForEachConvexChild(*trigger.getCollisionShape(), trigger.getWorldTransform(), -1,
+                       eachTriggerShape);
+}
+
 void PhysicsWorld::Impl::GatherContacts() {
     // The points in manifold order, then grouped by pair (a stable sort keeps each pair's points
     // in manifold order, so their sums come out the same whatever the grouping).
@@ -961,8 +1036,8 @@ void PhysicsWorld::Impl::GatherContacts() {
             if (!c0 || !c1 || c0 == c1) {
                 continue;
             }
-            const bool trigger = c0->trigger || c1->trigger;
-            if (pt.getDistance() >= (trigger ? btScalar(0) : kContactOffset)) {
+            // Trigger pairs have no manifolds (their overlaps are listed apart).
+            if (c0->trigger || c1->trigger || pt.getDistance() >= kContactOffset) {
                 continue;
             }
             const bool c0First = c0->id < c1->id;
@@ -970,7 +1045,6 @@ void PhysicsWorld::Impl::GatherContacts() {
             g.key = {c0First ? c0->id : c1->id, c0First ? c1->id : c0->id};
             g.a = c0First ? c0 : c1;
             g.b = c0First ? c1 : c0;
-            g.trigger = trigger;
             // Bullet's normal points from body 1 towards body 0.
             g.point.normal = FromBt(c0First ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
             g.point.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -997,13 +1071,19 @@ void PhysicsWorld::Impl::GatherContacts() {
             gathered.begin(), gathered.end(),
             [](const GatheredPoint& x, const GatheredPoint& y) { return x.key < y.key; });
     }
+    // The trigger overlaps (no points) join the solid pairs in key order.
+    std::sort(triggerOverlaps.begin(), triggerOverlaps.end(),
+              [](const KeyedPair& x, const KeyedPair& y) { return x.first < y.first; });
+    auto overlap = triggerOverlaps.begin();
     nowTouching.clear();
     for (const GatheredPoint& g : gathered) {
         if (nowTouching.empty() || nowTouching.back().first != g.key) {
+            for (; overlap != triggerOverlaps.end() && overlap->first < g.key; ++overlap) {
+                nowTouching.push_back(*overlap);
+            }
             Pair pair;
             pair.a = g.a;
             pair.b = g.b;
-            pair.trigger = g.trigger;
             pair.firstPoint = uint32_t(eventPoints.size());
             nowTouching.emplace_back(g.key, pair);
         }
@@ -1012,6 +1092,8 @@ void PhysicsWorld::Impl::GatherContacts() {
         ++pair.pointCount;
         pair.impulseOnA += g.point.normal * g.impulse;
     }
+    nowTouching.insert(nowTouching.end(), overlap, triggerOverlaps.end());
+    triggerOverlaps.clear();
 
     auto velocityOf = [](const ColliderRecord* rec) {
         return rec->owner ? rec->owner->preStepVelocity : Vector3::Zero();
@@ -1130,6 +1212,7 @@ void PhysicsWorld::Step(float dt) {
     for (auto& [id, body] : im.bodies) {
         im.ApplyPending(*body, dt);
     }
+    im.triggerOverlaps.clear();
     im.world.stepSimulation(dt, 0, dt);
     // Kinematic bodies first, so a dynamic body's own pose is the last word on its transform.
     for (auto& [id, body] : im.bodies) {

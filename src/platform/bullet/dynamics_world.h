@@ -1,0 +1,66 @@
+// Bullet's discrete dynamics world without its per-step walks over objects that never change.
+//
+// Owns: the list of the world's objects that can move (dynamic and kinematic ones), in the
+// world's order.
+// Rules:
+//  - Each step Bullet walks every collision object four times: to save kinematic state, to
+//    update bounding boxes, and twice (in its island manager) to tag simulation islands. For a
+//    fixed object (static and not kinematic) those walks do nothing that a step can change: it is
+//    never kinematic, it sleeps from the moment it joins (so its box is updated only when it is
+//    placed, by updateSingleAabb), and its island tag and companion id are always -1 and -2. This
+//    world sets those once when the object joins and walks only the moving objects, in the world's
+//    order, doing exactly what Bullet's walks do for them: the step's results are the same bit
+//    for bit.
+//  - An object's static and kinematic flags must not change while it is in the world (a changed
+//    collider or body gets a new object).
+#pragma once
+
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace bh::detail {
+
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration);
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+
+    void updateAabbs() override;
+
+    // The objects the per-step walks visit.
+    size_t MovingObjectCount() const { return moving_.size(); }
+
+  protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+  private:
+    // Bullet's island manager with its two walks over the world's objects limited to the
+    // moving ones.
+    struct Islands : btSimulationIslandManager {
+        DynamicsWorld* world = nullptr;
+        void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+        void storeIslandActivationState(btCollisionWorld* colWorld) override;
+    };
+
+    static bool IsFixed(const btCollisionObject& object);
+    // Lists an object that joined the world (once), or sets a fixed one's island fields.
+    void Track(btCollisionObject& object);
+    void Untrack(btCollisionObject& object);
+    // The moving objects in the world's order (a removal moves the world's last object into the
+    // freed slot).
+    const std::vector<btCollisionObject*>& Moving();
+
+    Islands islands_;
+    std::vector<btCollisionObject*> moving_;
+    bool sorted_ = true;
+};
+
+}  // namespace bh::detail
