@@ -3,7 +3,8 @@
 //  - BM_RegularLevelFrame: regular levels as the bot plays them, with the bot's taps and clicks
 //    replayed from a recording, so the time is the game's logic and physics alone; only
 //    GameApp::Frame is timed (the replay's own work is outside). staticColliders is the size of the
-//    room row, for the physics-only peer.
+//    room row, for the physics-only peer; bestMinuteFrameUs is the frame of the fastest of the
+//    three replays of the minute, compared with the peer's fastest of three runs.
 //  - BM_RegularLevelFrameGrowth/N: the same with N extra static boxes far from the bottle; the
 //    growth per extra object is (frame at N - frame at 0) / N. Target: <= 10 ns.
 //  - BM_RegularLevelFrameWithBot: the same with the bot deciding live (its planning included);
@@ -101,6 +102,10 @@ void ReplayFrames(benchmark::State& state, int extraStatics) {
     size_t next = 0;
     int64_t levels = 0;
     size_t colliders = 0;
+    // Each replay of the minute is one run; the best run's frame is what the peer is compared
+    // with, since the peer too reports its best of three runs of a minute.
+    double minuteSeconds = 0;
+    double bestMinuteSeconds = 0;
     for (auto _ : state) {
         if (frame == kRecordedFrames) {
             app.reset();
@@ -111,8 +116,10 @@ void ReplayFrames(benchmark::State& state, int extraStatics) {
         }
         const auto t0 = std::chrono::steady_clock::now();
         app->Frame(kFrame);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        minuteSeconds += seconds;
         for (; next < actions.size() && actions[next].frame == frame; ++next) {
             const AutoplayBot::Action& action = actions[next].action;
             if (action.click.empty()) {
@@ -128,6 +135,10 @@ void ReplayFrames(benchmark::State& state, int extraStatics) {
             colliders = app->Game()->Physics().ColliderCount() - size_t(extraStatics);
         }
         if (frame == kRecordedFrames) {
+            if (bestMinuteSeconds == 0 || minuteSeconds < bestMinuteSeconds) {
+                bestMinuteSeconds = minuteSeconds;
+            }
+            minuteSeconds = 0;
             levels += app->GetContainer()
                           .TryResolve<IGameDataService>()
                           ->PlayerProgressService()
@@ -137,6 +148,7 @@ void ReplayFrames(benchmark::State& state, int extraStatics) {
     state.counters["levelsWonPerMinute"] = benchmark::Counter(
         double(levels) / std::max(1.0, double(state.iterations()) / kRecordedFrames));
     state.counters["staticColliders"] = double(colliders);
+    state.counters["bestMinuteFrameUs"] = bestMinuteSeconds * 1e6 / kRecordedFrames;
 }
 
 void BM_RegularLevelFrame(benchmark::State& state) {

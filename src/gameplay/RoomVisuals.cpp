@@ -45,30 +45,32 @@ class JoinedMesh {
         pieces_.clear();
         indexCount_ = 0;
     }
+    // The joined mesh; its vertices are copied when it is first drawn (or read).
     std::shared_ptr<const Mesh> Build(std::string name) const {
-        size_t vertexCount = 0;
-        for (const Piece& p : pieces_) {
-            vertexCount += p.mesh->Vertices().size();
-        }
-        std::vector<MeshVertex> vertices;
-        std::vector<uint32_t> indices;
-        vertices.reserve(vertexCount);
-        indices.reserve(indexCount_);
-        for (const Piece& p : pieces_) {
-            const auto base = uint32_t(vertices.size());
-            const Vector3 at = p.at, scale = p.scale;
-            for (MeshVertex v : p.mesh->Vertices()) {
-                v.position = {at.x + v.position.x * scale.x, at.y + v.position.y * scale.y,
-                              at.z + v.position.z * scale.z};
-                v.normal = {v.normal.x / scale.x, v.normal.y / scale.y, v.normal.z / scale.z};
-                vertices.push_back(v);
+        return std::make_shared<const Mesh>(std::move(name), [pieces = pieces_,
+                                                              indexCount = indexCount_] {
+            size_t vertexCount = 0;
+            for (const Piece& p : pieces) {
+                vertexCount += p.mesh->Vertices().size();
             }
-            for (uint32_t i : p.mesh->Indices()) {
-                indices.push_back(base + i);
+            Mesh::Geometry joined;
+            joined.vertices.reserve(vertexCount);
+            joined.indices.reserve(indexCount);
+            for (const Piece& p : pieces) {
+                const auto base = uint32_t(joined.vertices.size());
+                const Vector3 at = p.at, scale = p.scale;
+                for (MeshVertex v : p.mesh->Vertices()) {
+                    v.position = {at.x + v.position.x * scale.x, at.y + v.position.y * scale.y,
+                                  at.z + v.position.z * scale.z};
+                    v.normal = {v.normal.x / scale.x, v.normal.y / scale.y, v.normal.z / scale.z};
+                    joined.vertices.push_back(v);
+                }
+                for (uint32_t i : p.mesh->Indices()) {
+                    joined.indices.push_back(base + i);
+                }
             }
-        }
-        return std::make_shared<const Mesh>(std::move(name), std::move(vertices),
-                                            std::move(indices));
+            return joined;
+        });
     }
 
   private:

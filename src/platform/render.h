@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,10 +82,19 @@ struct SubMesh {
 };
 
 // Immutable geometry. Triangles wind so that (b - a) x (c - a) points out of the surface.
+// A mesh given a builder instead of its geometry runs it when the geometry is first read
+// (vertices, indices, sub-meshes or bounds), on the main thread: for big meshes that may never
+// be drawn (a headless run draws nothing). Either way it reads as the geometry given.
 class Mesh {
   public:
     Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
          std::vector<SubMesh> subMeshes = {});
+    struct Geometry {
+        std::vector<MeshVertex> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<SubMesh> subMeshes;
+    };
+    Mesh(std::string name, std::function<Geometry()> build);
 
     // Unit shapes centred on the origin: a 1 x 1 x 1 box, a sphere of radius 0.5, a cylinder and
     // a capsule of radius 0.5 and height 2 along y, a 1 x 1 quad in the x-y plane facing -z.
@@ -102,19 +112,43 @@ class Mesh {
 
     uint64_t Id() const { return id_; }
     const std::string& Name() const { return name_; }
-    const std::vector<MeshVertex>& Vertices() const { return vertices_; }
-    const std::vector<uint32_t>& Indices() const { return indices_; }
-    const std::vector<SubMesh>& SubMeshes() const { return subMeshes_; }
-    Vector3 BoundsMin() const { return boundsMin_; }
-    Vector3 BoundsMax() const { return boundsMax_; }
+    const std::vector<MeshVertex>& Vertices() const {
+        Made();
+        return vertices_;
+    }
+    const std::vector<uint32_t>& Indices() const {
+        Made();
+        return indices_;
+    }
+    const std::vector<SubMesh>& SubMeshes() const {
+        Made();
+        return subMeshes_;
+    }
+    Vector3 BoundsMin() const {
+        Made();
+        return boundsMin_;
+    }
+    Vector3 BoundsMax() const {
+        Made();
+        return boundsMax_;
+    }
 
   private:
+    void Made() const {
+        if (build_) {
+            Make();
+        }
+    }
+    // Runs the builder and keeps what it made (the geometry is written once, before any read).
+    void Make() const;
+    void Set(Geometry geometry) const;
     uint64_t id_;
     std::string name_;
-    std::vector<MeshVertex> vertices_;
-    std::vector<uint32_t> indices_;
-    std::vector<SubMesh> subMeshes_;
-    Vector3 boundsMin_, boundsMax_;
+    mutable std::function<Geometry()> build_;
+    mutable std::vector<MeshVertex> vertices_;
+    mutable std::vector<uint32_t> indices_;
+    mutable std::vector<SubMesh> subMeshes_;
+    mutable Vector3 boundsMin_, boundsMax_;
 };
 
 // --- Textures and materials ------------------------------------------------------------------

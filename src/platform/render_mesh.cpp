@@ -120,11 +120,23 @@ Matrix4x4 Matrix4x4::Inverse() const {
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
            std::vector<SubMesh> subMeshes)
-    : id_(detail::NextRenderResourceId()),
-      name_(std::move(name)),
-      vertices_(std::move(vertices)),
-      indices_(std::move(indices)),
-      subMeshes_(std::move(subMeshes)) {
+    : id_(detail::NextRenderResourceId()), name_(std::move(name)) {
+    Set({std::move(vertices), std::move(indices), std::move(subMeshes)});
+}
+
+Mesh::Mesh(std::string name, std::function<Geometry()> build)
+    : id_(detail::NextRenderResourceId()), name_(std::move(name)), build_(std::move(build)) {}
+
+void Mesh::Make() const {
+    std::function<Geometry()> build = std::move(build_);
+    build_ = nullptr;
+    Set(build());
+}
+
+void Mesh::Set(Geometry geometry) const {
+    vertices_ = std::move(geometry.vertices);
+    indices_ = std::move(geometry.indices);
+    subMeshes_ = std::move(geometry.subMeshes);
     if (subMeshes_.empty()) {
         subMeshes_.push_back({0, uint32_t(indices_.size())});
     }

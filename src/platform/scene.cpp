@@ -242,6 +242,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         if (gameObject_.followersBelow_) {
             parent_->gameObject().MarkFollowersBelow();
         }
+        if (gameObject_.listedBelow_) {
+            parent_->gameObject().MarkListedBelow();
+        }
     } else {
         scene.roots_.push_back(&gameObject_);
     }
@@ -460,6 +463,14 @@ void GameObject::MarkFollowersBelow() {
     }
 }
 
+void GameObject::MarkListedBelow() {
+    for (GameObject* go = this; go && !go->listedBelow_;) {
+        go->listedBelow_ = true;
+        Transform* parent = go->transform_.parent_;
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
                                  uint8_t frameCallbacks, uint8_t contactCallbacks,
                                  bool followsChanges, bool listed) {
@@ -475,7 +486,9 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index t
         MarkFollowersBelow();
     }
     if (listed) {
+        ref.listed_ = true;
         scene_.listed_.emplace_back(&ref);
+        MarkListedBelow();
     }
     if (IsDestroyed()) {
         ref.Control()->destroyPending = true;
@@ -823,6 +836,32 @@ std::shared_ptr<const Scene::Orders> Scene::Ordered() const {
         order_ = std::move(orders);
     }
     return order_;
+}
+
+const std::vector<Component*>& Scene::ListedInOrder() const {
+    if (listedInOrderVersion_ != structureVersion_) {
+        listedInOrderVersion_ = structureVersion_;
+        listedInOrder_.clear();
+        // The walk FindObjectsOfType makes over active objects, without the subtrees that hold
+        // no listed component.
+        auto walk = [&](auto& self, const GameObject& go) -> void {
+            if (!go.listedBelow_ || !go.activeSelf_) {
+                return;
+            }
+            for (auto& c : go.components_) {
+                if (c->listed_ && !c->IsDestroyed()) {
+                    listedInOrder_.push_back(c.get());
+                }
+            }
+            for (Transform* child : go.transform_.children_) {
+                self(self, child->gameObject());
+            }
+        };
+        for (GameObject* r : roots_) {
+            walk(walk, *r);
+        }
+    }
+    return listedInOrder_;
 }
 
 std::shared_ptr<const Scene::ComponentList> Scene::AllOrdered() const {

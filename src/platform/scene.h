@@ -28,6 +28,11 @@
 //  - Component lookup by type (GetComponent<T>, GetComponentsInChildren<T>, FindObjectsOfType<T>)
 //    compares a small id per concrete component class: whether a class is a T is found out once
 //    per class and kept, so no lookup walks the class hierarchy.
+//  - A component class can ask the scene to list its components (T::kListedByScene; its
+//    subclasses inherit the request and must keep it). FindObjectOfType<T> and
+//    FindObjectsOfType<T> of such a class over active objects read the scene's list in
+//    hierarchy order, kept until the structure changes and rebuilt without walking the subtrees
+//    that hold none of them, instead of walking the whole scene: same answers, same order.
 //  - StructureVersion() changes whenever objects or components are added, re-parented,
 //    (de)activated, enabled or disabled, renamed, re-tagged, queued for destruction or freed:
 //    lookups that depend only on these (the main camera, a path, ...) are kept until it changes.
@@ -321,6 +326,7 @@ class Component : public Object {
     friend T* detail::ComponentCast(Component* c);
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
+    bool listed_ = false;  // its class asks the scene to list it
     bool constructed_ = false;
     bool awoken_ = false;
     bool started_ = false;
@@ -510,6 +516,9 @@ class GameObject : public Object {
     // below them are listed as changed.
     bool followersBelow_ = false;
     void MarkFollowersBelow();
+    // Likewise for components the scene lists (kListedByScene).
+    bool listedBelow_ = false;
+    void MarkListedBelow();
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -601,6 +610,9 @@ class Scene {
     // awoken before the whole hierarchy has been injected.
     Transform& StagingRoot() { return staging_->transform(); }
     std::shared_ptr<const Orders> Ordered() const;
+    // The listed components of active objects not queued for destruction, in hierarchy order
+    // (see the rules above); valid until the structure changes.
+    const std::vector<Component*>& ListedInOrder() const;
     // Every component in hierarchy order (built when first asked for after a change).
     std::shared_ptr<const ComponentList> AllOrdered() const;
     void InvalidateOrder() {
@@ -636,6 +648,8 @@ class Scene {
     uint64_t structureVersion_ = 0;
     mutable KeptLookup mainCamera_;
     mutable std::vector<Handle<Component>> listed_;
+    mutable std::vector<Component*> listedInOrder_;
+    mutable uint64_t listedInOrderVersion_ = ~uint64_t(0);
     bool trackChanges_ = false;
     std::vector<Transform*> changed_;
     bool flushing_ = false;
@@ -726,6 +740,16 @@ T* GameObject::GetComponentInParent() const {
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
+    if constexpr (detail::ListedByScene<T>()) {
+        if (!includeInactive) {
+            for (Component* c : ListedInOrder()) {
+                if (T* t = detail::ComponentCast<T>(c)) {
+                    return t;
+                }
+            }
+            return nullptr;
+        }
+    }
     for (GameObject* root : roots_) {
         if (auto* c = root->GetComponentInChildren<T>(includeInactive)) {
             return c;
@@ -737,6 +761,16 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if constexpr (detail::ListedByScene<T>()) {
+        if (!includeInactive) {
+            for (Component* c : ListedInOrder()) {
+                if (T* t = detail::ComponentCast<T>(c)) {
+                    out.push_back(t);
+                }
+            }
+            return out;
+        }
+    }
     for (GameObject* root : roots_) {
         if (includeInactive || root->ActiveSelf()) {
             root->AppendComponentsInChildren(out, includeInactive);

@@ -42,6 +42,9 @@ struct UiHit {
 
 class Canvas : public Component, public IUiDrawSource {
   public:
+    // The scene lists its canvases: the active ones are found (for drawing and for every hit
+    // test) without walking the scene.
+    static constexpr bool kListedByScene = true;
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
 

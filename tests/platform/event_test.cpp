@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/event.h"
 #include "platform/math.h"
 
@@ -46,6 +50,36 @@ TEST(EventTest, HandlerMayDestroyTheEvent) {
     e->AddForever([&] { ++n; });
     e->Invoke();
     EXPECT_EQ(n, 1);
+
+    // A lone handler (held without a list) may destroy the event and still use what it holds.
+    auto lone = std::make_unique<Event<>>();
+    auto state = std::make_shared<int>(0);
+    lone->AddForever([&lone, state] {
+        lone.reset();
+        ++*state;
+    });
+    lone->Invoke();
+    EXPECT_EQ(*state, 1);
+}
+
+TEST(EventTest, ALoneHandlerAddingAnotherOnlyReachesItNextTime) {
+    Event<> e;
+    std::vector<std::string> calls;
+    Connection added;
+    Connection first = e.Add([&] {
+        calls.push_back("first");
+        if (!added.Connected()) {
+            added = e.Add([&] { calls.push_back("added"); });
+        }
+    });
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "added"}));
+    first.Disconnect();
+    added.Disconnect();
+    e.Invoke();
+    EXPECT_EQ(calls.size(), 3u);
 }
 
 TEST(MathTest, EulerRoundTrip) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/probe.h"
 #include "platform/tween_material.h"
 
@@ -278,6 +280,39 @@ TEST(MeshTest, ShapesAreClosedAndFaceOutwards) {
     ExpectNear(Mesh::Cylinder()->BoundsMax(), {0.5f, 1, 0.5f});
     // A lathe with an open bottom (radius 0) and a capped top has a side and a cap.
     EXPECT_EQ(Mesh::Lathe(bottle)->SubMeshes().size(), 2u);
+}
+
+// A mesh given a builder runs it at the first read, whichever part is read first, and then
+// reads as the mesh made from that geometry at once.
+TEST(MeshTest, AMeshMadeWhenFirstReadReadsAsTheGeometryGiven) {
+    const auto shape = Mesh::Lathe({{0.0f, 0.0f}, {0.3f, 0.0f}, {0.2f, 0.5f}, {0.1f, 0.9f}}, 8);
+    const Mesh::Geometry geometry{shape->Vertices(), shape->Indices(), shape->SubMeshes()};
+    const std::vector<std::function<void(const Mesh&)>> firstReads = {
+        [](const Mesh& m) { (void)m.Vertices(); }, [](const Mesh& m) { (void)m.Indices(); },
+        [](const Mesh& m) { (void)m.SubMeshes(); }, [](const Mesh& m) { (void)m.BoundsMin(); },
+        [](const Mesh& m) { (void)m.BoundsMax(); }};
+    for (size_t i = 0; i < firstReads.size(); ++i) {
+        SCOPED_TRACE(i);
+        int runs = 0;
+        const Mesh later("later", [&] {
+            ++runs;
+            return geometry;
+        });
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(later.Name(), "later");
+        firstReads[i](later);
+        EXPECT_EQ(runs, 1);
+        ASSERT_EQ(later.Vertices().size(), shape->Vertices().size());
+        for (size_t v = 0; v < later.Vertices().size(); ++v) {
+            EXPECT_EQ(later.Vertices()[v].position, shape->Vertices()[v].position);
+        }
+        EXPECT_EQ(later.Indices(), shape->Indices());
+        ASSERT_EQ(later.SubMeshes().size(), shape->SubMeshes().size());
+        EXPECT_EQ(later.SubMeshes().back().indexCount, shape->SubMeshes().back().indexCount);
+        EXPECT_EQ(later.BoundsMin(), shape->BoundsMin());
+        EXPECT_EQ(later.BoundsMax(), shape->BoundsMax());
+        EXPECT_EQ(runs, 1);
+    }
 }
 
 TEST(MatrixTest, InverseUndoesATransform) {

@@ -676,6 +676,94 @@ TEST_F(SceneTest, ChangedTransformsAreThoseWithAFollowerOnOrBelow) {
     }
 }
 
+// A component the scene lists, and one of its subclasses (which inherits the request).
+class Marked : public Component {
+  public:
+    static constexpr bool kListedByScene = true;
+    explicit Marked(std::string name = "") : name(std::move(name)) {}
+    std::string name;
+};
+class MarkedToo : public Marked {
+  public:
+    using Marked::Marked;
+};
+
+// The listed lookups give what the whole-scene walk gives (GetComponentsInChildren from each
+// root), in the same order, after every change of activity, parents, sibling order, components
+// and destruction, including subtrees that held no listed component before.
+TEST_F(SceneTest, ListedLookupsFollowEveryChangeOfTheHierarchy) {
+    GameObject& ui = scene.CreateGameObject("UI");
+    GameObject& panel = scene.CreateGameObject("Panel", &ui.transform());
+    GameObject& popup = scene.CreateGameObject("Popup", &ui.transform());
+    GameObject& room = scene.CreateGameObject("Room");  // nothing listed below it at first
+    GameObject& shelf = scene.CreateGameObject("Shelf", &room.transform());
+    panel.AddComponent<Marked>("panel");
+    popup.AddComponent<MarkedToo>("popup");
+    ui.AddComponent<Marked>("ui");
+    auto names = [](const std::vector<Marked*>& found) {
+        std::vector<std::string> out;
+        for (const Marked* m : found) {
+            out.push_back(m->name);
+        }
+        return out;
+    };
+    auto walked = [&] {
+        std::vector<Marked*> out;
+        for (GameObject* root : scene.Roots()) {
+            for (Marked* m : root->GetComponentsInChildren<Marked>()) {
+                out.push_back(m);
+            }
+        }
+        return names(out);
+    };
+    GameObject* late = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as built", [] {}},
+        {"a parent deactivated", [&] { popup.SetActive(false); }},
+        {"activated again", [&] { popup.SetActive(true); }},
+        {"siblings reordered", [&] { popup.transform().SetAsFirstSibling(); }},
+        {"a listed one added below an unlisted subtree",
+         [&] { shelf.AddComponent<Marked>("shelf"); }},
+        {"that subtree made the first root", [&] { room.transform().SetAsFirstSibling(); }},
+        {"a listed one moved under an unlisted object",
+         [&] {
+             late = &scene.CreateGameObject("Late");
+             late->AddComponent<MarkedToo>("late");
+             GameObject& holder = scene.CreateGameObject("Holder", &shelf.transform());
+             late->transform().SetParent(&holder.transform());
+         }},
+        {"the root above it deactivated", [&] { room.SetActive(false); }},
+        {"and activated", [&] { room.SetActive(true); }},
+        {"a listed component queued for destruction",
+         [&] { scene.Destroy(*panel.GetComponent<Marked>()); }},
+        {"an object queued for destruction", [&] { scene.Destroy(*late); }},
+        {"the queue freed", [&] { scene.FlushDestroyed(); }},
+        {"a subtree moved to the root", [&] { shelf.transform().SetParent(nullptr); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const std::vector<std::string> expected = walked();
+        EXPECT_EQ(names(scene.FindObjectsOfType<Marked>()), expected) << step.what;
+        std::vector<std::string> subclass, expectedToo;
+        for (const MarkedToo* m : scene.FindObjectsOfType<MarkedToo>()) {
+            subclass.push_back(m->name);
+        }
+        for (GameObject* root : scene.Roots()) {
+            for (const MarkedToo* m : root->GetComponentsInChildren<MarkedToo>()) {
+                expectedToo.push_back(m->name);
+            }
+        }
+        EXPECT_EQ(subclass, expectedToo) << step.what;
+        Marked* first = scene.FindObjectOfType<Marked>();
+        EXPECT_EQ(first ? first->name : "", expected.empty() ? "" : expected.front()) << step.what;
+    }
+    EXPECT_EQ(walked(), (std::vector<std::string>{"ui", "popup", "shelf"}));
+}
+
 // Every change the main camera depends on is seen at the next ask, with the answer kept between.
 TEST_F(SceneTest, MainCameraFollowsTagActivityEnabledAndDestruction) {
     GameObject& a = scene.CreateGameObject("A");

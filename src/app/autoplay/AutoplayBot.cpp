@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "data/game_data_service.h"
 #include "gameplay/BottleControl.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GamePlayControl.h"
@@ -74,12 +75,12 @@ AutoplayScreenHandler::AutoplayScreenHandler(std::vector<AutoplayScreenButton> b
     : buttons_(std::move(buttons)) {}
 
 bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
-    Scene& scene = bot.GetEngine().GetScene();
-    if (windowsVersion_ != scene.StructureVersion()) {
-        windowsVersion_ = scene.StructureVersion();
+    const uint64_t version = bot.GetScene().StructureVersion();
+    if (windowsVersion_ != version) {
+        windowsVersion_ = version;
         windowUp_.assign(buttons_.size(), false);
         for (size_t i = 0; i < buttons_.size(); ++i) {
-            windowUp_[i] = scene.Find(buttons_[i].window) != nullptr;
+            windowUp_[i] = bot.Find(buttons_[i].window) != nullptr;
         }
     }
     for (size_t i = 0; i < buttons_.size(); ++i) {
@@ -92,8 +93,7 @@ bool AutoplayScreenHandler::Handle(AutoplayBot& bot) {
             upFrames_ = 0;
         }
         ++upFrames_;
-        if (upFrames_ % kClickDelayFrames == 0 && !entry.button.empty() &&
-            scene.Find(entry.button)) {
+        if (upFrames_ % kClickDelayFrames == 0 && !entry.button.empty() && bot.Find(entry.button)) {
             bot.Click(entry.button);
         }
         return true;
@@ -186,6 +186,30 @@ bool AutoplayBot::Click(const std::string& path) {
         actionObserver_({{}, path});
     }
     return deps_.click && deps_.click(path);
+}
+
+GameObject* AutoplayBot::Find(std::string_view path) {
+    const Scene& scene = GetScene();
+    if (foundVersion_ != scene.StructureVersion()) {
+        foundVersion_ = scene.StructureVersion();
+        found_.clear();
+    }
+    if (auto it = found_.find(path); it != found_.end()) {
+        return it->second;
+    }
+    GameObject* object = scene.Find(path);
+    found_.emplace(std::string(path), object);
+    return object;
+}
+
+IGameDataService* AutoplayBot::GameData() {
+    const uint64_t frame = GetTime().frameCount;
+    if (gameDataFrame_ != frame) {
+        gameDataFrame_ = frame;
+        Container* container = GetScene().GetContainer();
+        gameData_ = container ? container->TryResolve<IGameDataService>() : nullptr;
+    }
+    return gameData_;
 }
 
 std::string AutoplayBot::LevelSignature() const {

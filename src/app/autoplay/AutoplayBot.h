@@ -20,11 +20,14 @@
 //  - Main thread only; nothing outlives the component (connections are members).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/autoplay/FlightModel.h"
@@ -40,6 +43,7 @@ class Engine;
 class EventLog;
 class GameManager;
 class GamePlayControl;
+class IGameDataService;
 class PhysicsWorld;
 class WorldControl;
 class AutoplayBot;
@@ -113,6 +117,13 @@ class AutoplayBot : public Component {
     void TapToPlay();
     // Clicks the UI element at a scene path; false when it is missing or not clickable.
     bool Click(const std::string& path);
+    // The active object at a scene path, as Scene::Find gives it. The handlers ask for the same
+    // few paths every frame, so the answers are kept until the scene's structure changes (the
+    // only thing they depend on).
+    GameObject* Find(std::string_view path);
+    // The game's data service from the scene's container, looked up once per frame; null while
+    // there is none.
+    IGameDataService* GameData();
 
     const AutoplayOptions& Options() const { return options_; }
     void SetOptions(const AutoplayOptions& options) { options_ = options; }
@@ -163,6 +174,17 @@ class AutoplayBot : public Component {
     std::string bannedLevel_;
     int taps_ = 0;
     std::function<void(const Action&)> actionObserver_;
+    // Find's answers for the scene's structure version `foundVersion_`.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> found_;
+    uint64_t foundVersion_ = ~uint64_t(0);
+    IGameDataService* gameData_ = nullptr;
+    uint64_t gameDataFrame_ = ~uint64_t(0);
 };
 
 // A button the bot clicks while a window is up: while the object at `window` is active, the
@@ -191,7 +213,7 @@ class AutoplayScreenHandler final : public IAutoplayHandler {
     std::vector<AutoplayScreenButton> buttons_;
     std::string window_;  // the window up in the last frame
     int upFrames_ = 0;
-    // Which windows are up, looked up by path again only when the scene's structure changed.
+    // Which windows are up, looked up again only when the scene's structure changed.
     uint64_t windowsVersion_ = ~uint64_t(0);
     std::vector<bool> windowUp_;
 };

@@ -103,14 +103,13 @@ Challenge* AutoplayChallengesHandler::NextCard(ChallengesUI& screen) const {
 }
 
 bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
-    Scene& scene = bot.GetEngine().GetScene();
     ChallengesUI* screen = ChallengesUI::Instance();
     GameManager* manager = bot.Manager();
     IGameDataService* data = AutoplayGameData(bot);
     if (!bot.Options().visitChallenges || !screen || !manager || !screen->Loaded()) {
         return false;
     }
-    if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kAutoplayMenu) ||
+    if (manager->CurrentState() != GameManager::State::MainMenu || !bot.Find(kAutoplayMenu) ||
         !bot.Bottle() || !data) {
         visit_.Leave();
         if (drag_.frame > 0) {
@@ -121,15 +120,15 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
     }
     const int lives = data ? data->ChallengeService().ChallengeHealth() : 0;
 
-    if (scene.Find(kRefill)) {
+    if (bot.Find(kRefill)) {
         // Out of lives, a player who wants to go on watches the ad for one; else goes back.
-        GameObject* ad = scene.Find(std::string(kRefill) + "/Panel/AdButton");
+        GameObject* ad = bot.Find(std::string(kRefill) + "/Panel/AdButton");
         Button* adButton = ad ? ad->GetComponent<Button>() : nullptr;
         const bool watch = lives == 0 && adButton && adButton->IsInteractable();
         return visit_.ClickWhenReady(
             bot, std::string(kRefill) + (watch ? "/Panel/AdButton" : "/Panel/BackButton"));
     }
-    if (!scene.Find(kScreen)) {
+    if (!bot.Find(kScreen)) {
         Challenge* next = NextCard(*screen);
         if (visit_.Visited() || !next || lives < 1) {
             return false;
@@ -137,7 +136,7 @@ bool AutoplayChallengesHandler::Handle(AutoplayBot& bot) {
         const std::string button = std::string(kAutoplayMenu) + "/ChallengesButton";
         // A button that is not shown, or does not open the screen (play not yet allowed), is
         // left for this menu.
-        if (!scene.Find(button)) {
+        if (!bot.Find(button)) {
             visit_.SetVisited();
             return false;
         }

@@ -28,7 +28,7 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
     }
     const float record = data->EndlessMode().EndlessModeRecord();
     if (board->IsOpen()) {
-        if (!scene.Find(kBoard)) {
+        if (!bot.Find(kBoard)) {
             return false;  // open beneath a window that is up (the game-over screen)
         }
         visit_.SetVisited();
@@ -50,7 +50,7 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
         return visit_.ClickWhenReady(bot, std::string(kBoard) + "/BackButton");
     }
     logged_ = false;
-    if (manager->CurrentState() != GameManager::State::MainMenu || !scene.Find(kAutoplayMenu)) {
+    if (manager->CurrentState() != GameManager::State::MainMenu || !bot.Find(kAutoplayMenu)) {
         visit_.Leave();
         return false;
     }
@@ -61,7 +61,7 @@ bool AutoplayLeaderboardHandler::Handle(AutoplayBot& bot) {
     }
     const std::string button = std::string(kAutoplayMenu) + "/LeaderboardButton";
     // Only a button a player could touch: nothing else (a panel, a popup) lies over it.
-    GameObject* object = scene.Find(button);
+    GameObject* object = bot.Find(button);
     auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
     const UiHit hit = rect ? SceneUi::RaycastTop(scene, rect->ScreenRect().Center()) : UiHit{};
     bool reachable = false;

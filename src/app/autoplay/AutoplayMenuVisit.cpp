@@ -7,8 +7,7 @@
 namespace bh {
 
 IGameDataService* AutoplayGameData(AutoplayBot& bot) {
-    Container* container = bot.GetEngine().GetScene().GetContainer();
-    return container ? container->TryResolve<IGameDataService>() : nullptr;
+    return bot.GameData();
 }
 
 std::string AutoplayPathOf(const Transform& t) {

@@ -204,7 +204,7 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
     Scene& scene = bot.GetEngine().GetScene();
     GameManager* manager = bot.Manager();
     Container* container = scene.GetContainer();
-    IGameDataService* data = container ? container->TryResolve<IGameDataService>() : nullptr;
+    IGameDataService* data = bot.GameData();
     GameModesUI* panel = GameModesUI::Instance();
     if (!bot.Options().visitModes || !manager || !data || !panel || !bot.Bottle()) {
         return false;
@@ -235,9 +235,9 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
     // Tired of the run, the bot lets it end rather than buy it a second chance.
     const std::string noThanks = "UI/Screens/SecondChanceScreen/Content/NoThanksButton";
     if (mode == GameMode::Endless && endlessFrames_ > kEndlessFrames &&
-        scene.Find("UI/Screens/SecondChanceScreen/Content/SecondChance")) {
+        bot.Find("UI/Screens/SecondChanceScreen/Content/SecondChance")) {
         // Its decline button shows a moment after the offer.
-        return !scene.Find(noThanks) || pacer_.ClickWhenReady(bot, noThanks);
+        return !bot.Find(noThanks) || pacer_.ClickWhenReady(bot, noThanks);
     }
     if (mode == GameMode::TowerJump && state != GameManager::State::GameFinish) {
         if (state == GameManager::State::MainMenu && AutoplayShown(panel->root)) {
@@ -261,8 +261,8 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
     WindowUI* top = ui ? ui->TopScreen() : nullptr;
     MainMenuUI* menu = MainMenuUI::Instance();
     if (!top || top->ScreenType() != EScreenType::MainMenuScreen || !menu ||
-        scene.Find("UI/Waiting/RateUsScreen/Content") ||
-        scene.Find(std::string(kAutoplayMenu) + "/ChallengesUI/Root")) {
+        bot.Find("UI/Waiting/RateUsScreen/Content") ||
+        bot.Find(std::string(kAutoplayMenu) + "/ChallengesUI/Root")) {
         return runOver;
     }
     for (int i = 0; i < MainMenuUI::kPanelCount; ++i) {

@@ -24,7 +24,6 @@ constexpr const char* kShop = "UI/Screens/ShopScreen/Content/Panel";
 }  // namespace
 
 bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
-    Scene& scene = bot.GetEngine().GetScene();
     GameManager* manager = bot.Manager();
     IGameDataService* data = AutoplayGameData(bot);
     if (!bot.Options().visitShop || !manager || !data) {
@@ -37,7 +36,7 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
     }
     auto* shop = dynamic_cast<ShopScreen*>(UIManager::GetScreen(EScreenType::ShopScreen));
     if (!shop || !shop->IsShown()) {
-        if (visit_.Visited() || !scene.Find(kAutoplayMenu)) {
+        if (visit_.Visited() || !bot.Find(kAutoplayMenu)) {
             return false;
         }
         // Only when the gems cover the cheapest page (the first one).
@@ -54,7 +53,7 @@ bool AutoplayShopHandler::Handle(AutoplayBot& bot) {
         const auto skin = static_cast<EBottleType>(bought_);
         const std::string tile = std::string(kShop) + "/List/Content/Cell 0/Bottles/Tile " +
                                  std::string(BottleTypeName(skin)) + "/Background";
-        if (bottles.CurrentBottle() != skin && scene.Find(tile)) {
+        if (bottles.CurrentBottle() != skin && bot.Find(tile)) {
             return visit_.ClickWhenReady(bot, tile);
         }
         bought_ = -1;

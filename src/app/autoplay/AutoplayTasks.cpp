@@ -70,7 +70,6 @@ bool AutoplayTasksHandler::WantsVisit(const DailyTasksUI& screen) const {
 }
 
 bool AutoplayTasksHandler::Handle(AutoplayBot& bot) {
-    Scene& scene = bot.GetEngine().GetScene();
     DailyTasksUI* screen = DailyTasksUI::Instance();
     GameManager* manager = bot.Manager();
     IGameDataService* data = AutoplayGameData(bot);
@@ -78,7 +77,7 @@ bool AutoplayTasksHandler::Handle(AutoplayBot& bot) {
         return false;
     }
     const bool inMenu = manager->CurrentState() == GameManager::State::MainMenu &&
-                        scene.Find(kAutoplayMenu) && !scene.Find("RewardedAd");
+                        bot.Find(kAutoplayMenu) && !bot.Find("RewardedAd");
     if (!inMenu) {
         if (wasInMenu_) {
             ++menusSinceVisit_;

@@ -425,68 +425,82 @@ bool FlightModel::RunClear(Run& run, const FlightParams& params, float reach, in
     if (run.relaunch || run.fan || !run.inside.empty()) {
         return true;
     }
-    // StepClear and FrameUpdate with the state in locals: the same operations in the same
-    // order, so every frame comes out bit for bit as theirs.
+    // StepClear and FrameUpdate with the state in locals, one coordinate at a time: the same
+    // operations in the same order, so every frame comes out bit for bit as theirs. What only
+    // counts frames (the frame, the frames since the kick, the flip's step) is added up at the
+    // end.
     FlightState& s = run.s;
-    Vector2 position = s.position;
-    const float vx = s.velocity.x;
+    float px = s.position.x, py = s.position.y;
+    const float stepX = s.velocity.x * kDt;
     float vy = s.velocity.y;
     float angle = s.angle;
     float pendingAngle = s.pendingAngle;
-    float pendingAccel = s.pendingAccel;
+    float accel = s.pendingAccel;
     float jumpTimer = s.jumpTimer;
-    int sinceKick = s.framesSinceKick;
-    int frame = run.frame;
-    int flipStep = run.flipStep;
+    const int first = run.frame;
+    int frame = first;
     const bool inAir = s.inAir;
+    const float nextAccel = inAir ? -params.gravity : -kGroundGravity;
     const float cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
     const float startAngle = s.startAngle, finishAngle = s.finishAngle;
     const float halfTime = s.jumpHalfTime;
-    const float* const flip = run.flip ? run.flip->data() : nullptr;
-    const size_t flipSize = run.flip ? run.flip->size() : 0;
+    // The flip's progress from the table while it lasts (FlipAngle after it).
+    const float* flip = nullptr;
+    int tableFrames = 0;
+    if (run.flip && run.flipStep >= 0 && size_t(run.flipStep) < run.flip->size()) {
+        flip = run.flip->data() + run.flipStep;
+        tableFrames = int(run.flip->size()) - run.flipStep;
+    }
     bool stepNeeded = false;
     while (frame < limit) {
-        const float nextVy = vy + pendingAccel * kDt;
-        const Vector2 next = position + Vector2{vx, nextVy} * kDt;
-        const Column& column = CandidatesAt(next.x);
-        if (next.y < -1.0f || (!(next.y - reach > column.high || next.y + reach < column.low) &&
-                               NearAny(column, next, reach))) {
+        const float nextVy = vy + accel * kDt;
+        const float nx = px + stepX;
+        const float ny = py + nextVy * kDt;
+        if (ny < -1.0f) {
             stepNeeded = true;
             break;
         }
-        ++frame;
+        const Column& column = CandidatesAt(nx);
+        if (!(ny - reach > column.high || ny + reach < column.low) &&
+            NearAny(column, {nx, ny}, reach)) {
+            stepNeeded = true;
+            break;
+        }
         vy = nextVy;
-        position = next;
+        px = nx;
+        py = ny;
         angle = pendingAngle;
-        ++sinceKick;
+        accel = nextAccel;
         if (inAir) {
-            pendingAccel = -params.gravity;
             vy = std::min(vy, cap);
-            if (flip && size_t(flipStep) < flipSize) {
-                pendingAngle = startAngle + finishAngle * flip[size_t(flipStep)];
-                ++flipStep;
+            const int k = frame - first;
+            if (k < tableFrames) {
+                pendingAngle = startAngle + finishAngle * flip[k];
             } else {
                 pendingAngle = BottleControl::FlipAngle(startAngle, finishAngle, jumpTimer,
                                                         halfTime, params.speedKoeff);
             }
             jumpTimer = std::min(jumpTimer + kDt, halfTime);
-        } else {
-            pendingAccel = -kGroundGravity;
         }
+        ++frame;
     }
-    if (frame != run.frame) {
-        run.result.frames = frame;
-        run.result.position = position;
+    const int frames = frame - first;
+    if (frames == 0) {
+        return stepNeeded;
     }
-    s.position = position;
+    run.result.frames = frame;
+    run.result.position = {px, py};
+    s.position = {px, py};
     s.velocity.y = vy;
     s.angle = angle;
     s.pendingAngle = pendingAngle;
-    s.pendingAccel = pendingAccel;
+    s.pendingAccel = accel;
     s.jumpTimer = jumpTimer;
-    s.framesSinceKick = sinceKick;
+    s.framesSinceKick += frames;
+    if (inAir) {
+        run.flipStep += std::min(frames, tableFrames);
+    }
     run.frame = frame;
-    run.flipStep = flipStep;
     return stepNeeded;
 }
 
