@@ -30,6 +30,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/bullet/contact_solver.h"
 #include "platform/bullet/dynamics_world.h"
 #include "platform/physics.h"
 
@@ -151,7 +152,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    detail::ContactSolver solver;
     // Bullet's world, walking only the objects that can move in its per-step loops.
     detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
