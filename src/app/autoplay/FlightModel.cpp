@@ -442,9 +442,17 @@ bool FlightModel::RunClearFrames(ClearFrames& c, int limit) const {
     const float stepX = c.stepX, reach = c.reach, nextAccel = c.nextAccel, cap = c.cap;
     const float startAngle = c.startAngle, finishAngle = c.finishAngle, halfTime = c.halfTime;
     const float speedKoeff = c.speedKoeff;
-    // CandidatesAt with the columns in locals.
+    // CandidatesAt with the columns in locals. The column found is kept, with the span of `at`
+    // it covers, until the bottle leaves it (`at` in [c, c + 1) is what size_t(at) == c means).
     const float origin = columnsOrigin_, end = columnsEnd_;
     const Column* const columns = columns_.data();
+    const Column* column = &allBoxes_;
+    const float inf = std::numeric_limits<float>::infinity();
+    float columnFrom = -inf, columnTo = inf;
+    if constexpr (kFiled) {
+        columnFrom = columnTo = 0.0f;  // none yet
+    }
+    float low = column->low, high = column->high;
     bool stepNeeded = false;
     while (frame < limit) {
         const float nextVy = vy + accel * kDt;
@@ -454,13 +462,28 @@ bool FlightModel::RunClearFrames(ClearFrames& c, int limit) const {
             stepNeeded = true;
             break;
         }
-        const Column* column = &allBoxes_;
         if constexpr (kFiled) {
             const float at = (nx - origin) / kColumn;
-            column = !(at >= 0.0f) || at >= end ? &noBoxes_ : &columns[size_t(at)];
+            if (!(at >= columnFrom && at < columnTo)) {
+                if (!(at >= 0.0f)) {
+                    column = &noBoxes_;
+                    columnFrom = -inf;
+                    columnTo = 0.0f;
+                } else if (at >= end) {
+                    column = &noBoxes_;
+                    columnFrom = end;
+                    columnTo = inf;
+                } else {
+                    const size_t index = size_t(at);
+                    column = &columns[index];
+                    columnFrom = float(index);
+                    columnTo = float(index + 1);
+                }
+                low = column->low;
+                high = column->high;
+            }
         }
-        if (!(ny - reach > column->high || ny + reach < column->low) &&
-            NearAny(*column, {nx, ny}, reach)) {
+        if (!(ny - reach > high || ny + reach < low) && NearAny(*column, {nx, ny}, reach)) {
             stepNeeded = true;
             break;
         }
