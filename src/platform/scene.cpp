@@ -263,7 +263,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         }
     }
     Touch();
-    scene.InvalidateOrder();
+    scene.InvalidateOrder(gameObject_.framesBelow_);
 
     // A child moved under an object that is being destroyed goes with it.
     if (parent_ && parent_->gameObject().IsDestroyed() && !gameObject_.IsDestroyed()) {
@@ -316,7 +316,7 @@ void Transform::SetSiblingIndex(int index) {
     } else {
         MoveToIndex(scene.roots_, &gameObject_, index);
     }
-    scene.InvalidateOrder();
+    scene.InvalidateOrder(gameObject_.framesBelow_);
 }
 
 void Transform::SetAsLastSibling() {
@@ -494,7 +494,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index t
         ref.Control()->destroyPending = true;
     }
     components_.push_back(std::move(c));
-    scene_.InvalidateOrder();
+    scene_.InvalidateOrder(frameCallbacks != 0);
     if (ActiveInHierarchy() && !IsDestroyed()) {
         scene_.ConstructIfNeeded(ref);
         scene_.AwakeAndEnable(ref);
@@ -571,7 +571,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(&go);
     }
-    InvalidateOrder();
+    InvalidateOrder(false);  // it has no component yet
     return go;
 }
 
@@ -700,6 +700,7 @@ void Scene::FlushDestroyed() {
         // (a child created under a dying object) waits for the next pass's finals.
         std::vector<std::shared_ptr<detail::ObjectControl>> requeue;
         bool freeObjects = false;
+        bool frameLists = false;  // whether anything freed is in the frame-callback lists
         for (auto& control : batch) {
             Object* o = control->object;
             if (!o) {
@@ -713,6 +714,7 @@ void Scene::FlushDestroyed() {
                     requeue.push_back(control);
                     continue;
                 }
+                frameLists = frameLists || go->framesBelow_;
                 DetachForFree(*go);
                 freeObjects = true;
             } else {
@@ -724,13 +726,14 @@ void Scene::FlushDestroyed() {
                 auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                                        [&](const auto& p) { return p.get() == &c; });
                 if (it != owner.components_.end()) {
+                    frameLists = frameLists || c.frameCallbacks_ != 0;
                     std::unique_ptr<Component> dying = std::move(*it);
                     owner.components_.erase(it);
                     dying.reset();
                 }
             }
         }
-        InvalidateOrder();
+        InvalidateOrder(frameLists);
         if (freeObjects) {
             std::erase_if(changed_, [](Transform* t) { return t->gameObject().freeing_; });
             std::vector<std::unique_ptr<GameObject>> dying;

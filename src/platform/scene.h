@@ -20,10 +20,11 @@
 //    An object or component queued for destruction gets no further frame callbacks.
 //  - Update, FixedUpdate and LateUpdate walk a snapshot in hierarchy order and reach only
 //    components that are active, enabled and started; what is added during a walk is reached
-//    by the next one. Each walk lists only the components whose class overrides that callback
-//    (known when AddComponent<T> is compiled; a class whose override is not public is walked as
-//    if it overrode all three). Contact and trigger callbacks are likewise known per class
-//    (Component::ContactCallbacks), so the physics world calls only the overridden ones.
+//    by the next one (the lists are kept while no component with a frame callback is added,
+//    moved, re-ordered or freed). Each walk lists only the components whose class overrides that
+//    callback (known when AddComponent<T> is compiled; a class whose override is not public is
+//    walked as if it overrode all three). Contact and trigger callbacks are likewise known per
+//    class (Component::ContactCallbacks), so the physics world calls only the overridden ones.
 //  - Focus and pause reach components that are active and enabled.
 //  - Component lookup by type (GetComponent<T>, GetComponentsInChildren<T>, FindObjectsOfType<T>)
 //    compares a small id per concrete component class: whether a class is a T is found out once
@@ -615,8 +616,12 @@ class Scene {
     const std::vector<Component*>& ListedInOrder() const;
     // Every component in hierarchy order (built when first asked for after a change).
     std::shared_ptr<const ComponentList> AllOrdered() const;
-    void InvalidateOrder() {
-        order_.reset();
+    // A change that cannot touch the frame-callback lists (no component with a frame callback
+    // added, moved, re-ordered or freed: framesBelow_ tells for a subtree) keeps them.
+    void InvalidateOrder(bool frameLists = true) {
+        if (frameLists) {
+            order_.reset();
+        }
         all_.reset();
         ++structureVersion_;
     }

@@ -72,9 +72,14 @@ TEST(DynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
         }
         s.Add(box, 0, {0, 0.5f, 0}, true);  // the pusher
         s.Add(box, 1, {1.3f, 0.6f, 0});
+        // A zone riding through the left-hand stack: no contact response, so it pushes nothing
+        // and its own velocity is never read.
+        btRigidBody& zone = s.Add(box, 0, {-6, 1, 0}, true);
+        zone.setCollisionFlags(zone.getCollisionFlags() |
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
     });
-    const int pusher = 67;
-    EXPECT_EQ(ours.world.MovingObjectCount(), 8u);
+    const int pusher = 67, zone = 69;
+    EXPECT_EQ(ours.world.MovingObjectCount(), 9u);
 
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
@@ -83,6 +88,11 @@ TEST(DynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
                 btTransform t = s.bodies[pusher]->getWorldTransform();
                 t.getOrigin() += btVector3(0.02f, 0, 0);
                 s.bodies[pusher]->setWorldTransform(t);
+            }
+            if (step < 200) {
+                btTransform t = s.bodies[zone]->getWorldTransform();
+                t.getOrigin() += btVector3(0.02f, 0, 0);
+                s.bodies[zone]->setWorldTransform(t);
             }
             if (step == 30) {
                 s.Add(box, 1, {-8, 3, 0});  // the world's last object, a moving one
@@ -121,7 +131,7 @@ TEST(DynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
     }
     // The stacks settled and slept; the late box and the pushed box came to rest too.
     EXPECT_EQ(ours.bodies[61]->getActivationState(), ISLAND_SLEEPING);
-    EXPECT_EQ(ours.world.MovingObjectCount(), 9u);
+    EXPECT_EQ(ours.world.MovingObjectCount(), 10u);
 }
 
 }  // namespace

@@ -596,10 +596,35 @@ TEST_F(SceneTest, UpdatesReachCallbacksAddedOrMovedBelowObjectsWithoutThem) {
         {"moved back under a root of its own",
          [&] { holder.transform().SetParent(nullptr); },
          {"A.Update", "B.Update"}},
+        // Changes that cannot touch the lists keep them; the rest must still be seen.
+        {"an object without callbacks added and put first",
+         [&] {
+             GameObject& front = scene.CreateGameObject("Front");
+             front.AddComponent<NoCallbacks>();
+             front.transform().SetAsFirstSibling();
+         },
+         {"A.Update", "B.Update"}},
+        {"a subtree without callbacks moved below the one with B",
+         [&] { shelves.transform().SetParent(&holder.transform()); },
+         {"A.Update", "B.Update"}},
+        {"a callback added deep in that subtree",
+         [&] { AddProbe(shelf, "C"); },
+         {"A.Update", "B.Update", "C.Update"}},
+        {"an object without callbacks destroyed",
+         [&] { scene.Destroy(*scene.Find("Front")); },
+         {"A.Update", "B.Update", "C.Update"}},
+        {"a component with callbacks destroyed alone",
+         [&] { scene.Destroy(*box.GetComponent<Probe>()); },
+         {"B.Update", "C.Update"}},
+        {"an object destroyed with the callback below it",
+         [&] { scene.Destroy(shelves); },
+         {"B.Update"}},
     };
     for (const Step& step : steps) {
         step.change();
+        // Twice: the frame after a change walks the lists the change left.
         EXPECT_EQ(updates(), step.expected) << step.what;
+        EXPECT_EQ(updates(), step.expected) << step.what << " (next frame)";
     }
 }
 

@@ -233,10 +233,10 @@ bool AutoplayModesHandler::Handle(AutoplayBot& bot) {
         return true;
     }
     // Tired of the run, the bot lets it end rather than buy it a second chance.
-    const std::string noThanks = "UI/Screens/SecondChanceScreen/Content/NoThanksButton";
     if (mode == GameMode::Endless && endlessFrames_ > kEndlessFrames &&
         bot.Find("UI/Screens/SecondChanceScreen/Content/SecondChance")) {
         // Its decline button shows a moment after the offer.
+        const std::string noThanks = "UI/Screens/SecondChanceScreen/Content/NoThanksButton";
         return !bot.Find(noThanks) || pacer_.ClickWhenReady(bot, noThanks);
     }
     if (mode == GameMode::TowerJump && state != GameManager::State::GameFinish) {
@@ -321,12 +321,11 @@ void AutoplayModesHandler::PlanTowerKick(AutoplayBot& bot) {
     for (float direction : directions) {
         FlightParams params = base;
         params.direction = direction;
+        // The flights share the kick and differ by the second tap: the frames before it are
+        // predicted once.
+        const FlightBranches flights(model, state, params, {1});
         for (int second = 0; second <= (secondAllowed ? 60 : 0); second += second ? 1 : 3) {
-            std::vector<int> kicks{1};
-            if (second) {
-                kicks.push_back(1 + second);
-            }
-            const FlightResult r = model.Predict(state, params, kicks);
+            const FlightResult r = flights.With(second ? 1 + second : 0);
             float score;
             if (r.outcome == FlightResult::Outcome::Win) {
                 score = 1e6f - float(r.frames);

@@ -421,36 +421,38 @@ inline bool FlightModel::NearAny(const Column& column, Vector2 at, float reach) 
     return false;
 }
 
-bool FlightModel::RunClear(Run& run, const FlightParams& params, float reach, int limit) const {
-    if (run.relaunch || run.fan || !run.inside.empty()) {
-        return true;
-    }
+// What RunClear's frames carry from frame to frame and what stays the same over them.
+struct FlightModel::ClearFrames {
+    float px, py, vy, angle, pendingAngle, accel, jumpTimer;
+    int frame;
+    const float* flip;  // the flip's progress at the next frame (the table's)
+    float stepX, reach, nextAccel, cap, startAngle, finishAngle, halfTime, speedKoeff;
+};
+
+template <bool kInAir, bool kTable, bool kFiled>
+bool FlightModel::RunClearFrames(ClearFrames& c, int limit) const {
     // StepClear and FrameUpdate with the state in locals, one coordinate at a time: the same
-    // operations in the same order, so every frame comes out bit for bit as theirs. What only
-    // counts frames (the frame, the frames since the kick, the flip's step) is added up at the
-    // end.
-    FlightState& s = run.s;
-    float px = s.position.x, py = s.position.y;
-    const float stepX = s.velocity.x * kDt;
-    float vy = s.velocity.y;
-    float angle = s.angle;
-    float pendingAngle = s.pendingAngle;
-    float accel = s.pendingAccel;
-    float jumpTimer = s.jumpTimer;
-    const int first = run.frame;
+    // operations in the same order, so every frame comes out bit for bit as theirs. With the
+    // flip read from the table, the pose and the jump timer depend on nothing else from frame to
+    // frame: they are worked out once the frames are known.
+    float px = c.px, py = c.py, vy = c.vy, angle = c.angle, pendingAngle = c.pendingAngle;
+    float accel = c.accel, jumpTimer = c.jumpTimer;
+    const int first = c.frame;
     int frame = first;
-    const bool inAir = s.inAir;
-    const float nextAccel = inAir ? -params.gravity : -kGroundGravity;
-    const float cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
-    const float startAngle = s.startAngle, finishAngle = s.finishAngle;
-    const float halfTime = s.jumpHalfTime;
-    // The flip's progress from the table while it lasts (FlipAngle after it).
-    const float* flip = nullptr;
-    int tableFrames = 0;
-    if (run.flip && run.flipStep >= 0 && size_t(run.flipStep) < run.flip->size()) {
-        flip = run.flip->data() + run.flipStep;
-        tableFrames = int(run.flip->size()) - run.flipStep;
+    const float stepX = c.stepX, reach = c.reach, nextAccel = c.nextAccel, cap = c.cap;
+    const float startAngle = c.startAngle, finishAngle = c.finishAngle, halfTime = c.halfTime;
+    const float speedKoeff = c.speedKoeff;
+    // CandidatesAt with the columns in locals. The column found is kept, with the span of `at`
+    // it covers, until the bottle leaves it (`at` in [c, c + 1) is what size_t(at) == c means).
+    const float origin = columnsOrigin_, end = columnsEnd_;
+    const Column* const columns = columns_.data();
+    const Column* column = &allBoxes_;
+    const float inf = std::numeric_limits<float>::infinity();
+    float columnFrom = -inf, columnTo = inf;
+    if constexpr (kFiled) {
+        columnFrom = columnTo = 0.0f;  // none yet
     }
+    float low = column->low, high = column->high;
     bool stepNeeded = false;
     while (frame < limit) {
         const float nextVy = vy + accel * kDt;
@@ -460,47 +462,135 @@ bool FlightModel::RunClear(Run& run, const FlightParams& params, float reach, in
             stepNeeded = true;
             break;
         }
-        const Column& column = CandidatesAt(nx);
-        if (!(ny - reach > column.high || ny + reach < column.low) &&
-            NearAny(column, {nx, ny}, reach)) {
+        if constexpr (kFiled) {
+            const float at = (nx - origin) / kColumn;
+            if (!(at >= columnFrom && at < columnTo)) {
+                if (!(at >= 0.0f)) {
+                    column = &noBoxes_;
+                    columnFrom = -inf;
+                    columnTo = 0.0f;
+                } else if (at >= end) {
+                    column = &noBoxes_;
+                    columnFrom = end;
+                    columnTo = inf;
+                } else {
+                    const size_t index = size_t(at);
+                    column = &columns[index];
+                    columnFrom = float(index);
+                    columnTo = float(index + 1);
+                }
+                low = column->low;
+                high = column->high;
+            }
+        }
+        if (!(ny - reach > high || ny + reach < low) && NearAny(*column, {nx, ny}, reach)) {
             stepNeeded = true;
             break;
         }
         vy = nextVy;
         px = nx;
         py = ny;
-        angle = pendingAngle;
         accel = nextAccel;
-        if (inAir) {
+        if constexpr (kInAir) {
             vy = std::min(vy, cap);
-            const int k = frame - first;
-            if (k < tableFrames) {
-                pendingAngle = startAngle + finishAngle * flip[k];
-            } else {
+            if constexpr (!kTable) {
+                angle = pendingAngle;
                 pendingAngle = BottleControl::FlipAngle(startAngle, finishAngle, jumpTimer,
-                                                        halfTime, params.speedKoeff);
+                                                        halfTime, speedKoeff);
+                jumpTimer = std::min(jumpTimer + kDt, halfTime);
             }
-            jumpTimer = std::min(jumpTimer + kDt, halfTime);
+        } else {
+            angle = pendingAngle;
         }
         ++frame;
     }
-    const int frames = frame - first;
+    if constexpr (kInAir && kTable) {
+        const int frames = frame - first;
+        if (frames > 0) {
+            angle = frames >= 2 ? startAngle + finishAngle * c.flip[frames - 2] : pendingAngle;
+            pendingAngle = startAngle + finishAngle * c.flip[frames - 1];
+            for (int k = 0; k < frames; ++k) {
+                jumpTimer = std::min(jumpTimer + kDt, halfTime);
+            }
+        }
+        c.flip += frames;
+    }
+    c.px = px;
+    c.py = py;
+    c.vy = vy;
+    c.angle = angle;
+    c.pendingAngle = pendingAngle;
+    c.accel = accel;
+    c.jumpTimer = jumpTimer;
+    c.frame = frame;
+    return stepNeeded;
+}
+
+bool FlightModel::RunClear(Run& run, const FlightParams& params, float reach, int limit) const {
+    if (run.relaunch || run.fan || !run.inside.empty()) {
+        return true;
+    }
+    // What only counts frames (the frame, the frames since the kick, the flip's step) is added
+    // up at the end. In the air the flip's progress comes from the table while it lasts, then
+    // from FlipAngle.
+    FlightState& s = run.s;
+    const bool inAir = s.inAir;
+    ClearFrames c{};
+    c.px = s.position.x;
+    c.py = s.position.y;
+    c.vy = s.velocity.y;
+    c.angle = s.angle;
+    c.pendingAngle = s.pendingAngle;
+    c.accel = s.pendingAccel;
+    c.jumpTimer = s.jumpTimer;
+    c.frame = run.frame;
+    c.stepX = s.velocity.x * kDt;
+    c.reach = reach;
+    c.nextAccel = inAir ? -params.gravity : -kGroundGravity;
+    c.cap = (s.jumps == 1 ? params.firstKick : params.secondKick).y;
+    c.startAngle = s.startAngle;
+    c.finishAngle = s.finishAngle;
+    c.halfTime = s.jumpHalfTime;
+    c.speedKoeff = params.speedKoeff;
+    int tableFrames = 0;
+    if (inAir && run.flip && run.flipStep >= 0 && size_t(run.flipStep) < run.flip->size()) {
+        c.flip = run.flip->data() + run.flipStep;
+        tableFrames = int(run.flip->size()) - run.flipStep;
+    }
+    const int first = run.frame;
+    const bool filed = columnsEnd_ != 0.0f;
+    bool stepNeeded = false;
+    if (!inAir) {
+        stepNeeded = filed ? RunClearFrames<false, false, true>(c, limit)
+                           : RunClearFrames<false, false, false>(c, limit);
+    } else {
+        if (tableFrames > 0) {
+            const int tableEnd = first + std::min(tableFrames, limit - first);
+            stepNeeded = filed ? RunClearFrames<true, true, true>(c, tableEnd)
+                               : RunClearFrames<true, true, false>(c, tableEnd);
+        }
+        if (!stepNeeded && c.frame < limit) {
+            stepNeeded = filed ? RunClearFrames<true, false, true>(c, limit)
+                               : RunClearFrames<true, false, false>(c, limit);
+        }
+    }
+    const int frames = c.frame - first;
     if (frames == 0) {
         return stepNeeded;
     }
-    run.result.frames = frame;
-    run.result.position = {px, py};
-    s.position = {px, py};
-    s.velocity.y = vy;
-    s.angle = angle;
-    s.pendingAngle = pendingAngle;
-    s.pendingAccel = accel;
-    s.jumpTimer = jumpTimer;
+    run.result.frames = c.frame;
+    run.result.position = {c.px, c.py};
+    s.position = {c.px, c.py};
+    s.velocity.y = c.vy;
+    s.angle = c.angle;
+    s.pendingAngle = c.pendingAngle;
+    s.pendingAccel = c.accel;
+    s.jumpTimer = c.jumpTimer;
     s.framesSinceKick += frames;
     if (inAir) {
         run.flipStep += std::min(frames, tableFrames);
     }
-    run.frame = frame;
+    run.frame = c.frame;
     return stepNeeded;
 }
 

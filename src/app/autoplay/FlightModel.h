@@ -155,6 +155,11 @@ class FlightModel {
     // also counts as clear when Step would pass over every box of the column: with no zone the
     // bottle is in, a zone it is not near changes nothing.
     bool RunClear(Run& run, const FlightParams& params, float reach, int limit) const;
+    // RunClear's frames up to `limit`, with what stays the same over them fixed at compile time:
+    // the bottle in the air, its flip read from the table, the boxes filed by column.
+    struct ClearFrames;
+    template <bool kInAir, bool kTable, bool kFiled>
+    bool RunClearFrames(ClearFrames& c, int limit) const;
     // Runs to the end of the flight, with taps at the frames of `taps` from index `next` on.
     FlightResult Finish(Run& run, const FlightParams& params, const std::vector<int>& taps,
                         size_t next) const;

@@ -95,11 +95,14 @@ void DynamicsWorld::updateAabbs() {
     }
 }
 
-// Only kinematic bodies save their state, and a fixed object is never one.
+// Only kinematic bodies save their state (the velocity their last move implies), and a fixed
+// object is never one. Nor is an object without contact response (a trigger riding on a body):
+// no contact reads its velocity.
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     for (btCollisionObject* object : Moving()) {
         btRigidBody* body = btRigidBody::upcast(object);
-        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject() &&
+            body->hasContactResponse()) {
             body->saveKinematicState(timeStep);
         }
     }

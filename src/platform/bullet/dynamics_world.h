@@ -9,8 +9,10 @@
 //    never kinematic, it sleeps from the moment it joins (so its box is updated only when it is
 //    placed, by updateSingleAabb), and its island tag and companion id are always -1 and -2. This
 //    world sets those once when the object joins and walks only the moving objects, in the world's
-//    order, doing exactly what Bullet's walks do for them: the step's results are the same bit
-//    for bit.
+//    order, doing what Bullet's walks do for them: the step's results are the same bit for bit.
+//    The one difference: a kinematic object without contact response (a trigger riding on a
+//    body) saves no kinematic state, so its own velocity is not worked out; nothing in the step
+//    reads it, and the world sets a body's velocity before each step itself.
 //  - An object's static and kinematic flags must not change while it is in the world (a changed
 //    collider or body gets a new object).
 #pragma once

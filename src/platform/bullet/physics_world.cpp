@@ -231,10 +231,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dispatcher.setNearCallback(&NearCallback);
     world.setGravity(btVector3(0, 0, 0));  // applied per body
     world.setForceUpdateAllAabbs(false);
-    // The tree of objects at rest is not re-balanced by a share of its leaves each step (Bullet
-    // would re-insert 1% of them per step after any object comes to rest, a cost that grows with
-    // the room's clutter) but by one leaf a step: it only speeds up queries that rarely reach
-    // far clutter.
+    // After any object comes to rest Bullet re-inserts 1% of the leaves of its tree of resting
+    // objects in every step, a cost that grows with the rooms' clutter; one leaf a step keeps
+    // that tree good enough for the few moving objects' queries (which pairs it finds does not
+    // depend on its shape).
     broadphase.m_fupdates = 0;
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
