@@ -169,11 +169,10 @@ void RefillLivesPopUp::UpdateHealthTimer(float frameSeconds) {
         // The countdown shows whole seconds: its texts are formatted again only when that
         // second changes.
         const int seconds = std::max(0, int(std::floor(TimeSpan)));
-        if (!shownTimerKept_ || seconds != shownSeconds_) {
+        if (shownTimer_.empty() || seconds != shownSeconds_) {
             shownSeconds_ = seconds;
             shownTimer_ = FormatMinutesSeconds(TimeSpan);
             shownRefillTimer_ = "+1 in " + shownTimer_;
-            shownTimerKept_ = true;
         }
         SetText(healthTimerText, shownTimer_);
         SetText(refillLivesTimer, shownRefillTimer_);

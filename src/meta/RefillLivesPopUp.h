@@ -99,8 +99,8 @@ class RefillLivesPopUp : public Component, public IChallengeLives {
     IGameplayAds* ads_ = nullptr;
     std::chrono::microseconds lastAdvance_{0};
     RoutineHandle startUp_;
-    // The texts last formatted, with the whole second and the number of lives they show.
-    bool shownTimerKept_ = false;
+    // The texts last formatted (empty: none yet), with the whole second and the number of lives
+    // they show.
     int shownSeconds_ = 0;
     std::string shownTimer_;
     std::string shownRefillTimer_;
