@@ -3,18 +3,19 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bullet/contact_solver.h"
 #include "platform/bullet/dynamics_world.h"
 
 namespace bh::detail {
 namespace {
 
 // One Bullet world with its own dispatcher, broadphase and solver.
-template <class World>
+template <class World, class Solver = btSequentialImpulseConstraintSolver>
 struct Sim {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     World world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btRigidBody>> bodies;  // by the id in their user index
 
@@ -45,6 +46,39 @@ struct Sim {
     }
     void Remove(int id) { world.removeRigidBody(bodies[size_t(id)].get()); }
 };
+
+// Asserts that two worlds' objects are the same bit for bit: poses, island state, and the
+// velocities of objects that answer contacts (a trigger's own is not worked out).
+template <class A, class B>
+void ExpectSameObjects(const A& reference, const B& ours) {
+    const auto& a = reference.world.getCollisionObjectArray();
+    const auto& b = ours.world.getCollisionObjectArray();
+    ASSERT_EQ(a.size(), b.size());
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
+    };
+    for (int i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        const btCollisionObject& x = *a[i];
+        const btCollisionObject& y = *b[i];
+        ASSERT_EQ(x.getUserIndex(), y.getUserIndex());
+        const btTransform& tx = x.getWorldTransform();
+        const btTransform& ty = y.getWorldTransform();
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_TRUE(same(tx.getBasis()[r], ty.getBasis()[r]));
+        }
+        ASSERT_TRUE(same(tx.getOrigin(), ty.getOrigin()));
+        const btRigidBody* bx = btRigidBody::upcast(&x);
+        const btRigidBody* by = btRigidBody::upcast(&y);
+        if (x.hasContactResponse()) {
+            ASSERT_TRUE(same(bx->getLinearVelocity(), by->getLinearVelocity()));
+            ASSERT_TRUE(same(bx->getAngularVelocity(), by->getAngularVelocity()));
+        }
+        ASSERT_EQ(x.getActivationState(), y.getActivationState());
+        ASSERT_EQ(x.getIslandTag(), y.getIslandTag());
+        ASSERT_EQ(x.getCompanionId(), y.getCompanionId());
+    }
+}
 
 // The world that walks only its moving objects steps bit for bit as Bullet's own world, through
 // stacks that touch and fall asleep, a kinematic body pushing a box, far static clutter, and
@@ -109,29 +143,69 @@ TEST(DynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
             }
             s.world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
         });
-        const auto& a = reference.world.getCollisionObjectArray();
-        const auto& b = ours.world.getCollisionObjectArray();
-        ASSERT_EQ(a.size(), b.size());
-        for (int i = 0; i < a.size(); ++i) {
-            const btCollisionObject& x = *a[i];
-            const btCollisionObject& y = *b[i];
-            ASSERT_EQ(x.getUserIndex(), y.getUserIndex());
-            const btTransform& tx = x.getWorldTransform();
-            const btTransform& ty = y.getWorldTransform();
-            for (int r = 0; r < 3; ++r) {
-                for (int c = 0; c < 3; ++c) {
-                    ASSERT_EQ(tx.getBasis()[r][c], ty.getBasis()[r][c]) << "object " << i;
-                }
-                ASSERT_EQ(tx.getOrigin()[r], ty.getOrigin()[r]) << "object " << i;
-            }
-            ASSERT_EQ(x.getActivationState(), y.getActivationState()) << "object " << i;
-            ASSERT_EQ(x.getIslandTag(), y.getIslandTag()) << "object " << i;
-            ASSERT_EQ(x.getCompanionId(), y.getCompanionId()) << "object " << i;
+        ExpectSameObjects(reference, ours);
+        if (HasFatalFailure()) {
+            return;
         }
     }
     // The stacks settled and slept; the late box and the pushed box came to rest too.
     EXPECT_EQ(ours.bodies[61]->getActivationState(), ISLAND_SLEEPING);
     EXPECT_EQ(ours.world.MovingObjectCount(), 10u);
+}
+
+// The solver that skips steps with nothing to solve steps bit for bit as Bullet's own: turned
+// bodies with frozen axes fly under gravity, forces and torques with no contact anywhere (the
+// steps it skips), a body with gyroscopic terms joins the flight for a while (those steps go to
+// Bullet's solver), and then they land and come to rest (Bullet's solver again).
+TEST(ContactSolverTest, StepsBitForBitAsBulletsSolver) {
+    btBoxShape ground(btVector3(20, 0.5f, 20));
+    btBoxShape box(btVector3(0.3f, 0.5f, 0.2f));
+    btSphereShape ball(0.25f);
+    Sim<btDiscreteDynamicsWorld> reference;
+    Sim<btDiscreteDynamicsWorld, ContactSolver> ours;
+    auto both = [&](auto&& fn) {
+        fn(reference);
+        fn(ours);
+    };
+    both([&](auto& s) {
+        s.world.setGravity(btVector3(0, -9.81f, 0));
+        s.Add(ground, 0, {0, -0.5f, 0});
+        for (int i = 0; i < 3; ++i) {
+            btRigidBody& b = s.Add(i == 2 ? static_cast<btCollisionShape&>(ball) : box, 1 + i,
+                                   {float(i) * 3 - 3, 6 + float(i), 0});
+            b.setFlags(0);  // no gyroscopic terms, as the game's bodies
+            b.setAngularVelocity(btVector3(0.5f, 1, 3 - float(i)));
+            b.setLinearVelocity(btVector3(1, 2, 0.5f));
+        }
+        s.bodies[1]->setLinearFactor(btVector3(1, 1, 0));
+        s.bodies[1]->setAngularFactor(btVector3(0, 0, 1));
+    });
+    int skippable = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        both([&](auto& s) {
+            if (step < 40) {
+                s.bodies[1]->applyCentralForce(btVector3(0.7f, 3, 0));
+                s.bodies[2]->applyTorque(btVector3(0.3f, -0.2f, 0.5f));
+            }
+            if (step == 15) {
+                s.Add(box, 1, {6, 8, 0}).setAngularVelocity(btVector3(2, 3, 1));  // gyroscopic
+            }
+            if (step == 25) {
+                s.Remove(4);
+            }
+            s.world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
+        });
+        skippable += ours.dispatcher.getNumManifolds() == 0 && (step < 15 || step >= 25) ? 1 : 0;
+        ExpectSameObjects(reference, ours);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(skippable, 50);  // the steps of the flight before the landing
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_LT(ours.bodies[size_t(i)]->getWorldTransform().getOrigin().y(), 1.0f) << i;
+    }
 }
 
 }  // namespace
