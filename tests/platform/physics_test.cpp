@@ -343,8 +343,9 @@ TEST(PhysicsTriggerTest, OverlapIsOfTheTrueShapesWithOneEnterAndExitPerPass) {
     const Vector3 diagonal = Vector3{1, 1, 0}.Normalized();
     const Vector3 corner = Vector3{1, 1, 1}.Normalized();
     const OverlapCase cases[] = {
-        // A unit box turned 45 degrees about z near the unit box's edge: their bounding boxes
-        // overlap by 0.66 on x and y in both rows.
+        // A unit box turned 45 degrees about z near the unit box's edge: 0.42 from it, then 0.08
+        // into it, while their bounding boxes overlap on x and y in both rows (by 0.06, then
+        // 0.41).
         {.name = "turned box apart, bounding boxes overlapping",
          .trigger = Box({1, 1, 1}),
          .other = Box({1, 1, 1}),
@@ -429,8 +430,9 @@ TEST(PhysicsTriggerTest, OverlapIsOfTheTrueShapesWithOneEnterAndExitPerPass) {
          .otherAt = {0.575f, 0.575f, 0},
          .away = diagonal,
          .overlaps = false},
-        // A cylinder along x (radius 0.2, length 1): a sphere of radius 0.02 that is 0.026 off
-        // its round side (inside its bounding box), and a box of 0.2 inside it near its end.
+        // A cylinder along x (radius 0.2, length 1): a sphere of radius 0.02 whose centre is
+        // 0.026 off its round side (0.006 apart, inside its bounding box), and a box of 0.2
+        // inside it near its end.
         {.name = "sphere off the side of a cylinder along x",
          .trigger = Cylinder(0.2f, 1, Axis::X),
          .other = Sphere(0.02f),

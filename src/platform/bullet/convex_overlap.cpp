@@ -8,7 +8,9 @@ namespace bh::detail {
 
 namespace {
 
-// A cylinder without margin, about any axis: the sharp-rimmed copy of a Bullet cylinder.
+// A cylinder without margin, about any axis: the sharp-rimmed copy of a Bullet cylinder. Only
+// the up axis tells its kind: GJK reads the support through the shape type's non-virtual path,
+// which follows it (the virtual support of btCylinderShape would be about y).
 class SharpCylinder : public btCylinderShape {
   public:
     SharpCylinder(const btVector3& halfExtents, int upAxis) : btCylinderShape(halfExtents) {
