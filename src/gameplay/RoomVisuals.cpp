@@ -258,10 +258,33 @@ void RoomVisuals::LateUpdate() {
     if (!world) {
         return;
     }
-    ApplyWorld(WorldFolder(int(world->CurrentWorld())));
-    for (const Handle<RoomDef>& handle : world->Rooms()) {
-        if (RoomDef* room = handle.Get(); room && handle.IsAlive()) {
+    // The look was applied for this world already while the world stays the same.
+    if (const int worldType = int(world->CurrentWorld()); appliedWorldType_ != worldType) {
+        ApplyWorld(WorldFolder(worldType));
+        appliedWorldType_ = worldType;
+    }
+    // A room seen at the same place in the list in an earlier frame has been dressed then;
+    // the list is looked through again only when it changed.
+    const std::vector<Handle<RoomDef>>& rooms = world->Rooms();
+    const bool sameList = dressedRooms_.size() == rooms.size();
+    bool changed = !sameList;
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const Handle<RoomDef>& handle = rooms[i];
+        RoomDef* room = handle.Get();
+        const uint64_t id = room && handle.IsAlive() ? room->InstanceId() : 0;
+        if (sameList && dressedRooms_[i] == id) {
+            continue;
+        }
+        changed = true;
+        if (id != 0) {
             Dress(*room);
+        }
+    }
+    if (changed) {
+        dressedRooms_.clear();
+        for (const Handle<RoomDef>& handle : rooms) {
+            RoomDef* room = handle.Get();
+            dressedRooms_.push_back(room && handle.IsAlive() ? room->InstanceId() : 0);
         }
     }
     ClipHiddenTowers();
@@ -441,6 +464,9 @@ void RoomVisuals::HideCoveredSky() {
 
 void RoomVisuals::ClipHiddenTowers() {
     std::erase_if(skylines_, [](const Skyline& s) { return !s.room.IsAlive(); });
+    if (skylines_.empty()) {
+        return;  // no towers to clip (the streets have them)
+    }
     const Camera* camera = Camera::Main(GetScene());
     // Every room's fronts in world coordinates (the rooms stand side by side, not turned).
     std::vector<FrontBlock>& blocks = frontBlocks_;

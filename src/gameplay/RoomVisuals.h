@@ -27,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,11 @@ class RoomVisuals : public Component {
     std::shared_ptr<Material> skirting_;
     std::shared_ptr<Material> path_, kerb_, road_, grass_;
     std::string appliedWorld_;
+    // The world whose look was applied last (none before the first frame).
+    std::optional<int> appliedWorldType_;
+    // The rooms of the world's list as of the last frame that looked through it (instance ids
+    // in list order, 0 for a room gone or going): each was dressed by then.
+    std::vector<uint64_t> dressedRooms_;
 };
 
 // Marks a dressed room.
