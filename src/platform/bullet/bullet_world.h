@@ -207,8 +207,9 @@ struct PhysicsWorld::Impl {
     void CollectColliderIds(const Transform& t, std::vector<uint64_t>& out);
     // The collider components on `t` and below it.
     static void CollectColliders(const Transform& t, std::vector<Collider*>& out);
-    std::vector<Transform*> changedTransforms;  // scratch of Sync
-    std::vector<uint64_t> changedColliders;     // scratch of Sync
+    std::vector<Transform*> changedTransforms;            // scratch of Sync
+    std::vector<uint64_t> changedColliders;               // scratch of Sync
+    std::vector<detail::ColliderRecord*> changedRecords;  // their live records, in id order
     // The colliders on and below transforms that changed, kept while the scene's structure
     // version stays the same (no component, object or parent can have changed meanwhile): a
     // transform that moves every frame (the bottle, the camera, an animated UI element) is not

@@ -770,11 +770,18 @@ void PhysicsWorld::Impl::Sync() {
     changedColliders.erase(std::unique(changedColliders.begin(), changedColliders.end()),
                            changedColliders.end());
 
-    // Components destroyed this frame leave the world now.
+    // Components destroyed this frame leave the world now; the records of the others stay
+    // until the queued colliders are looked at below.
+    changedRecords.clear();
     for (uint64_t id : changedColliders) {
         auto it = colliders.find(id);
-        if (it != colliders.end() && !Alive(it->second->handle.Get())) {
+        if (it == colliders.end()) {
+            continue;
+        }
+        if (!Alive(it->second->handle.Get())) {
             RemoveCollider(*it->second);
+        } else {
+            changedRecords.push_back(it->second.get());
         }
     }
     std::vector<BodyRecord*> deadBodies;
@@ -797,12 +804,8 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     // Static colliders: moves, layer changes, new parents.
-    for (uint64_t id : changedColliders) {
-        auto it = colliders.find(id);
-        if (it == colliders.end()) {
-            continue;
-        }
-        ColliderRecord* rec = it->second.get();
+    for (ColliderRecord* rec : changedRecords) {
+        const uint64_t id = rec->id;
         if (rec->owner) {
             continue;
         }
@@ -913,10 +916,18 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
         btTransform current = o.getWorldTransform();
         if (p.position || p.rotation) {
             btTransform target = MoveTarget(body, p.position, p.rotation, current);
-            btVector3 linear, angular;
-            btTransformUtil::calculateVelocity(current, target, dt, linear, angular);
+            // The step starts by working out the move's velocity from `current` to `target`
+            // (as calculateVelocity does) for a body that answers contacts, so only its linear
+            // part is needed here (for the contacts' relative velocity); a body the step leaves
+            // alone gets both.
+            btVector3 linear = (target.getOrigin() - current.getOrigin()) / dt;
             o.setLinearVelocity(linear);
-            o.setAngularVelocity(angular);
+            if (!detail::DynamicsWorld::SavesKinematicState(o)) {
+                btVector3 angular;
+                btTransformUtil::calculateVelocity(current, target, dt, linear, angular);
+                o.setLinearVelocity(linear);
+                o.setAngularVelocity(angular);
+            }
             o.setInterpolationWorldTransform(current);
             o.setWorldTransform(target);
             body.preStepVelocity = FromBt(linear);
