@@ -71,6 +71,7 @@ struct ColliderRecord {
     BodyRecord* owner = nullptr;  // the body it is a part of, or the body a trigger rides on
 
     std::unique_ptr<btCollisionShape> shape;  // the child shape, scaled
+    uint64_t shapeId = 0;                     // a number of its own for every shape built
     ColliderShape builtShape{};
     Vector3 builtScale{};
     btTransform localToBody = btTransform::getIdentity();  // parts: pose in the body's object
@@ -193,6 +194,23 @@ struct PhysicsWorld::Impl {
     std::vector<KeyedPair> nowTouching;
     std::vector<KeyedPair> triggerOverlaps;  // found by the step's near callback, in any order
     std::vector<Handle<Component>> receivers;
+
+    // The answers of the trigger overlap tests of this step and of the last one. The answer is
+    // a function of the two shapes and their poses alone, so a pair whose shapes are the same
+    // and at bit for bit the same poses as in the last step (a body resting or held still in a
+    // zone) answers as it did then without the shapes being tested again.
+    struct OverlapAnswer {
+        uint64_t trigger = 0, other = 0;            // collider ids
+        uint64_t triggerShape = 0, otherShape = 0;  // ColliderRecord::shapeId
+        btTransform triggerPose, otherPose;
+        bool overlaps = false;
+    };
+    std::vector<OverlapAnswer> answers, lastAnswers;
+    uint64_t shapesBuilt = 0;
+    const OverlapAnswer* LastAnswer(const detail::ColliderRecord& trigger,
+                                    const detail::ColliderRecord& other,
+                                    const btTransform& triggerPose,
+                                    const btTransform& otherPose) const;
 
     // Registration.
     void AddBody(Rigidbody& rb);

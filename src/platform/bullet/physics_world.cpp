@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -399,6 +400,7 @@ void PhysicsWorld::Impl::BuildOwnObject(ColliderRecord& rec) {
     rec.builtShape = rec.collider->Shape();
     rec.builtScale = Abs(t.LossyScale());
     rec.shape = BuildShape(rec.builtShape, rec.builtScale, rec.volume);
+    rec.shapeId = ++shapesBuilt;
     // The shape is the object's own unless the collider's centre is off its transform's origin:
     // only then does a compound carry the offset (a compound costs Bullet an extra algorithm
     // and manifold bookkeeping per pair).
@@ -542,6 +544,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& body) {
         part->builtShape = part->collider->Shape();
         part->builtScale = Abs(pt.LossyScale());
         part->shape = BuildShape(part->builtShape, part->builtScale, part->volume);
+        part->shapeId = ++shapesBuilt;
         part->layer = ClampLayer(pt.gameObject().Layer());
         Quaternion relRot = &pt == &bt ? Quaternion::Identity() : inv * pt.Rotation();
         Vector3 relPos = &pt == &bt ? Vector3::Zero() : inv * (pt.Position() - bodyPos);
@@ -1025,6 +1028,34 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
         .impl->TestTriggerPair(trigger0 ? *o0 : *o1, trigger0 ? *o1 : *o0);
 }
 
+namespace {
+
+// Bit for bit the same pose (a sign of zero counts).
+bool SamePose(const btTransform& a, const btTransform& b) {
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(static_cast<const btScalar*>(x), static_cast<const btScalar*>(y),
+                           3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
+
+}  // namespace
+
+const PhysicsWorld::Impl::OverlapAnswer* PhysicsWorld::Impl::LastAnswer(
+    const ColliderRecord& trigger, const ColliderRecord& other, const btTransform& triggerPose,
+    const btTransform& otherPose) const {
+    for (const OverlapAnswer& a : lastAnswers) {
+        if (a.trigger == trigger.id && a.other == other.id) {
+            return a.triggerShape == trigger.shapeId && a.otherShape == other.shapeId &&
+                           SamePose(a.triggerPose, triggerPose) && SamePose(a.otherPose, otherPose)
+                       ? &a
+                       : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject& trigger,
                                          const btCollisionObject& other) {
     const detail::Proxy* triggerProxy = ProxyOf(&trigger);
@@ -1036,17 +1067,30 @@ void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject& trigger,
             return;
         }
         btVector3 tMin, tMax;
-        triggerShape.getAabb(triggerPose, tMin, tMax);
+        bool tBox = false;
         auto eachOtherShape = [&](int otherChild, const btConvexShape& otherShape,
                                   const btTransform& otherPose) {
             ColliderRecord* o = ResolveCollider(otherProxy, otherChild);
             if (!o || o == t || o->trigger) {
                 return;
             }
-            btVector3 oMin, oMax;
-            otherShape.getAabb(otherPose, oMin, oMax);
-            if (!TestAabbAgainstAabb2(tMin, tMax, oMin, oMax) ||
-                !detail::ConvexShapesOverlap(triggerShape, triggerPose, otherShape, otherPose)) {
+            bool overlaps = false;
+            if (const OverlapAnswer* last = LastAnswer(*t, *o, triggerPose, otherPose)) {
+                overlaps = last->overlaps;
+            } else {
+                if (!tBox) {
+                    triggerShape.getAabb(triggerPose, tMin, tMax);
+                    tBox = true;
+                }
+                btVector3 oMin, oMax;
+                otherShape.getAabb(otherPose, oMin, oMax);
+                overlaps =
+                    TestAabbAgainstAabb2(tMin, tMax, oMin, oMax) &&
+                    detail::ConvexShapesOverlap(triggerShape, triggerPose, otherShape, otherPose);
+            }
+            answers.push_back(
+                {t->id, o->id, t->shapeId, o->shapeId, triggerPose, otherPose, overlaps});
+            if (!overlaps) {
                 return;
             }
             const bool tFirst = t->id < o->id;
@@ -1260,6 +1304,8 @@ void PhysicsWorld::Step(float dt) {
         im.ApplyPending(*body, dt);
     }
     im.triggerOverlaps.clear();
+    im.lastAnswers.swap(im.answers);
+    im.answers.clear();
     im.world.stepSimulation(dt, 0, dt);
     // Kinematic bodies first, so a dynamic body's own pose is the last word on its transform.
     for (auto& [id, body] : im.bodies) {
