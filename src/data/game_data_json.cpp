@@ -25,6 +25,12 @@ struct Writer {
     std::string& out;
     const IClock& clock;
 
+    // A literal goes in with the length the compiler knows (no counting).
+    template <size_t N>
+    void Lit(const char (&text)[N]) {
+        out.append(text, N - 1);
+    }
+
     void String(std::string_view s) {
         out.push_back('"');
         // Runs of characters that stand as they are go in whole; only the others are escaped.
@@ -39,29 +45,29 @@ struct Writer {
             run = i + 1;
             switch (c) {
                 case '"':
-                    out += "\\\"";
+                    Lit("\\\"");
                     break;
                 case '\\':
-                    out += "\\\\";
+                    Lit("\\\\");
                     break;
                 case '\n':
-                    out += "\\n";
+                    Lit("\\n");
                     break;
                 case '\r':
-                    out += "\\r";
+                    Lit("\\r");
                     break;
                 case '\t':
-                    out += "\\t";
+                    Lit("\\t");
                     break;
                 case '\b':
-                    out += "\\b";
+                    Lit("\\b");
                     break;
                 case '\f':
-                    out += "\\f";
+                    Lit("\\f");
                     break;
                 default: {
                     static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
+                    Lit("\\u00");
                     out.push_back(hex[u >> 4]);
                     out.push_back(hex[u & 0xf]);
                 }
@@ -81,11 +87,11 @@ struct Writer {
     void Value(int32_t v) {
         char buf[16];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, r.ptr);
+        out.append(buf, static_cast<size_t>(r.ptr - buf));
     }
     void Value(float f) {
         if (!std::isfinite(f)) {
-            out += "0.0";
+            Lit("0.0");
             return;
         }
         char buf[32];
@@ -98,21 +104,21 @@ struct Writer {
         std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
         out += text;
         if (text.find_first_of(".e") == std::string_view::npos) {
-            out += ".0";
+            Lit(".0");
         }
     }
     void Value(const OptionalText& t) {
         if (t) {
             String(*t);
         } else {
-            out += "null";
+            Lit("null");
         }
     }
     void Value(const std::optional<bool>& b) {
         if (b) {
             Value(*b);
         } else {
-            out += "null";
+            Lit("null");
         }
     }
     void Value(const DateTime& d) {
@@ -124,33 +130,33 @@ struct Writer {
     requires std::is_enum_v<E>
     void Value(E e) { Value(static_cast<int32_t>(e)); }
     void Value(const BottleStateData& b) {
-        out += "{\"bottleType\":";
+        Lit("{\"bottleType\":");
         Value(b.bottleType);
-        out += ",\"isUnlocked\":";
+        Lit(",\"isUnlocked\":");
         Value(b.isUnlocked);
-        out += ",\"adsShowed\":";
+        Lit(",\"adsShowed\":");
         Value(b.adsShowed);
         out.push_back('}');
     }
     void Value(const TaskDetails& t) {
-        out += "{\"taskType\":";
+        Lit("{\"taskType\":");
         Value(t.taskType);
-        out += ",\"taskDescription\":";
+        Lit(",\"taskDescription\":");
         Value(t.taskDescription);
-        out += ",\"count\":";
+        Lit(",\"count\":");
         Value(t.count);
-        out += ",\"value\":";
+        Lit(",\"value\":");
         Value(t.value);
         out.push_back('}');
     }
     void Value(const ScheduledNotification& n) {
-        out += "{\"dateTime\":";
+        Lit("{\"dateTime\":");
         Value(n.dateTime);
-        out += ",\"identifier\":";
+        Lit(",\"identifier\":");
         Value(n.identifier);
-        out += ",\"addedVersion\":";
+        Lit(",\"addedVersion\":");
         Value(n.addedVersion);
-        out += ",\"title\":";
+        Lit(",\"title\":");
         Value(n.title);
         out.push_back('}');
     }
