@@ -44,12 +44,15 @@ struct Writer {
 
     // Room for n more bytes at the cursor.
     void Room(size_t n) {
-        if (static_cast<size_t>(end - p) < n) {
-            const size_t used = static_cast<size_t>(p - out.data());
-            out.resize(std::max(out.size() * 2, used + n));
-            p = out.data() + used;
-            end = out.data() + out.size();
+        if (static_cast<size_t>(end - p) < n) [[unlikely]] {
+            Grow(n);
         }
+    }
+    [[gnu::noinline]] void Grow(size_t n) {
+        const size_t used = static_cast<size_t>(p - out.data());
+        out.resize(std::max(out.size() * 2, used + n));
+        p = out.data() + used;
+        end = out.data() + out.size();
     }
     void Put(char c) {
         Room(1);
@@ -141,6 +144,13 @@ struct Writer {
     void Value(float f) {
         if (!std::isfinite(f)) {
             Lit("0.0");
+            return;
+        }
+        // A whole number below 10^7 (negative zero aside) comes out of the general form below
+        // as its digits alone: the same text for much less work.
+        if (f == std::trunc(f) && std::fabs(f) < 1e7f && !(f == 0 && std::signbit(f))) {
+            Value(static_cast<int32_t>(f));
+            Lit(".0");
             return;
         }
         char buf[32];
