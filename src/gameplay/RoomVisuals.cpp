@@ -263,28 +263,9 @@ void RoomVisuals::LateUpdate() {
         ApplyWorld(WorldFolder(worldType));
         appliedWorldType_ = worldType;
     }
-    // A room seen at the same place in the list in an earlier frame has been dressed then;
-    // the list is looked through again only when it changed.
-    const std::vector<Handle<RoomDef>>& rooms = world->Rooms();
-    const bool sameList = dressedRooms_.size() == rooms.size();
-    bool changed = !sameList;
-    for (size_t i = 0; i < rooms.size(); ++i) {
-        const Handle<RoomDef>& handle = rooms[i];
-        RoomDef* room = handle.Get();
-        const uint64_t id = room && handle.IsAlive() ? room->InstanceId() : 0;
-        if (sameList && dressedRooms_[i] == id) {
-            continue;
-        }
-        changed = true;
-        if (id != 0) {
+    for (const Handle<RoomDef>& handle : world->Rooms()) {
+        if (RoomDef* room = handle.Get(); room && handle.IsAlive()) {
             Dress(*room);
-        }
-    }
-    if (changed) {
-        dressedRooms_.clear();
-        for (const Handle<RoomDef>& handle : rooms) {
-            RoomDef* room = handle.Get();
-            dressedRooms_.push_back(room && handle.IsAlive() ? room->InstanceId() : 0);
         }
     }
     ClipHiddenTowers();

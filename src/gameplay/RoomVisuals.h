@@ -155,9 +155,6 @@ class RoomVisuals : public Component {
     std::string appliedWorld_;
     // The world whose look was applied last (none before the first frame).
     std::optional<int> appliedWorldType_;
-    // The rooms of the world's list as of the last frame that looked through it (instance ids
-    // in list order, 0 for a room gone or going): each was dressed by then.
-    std::vector<uint64_t> dressedRooms_;
 };
 
 // Marks a dressed room.
