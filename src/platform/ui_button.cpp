@@ -30,12 +30,14 @@ Graphic* Button::TargetGraphic() const {
 }
 
 void Button::LateUpdate() {
-    Graphic* g = TargetGraphic();
-    if (g && g == tinted_.Get() && g->Tint() == tint_ &&
-        tintStructure_ == GetScene().StructureVersion() &&
+    // While the structure stays as it was at the last tint, the target graphic is the one tinted
+    // then (setting another target asks for a new tint).
+    if (tintStructure_ == GetScene().StructureVersion() &&
         tintInteraction_ == CanvasGroup::InteractionVersion() && tintedColors_[0] == normalColor &&
         tintedColors_[1] == pressedColor && tintedColors_[2] == disabledColor) {
-        return;
+        if (const Graphic* g = tinted_.Get(); g && g->Tint() == tint_) {
+            return;
+        }
     }
     ApplyTint();
 }

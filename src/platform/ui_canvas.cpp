@@ -11,6 +11,9 @@
 namespace bh {
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {
+    if (refusing_ == 0) {
+        return true;
+    }
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         bool canvas = false;
         for (const auto& c : t->gameObject().Components()) {

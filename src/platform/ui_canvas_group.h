@@ -11,10 +11,18 @@ namespace bh {
 
 class CanvasGroup : public Component {
   public:
+    ~CanvasGroup() override {
+        if (!interactable_) {
+            --refusing_;
+        }
+    }
     float Alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a; }
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) {
+        if (on != interactable_) {
+            refusing_ += on ? -1 : 1;
+        }
         interactable_ = on;
         ++interactionVersion_;
     }
@@ -29,6 +37,9 @@ class CanvasGroup : public Component {
 
   private:
     static inline uint64_t interactionVersion_ = 0;
+    // Groups alive whose interactable flag is off: while there are none, every object is allowed
+    // without a look up its hierarchy.
+    static inline int64_t refusing_ = 0;
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

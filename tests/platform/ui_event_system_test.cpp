@@ -102,6 +102,52 @@ TEST_F(EventSystemTest, ParentGroupThatPassesInputLetsHitsReachWhatLiesBelow) {
     EXPECT_EQ(TapAndTake({50, 0}), (Log{"B"}));
 }
 
+// A group that refuses input goes on refusing while other groups, refusing or not, come and go,
+// and stops when it is told to or freed.
+TEST_F(EventSystemTest, ARefusingGroupRefusesWhileOthersComeAndGo) {
+    Build();
+    GameObject& panel = CreateUiObject(h.scene, "Panel", Root());
+    panel.GetComponent<RectTransform>()->Stretch();
+    Button& c = MakeButton("C", &panel.transform(), {0, 600}, {200, 200});
+    conns.Add(c.onClick.Add([this] { log.push_back("C"); }));
+    auto& refusing = panel.AddComponent<CanvasGroup>();
+    refusing.SetInteractable(false);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Log expected;
+    };
+    CanvasGroup* other = nullptr;
+    const Step steps[] = {
+        {"refused", [] {}, {}},
+        {"an open group added below it, told twice to let input through",
+         [&] {
+             other = &c.gameObject().AddComponent<CanvasGroup>();
+             other->SetInteractable(true);
+             other->SetInteractable(true);
+         },
+         {}},
+        {"that group freed", [&] { h.scene.Destroy(*other); }, {}},
+        {"another refusing group made and freed elsewhere",
+         [&] {
+             auto& g = a->gameObject().AddComponent<CanvasGroup>();
+             g.SetInteractable(false);
+             g.SetInteractable(false);
+             h.scene.Destroy(g);
+         },
+         {}},
+        {"told to let input through", [&] { refusing.SetInteractable(true); }, {"C"}},
+        {"refusing again", [&] { refusing.SetInteractable(false); }, {}},
+        {"freed while refusing", [&] { h.scene.Destroy(refusing); }, {"C"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        h.engine.Tick();  // frees what was destroyed
+        EXPECT_EQ(TapAndTake({0, 600}), step.expected) << step.what;
+        EXPECT_EQ(c.IsInteractable(), !step.expected.empty()) << step.what;
+    }
+}
+
 // A press meets the layout of the moment: an element moved, resized or shown since the last
 // pass is hit where it now is, without a frame in between.
 TEST_F(EventSystemTest, APressMeetsWhatChangedSinceTheLastPass) {
