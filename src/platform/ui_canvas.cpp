@@ -174,7 +174,9 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
             whole = true;
         }
     }
-    LayoutChildren(t, toScreen, safeHere, whole);
+    if (!t.Children().empty()) {
+        LayoutChildren(t, toScreen, safeHere, whole);
+    }
 }
 
 const UiDrawList& Canvas::BuildDrawList(int screenWidth, int screenHeight) {
@@ -317,8 +319,12 @@ const UiDrawList& SceneUi::BuildDrawList(int screenWidth, int screenHeight) {
 }
 
 UiHit SceneUi::RaycastTop(const Scene& scene, Vector2 screen) {
+    return RaycastTop(Canvas::ActiveCanvases(scene), screen);
+}
+
+UiHit SceneUi::RaycastTop(const std::vector<Canvas*>& canvases, Vector2 screen) {
     std::vector<UiHit> hits;
-    for (Canvas* c : Canvas::ActiveCanvases(scene)) {
+    for (Canvas* c : canvases) {
         c->Raycast(screen, hits);
     }
     return hits.empty() ? UiHit{} : hits.back();

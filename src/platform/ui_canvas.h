@@ -122,6 +122,8 @@ class SceneUi : public IUiDrawSource {
     const UiDrawList& BuildDrawList(int screenWidth, int screenHeight) override;
     // The topmost raycast target under a screen point over all canvases (null graphic: none).
     static UiHit RaycastTop(const Scene& scene, Vector2 screen);
+    // The same over the given canvases (the scene's active ones, in draw order).
+    static UiHit RaycastTop(const std::vector<Canvas*>& canvases, Vector2 screen);
 
   private:
     Scene& scene_;

@@ -48,10 +48,11 @@ GameObject* EventSystem::HitObject(Vector2 screen) {
     // What changed since the last pass is laid out now; the rest already is where a whole pass
     // would put it.
     const ScreenInfo& now = GetEngine().GetInput().Screen();
-    for (Canvas* c : Canvas::ActiveCanvases(GetScene())) {
+    const std::vector<Canvas*> canvases = Canvas::ActiveCanvases(GetScene());
+    for (Canvas* c : canvases) {
         c->UpdateLayoutIfChanged(now);
     }
-    UiHit hit = SceneUi::RaycastTop(GetScene(), screen);
+    UiHit hit = SceneUi::RaycastTop(canvases, screen);
     return hit.graphic ? &hit.graphic->gameObject() : nullptr;
 }
 
