@@ -194,12 +194,11 @@ Tween TweenManager::LocalMove(Transform& target, const Vector3& localPosition, f
                                  duration));
 }
 
-#define BH_AXIS_TWEEN(Name, Axis, Property)                                            \
-    Tween TweenManager::Name(Transform& target, float value, float duration) {         \
-        auto c = MakeTransformCore(target, detail::TransformProperty::Property, value, \
-                                   duration);                                          \
-        c->axis = &Vector3::Axis;                                                      \
-        return Add(std::move(c));                                                      \
+#define BH_AXIS_TWEEN(Name, Axis, Property)                                                       \
+    Tween TweenManager::Name(Transform& target, float value, float duration) {                    \
+        auto c = MakeTransformCore(target, detail::TransformProperty::Property, value, duration); \
+        c->axis = &Vector3::Axis;                                                                 \
+        return Add(std::move(c));                                                                 \
     }
 BH_AXIS_TWEEN(MoveX, x, Position)
 BH_AXIS_TWEEN(MoveY, y, Position)
