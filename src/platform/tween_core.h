@@ -201,7 +201,7 @@ struct TweenCore {
     }
     void DoKill();
     bool HasCustomEase() const { return curve || customEase; }
-    float EaseAt(float t) const {
+    [[gnu::always_inline]] float EaseAt(float t) const {
         if (curve) {
             return curve->Evaluate(t);
         }

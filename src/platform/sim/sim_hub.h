@@ -42,6 +42,10 @@ class SimHub {
     void OnMainThreadAfter(int frames, std::function<void()> fn) {
         Queue(frames, std::move(fn), false);
     }
+    // Runs `fn` on the main thread in the next frame, then once a frame for as long as it returns
+    // true: each run is queued again as it returns, as if it asked for OnMainThreadAfter(1) last
+    // thing (the same delivery, kept rather than made anew every frame).
+    void OnMainThreadEachFrame(std::function<bool()> fn);
     // Writes to the event log (when there is one).
     void Write(std::string_view type, const EventLog::Fields& fields);
 
@@ -53,6 +57,7 @@ class SimHub {
     struct Delivery {
         uint64_t dueFrame = 0;
         std::function<void()> fn;
+        std::function<bool()> again;  // set instead of fn: runs each frame while it says so
         bool onWorker = false;
     };
     struct Anchor : Object {};

@@ -73,12 +73,12 @@ SimLocalNotifications::~SimLocalNotifications() {
 void SimLocalNotifications::SchedulePoll() {
     // The clock is looked at once per frame, through the hub's main-thread queue (a coroutine
     // here is more than clang 14's sanitizer build can assemble); the owner's death ends it.
-    hub_.OnMainThreadAfter(1, [this, owner = owner_] {
+    hub_.OnMainThreadEachFrame([this, owner = owner_] {
         if (owner->object == nullptr) {
-            return;
+            return false;
         }
         Poll();
-        SchedulePoll();
+        return true;
     });
 }
 
