@@ -101,8 +101,7 @@ void DynamicsWorld::updateAabbs() {
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     for (btCollisionObject* object : Moving()) {
         btRigidBody* body = btRigidBody::upcast(object);
-        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject() &&
-            body->hasContactResponse()) {
+        if (body && SavesKinematicState(*body)) {
             body->saveKinematicState(timeStep);
         }
     }

@@ -40,6 +40,14 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     // The objects the per-step walks visit.
     size_t MovingObjectCount() const { return moving_.size(); }
 
+    // Whether the step's start works out the body's velocity from its last move (from its
+    // interpolation transform to its world transform), overwriting the velocity it has: a
+    // kinematic body that answers contacts and is not asleep.
+    static bool SavesKinematicState(const btRigidBody& body) {
+        return body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject() &&
+               body.hasContactResponse();
+    }
+
   protected:
     void saveKinematicState(btScalar timeStep) override;
 

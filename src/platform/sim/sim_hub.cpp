@@ -37,13 +37,7 @@ void SimHub::Queue(int frames, std::function<void()> fn, bool onWorker) {
     // Read from the SDK thread only while the main thread waits for it, so this is race-free.
     uint64_t now = engine_.GetTime().frameCount;
     std::lock_guard lock(mutex_);
-    pending_.push_back({now + uint64_t(std::max(frames, 1)), std::move(fn), nullptr, onWorker});
-}
-
-void SimHub::OnMainThreadEachFrame(std::function<bool()> fn) {
-    uint64_t now = engine_.GetTime().frameCount;
-    std::lock_guard lock(mutex_);
-    pending_.push_back({now + 1, nullptr, std::move(fn), false});
+    pending_.push_back({now + uint64_t(std::max(frames, 1)), std::move(fn), onWorker});
 }
 
 size_t SimHub::PendingCount() const {
@@ -67,18 +61,6 @@ void SimHub::Pump(uint64_t frame) {
         }
         if (next.onWorker) {
             RunOnWorker(next.fn);
-        } else if (next.again) {
-            bool more = false;
-            try {
-                more = next.again();
-            } catch (const std::exception& e) {
-                Log::Error("stand-in callback failed: {}", e.what());
-            }
-            if (more) {
-                next.dueFrame = engine_.GetTime().frameCount + 1;
-                std::lock_guard lock(mutex_);
-                pending_.push_back(std::move(next));
-            }
         } else {
             try {
                 next.fn();

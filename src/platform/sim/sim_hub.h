@@ -42,12 +42,15 @@ class SimHub {
     void OnMainThreadAfter(int frames, std::function<void()> fn) {
         Queue(frames, std::move(fn), false);
     }
-    // Runs `fn` on the main thread in the next frame, then once a frame for as long as it returns
-    // true: each run is queued again as it returns, as if it asked for OnMainThreadAfter(1) last
-    // thing (the same delivery, kept rather than made anew every frame).
-    void OnMainThreadEachFrame(std::function<bool()> fn);
     // Writes to the event log (when there is one).
     void Write(std::string_view type, const EventLog::Fields& fields);
+    // The same with fields made only when the log writes them (see EventLog::WriteWith).
+    template <class Make>
+    void WriteWith(std::string_view type, Make&& make) {
+        if (log_) {
+            log_->WriteWith(type, std::forward<Make>(make));
+        }
+    }
 
     Engine& GetEngine() const { return engine_; }
     bool OnSdkThread() const { return std::this_thread::get_id() == worker_.get_id(); }
@@ -57,7 +60,6 @@ class SimHub {
     struct Delivery {
         uint64_t dueFrame = 0;
         std::function<void()> fn;
-        std::function<bool()> again;  // set instead of fn: runs each frame while it says so
         bool onWorker = false;
     };
     struct Anchor : Object {};

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/engine.h"
 
@@ -37,40 +33,6 @@ TEST(SimHubTest, DeliveriesRunAtTheirFrameOnTheSdkThreadInOrder) {
         engine.Tick();
     }
     EXPECT_EQ(log, (std::vector<std::string>{"sdk@3", "main@3", "posted@4", "again@4"}));
-    EXPECT_EQ(hub.PendingCount(), 0u);
-}
-
-// A delivery that runs each frame keeps the place a delivery asking for itself again as its last
-// act would have: after what it queued itself, in the order of the frame's other deliveries; it
-// ends when it says so or throws.
-TEST(SimHubTest, AnEachFrameDeliveryKeepsItsPlaceAsIfItAskedAgainEachRun) {
-    Engine engine{EngineOptions{.fixedFrameTime = true}};
-    SimHub hub(engine, nullptr);
-    std::vector<std::string> log;
-    auto at = [&](const char* what) {
-        log.push_back(what + ("@" + std::to_string(engine.GetTime().frameCount)));
-    };
-    std::function<void()> a = [&] {
-        at("a");
-        if (engine.GetTime().frameCount < 4) {
-            hub.OnMainThreadAfter(1, a);
-        }
-    };
-    hub.OnMainThreadAfter(1, a);
-    hub.OnMainThreadEachFrame([&] {
-        at("b");
-        hub.OnMainThreadAfter(1, [&] { at("c"); });
-        return engine.GetTime().frameCount < 4;
-    });
-    hub.OnMainThreadEachFrame([&]() -> bool {
-        at("d");
-        throw std::runtime_error("stand-in broke");
-    });
-    for (int i = 0; i < 6; ++i) {
-        engine.Tick();
-    }
-    EXPECT_EQ(log, (std::vector<std::string>{"a@2", "b@2", "d@2", "a@3", "c@3", "b@3", "a@4", "c@4",
-                                             "b@4", "c@5"}));
     EXPECT_EQ(hub.PendingCount(), 0u);
 }
 
