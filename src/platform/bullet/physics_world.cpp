@@ -477,6 +477,10 @@ void PhysicsWorld::Impl::PlaceOwnObject(ColliderRecord& rec) {
         world.updateSingleAabb(rec.object.get());
         if (!rec.owner) {
             WakeAround(*rec.object);
+        } else {
+            // A trigger riding on a body: kinematic and never asleep, so its box is updated in
+            // every step.
+            world.BoxIsCurrent(*rec.object);
         }
     }
 }
