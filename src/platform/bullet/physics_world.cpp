@@ -302,6 +302,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     body->proxy.body = body.get();
     rb.record_ = body.get();
     bodies[body->id] = std::move(body);
+    bodyListStale = true;
     // Colliders of the subtree may now belong to this body.
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (c->world_ == &owner) {
@@ -324,6 +325,18 @@ void PhysicsWorld::Impl::RemoveBody(BodyRecord& body, bool requeueColliders) {
         body.rb->record_ = nullptr;
     }
     bodies.erase(body.id);
+    bodyListStale = true;
+}
+
+const std::vector<BodyRecord*>& PhysicsWorld::Impl::BodyList() {
+    if (bodyListStale) {
+        bodyList.clear();
+        for (auto& [id, body] : bodies) {
+            bodyList.push_back(body.get());
+        }
+        bodyListStale = false;
+    }
+    return bodyList;
 }
 
 void PhysicsWorld::Impl::QueueCollider(Collider& c) {
@@ -706,8 +719,8 @@ bool PhysicsWorld::Impl::MoveKinematicToTransform(BodyRecord& body) {
     if ((tp.position - from).Magnitude() > kMaxMovePerStep) {
         return false;
     }
-    for (auto& [id, other] : bodies) {
-        if (other->motion == Motion::Dynamic && other.get() != &body &&
+    for (const BodyRecord* other : BodyList()) {
+        if (other->motion == Motion::Dynamic && other != &body &&
             other->rb->transform().IsChildOf(t)) {
             return false;
         }
@@ -773,9 +786,11 @@ void PhysicsWorld::Impl::Sync() {
     for (const Transform* t : changedTransforms) {
         CollectColliderIds(*t, changedColliders);
     }
-    std::sort(changedColliders.begin(), changedColliders.end());
-    changedColliders.erase(std::unique(changedColliders.begin(), changedColliders.end()),
-                           changedColliders.end());
+    if (changedColliders.size() > 1) {
+        std::sort(changedColliders.begin(), changedColliders.end());
+        changedColliders.erase(std::unique(changedColliders.begin(), changedColliders.end()),
+                               changedColliders.end());
+    }
 
     // Components destroyed this frame leave the world now; the records of the others stay
     // until the queued colliders are looked at below.
@@ -792,9 +807,9 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     std::vector<BodyRecord*> deadBodies;
-    for (auto& [id, body] : bodies) {
+    for (BodyRecord* body : BodyList()) {
         if (!Alive(body->handle.Get())) {
-            deadBodies.push_back(body.get());
+            deadBodies.push_back(body);
         }
     }
     for (BodyRecord* body : deadBodies) {
@@ -802,12 +817,14 @@ void PhysicsWorld::Impl::Sync() {
     }
 
     // New bodies, then colliders whose attachment must be decided.
-    auto newBodies = std::move(pendingBodies);
-    pendingBodies.clear();
-    for (auto& [id, h] : newBodies) {
-        Rigidbody* rb = h.Get();
-        if (Alive(rb) && rb->world_ == &owner && !rb->record_ && rb->IsActiveAndEnabled()) {
-            AddBody(*rb);
+    if (!pendingBodies.empty()) {
+        auto newBodies = std::move(pendingBodies);
+        pendingBodies.clear();
+        for (auto& [id, h] : newBodies) {
+            Rigidbody* rb = h.Get();
+            if (Alive(rb) && rb->world_ == &owner && !rb->record_ && rb->IsActiveAndEnabled()) {
+                AddBody(*rb);
+            }
         }
     }
     // Static colliders: moves, layer changes, new parents.
@@ -830,42 +847,44 @@ void PhysicsWorld::Impl::Sync() {
             AddOwnObject(*rec);
         }
     }
-    auto queued = std::move(pendingColliders);
-    pendingColliders.clear();
-    for (auto& [id, h] : queued) {
-        Collider* c = h.Get();
-        if (!c) {
-            continue;
-        }
-        ColliderRecord* rec = c->record_;
-        if (c->IsDestroyed() || c->world_ != &owner || !c->IsActiveAndEnabled()) {
-            if (rec) {
-                RemoveCollider(*rec);
+    if (!pendingColliders.empty()) {
+        auto queued = std::move(pendingColliders);
+        pendingColliders.clear();
+        for (auto& [id, h] : queued) {
+            Collider* c = h.Get();
+            if (!c) {
+                continue;
             }
-            continue;
-        }
-        BodyRecord* desired = FindOwner(*c);
-        if (!rec) {
-            auto fresh = std::make_unique<ColliderRecord>();
-            fresh->collider = c;
-            fresh->handle = h;
-            fresh->id = id;
-            rec = fresh.get();
-            c->record_ = rec;
-            colliders[id] = std::move(fresh);
-            Attach(*rec, desired);
-        } else if (rec->owner != desired || rec->trigger != c->IsTrigger()) {
-            Detach(*rec);
-            Attach(*rec, desired);
-        } else if (desired && !rec->trigger) {
-            desired->rebuild = true;  // the part's shape or material changed
-        } else {
-            BuildOwnObject(*rec);
-            AddOwnObject(*rec);
+            ColliderRecord* rec = c->record_;
+            if (c->IsDestroyed() || c->world_ != &owner || !c->IsActiveAndEnabled()) {
+                if (rec) {
+                    RemoveCollider(*rec);
+                }
+                continue;
+            }
+            BodyRecord* desired = FindOwner(*c);
+            if (!rec) {
+                auto fresh = std::make_unique<ColliderRecord>();
+                fresh->collider = c;
+                fresh->handle = h;
+                fresh->id = id;
+                rec = fresh.get();
+                c->record_ = rec;
+                colliders[id] = std::move(fresh);
+                Attach(*rec, desired);
+            } else if (rec->owner != desired || rec->trigger != c->IsTrigger()) {
+                Detach(*rec);
+                Attach(*rec, desired);
+            } else if (desired && !rec->trigger) {
+                desired->rebuild = true;  // the part's shape or material changed
+            } else {
+                BuildOwnObject(*rec);
+                AddOwnObject(*rec);
+            }
         }
     }
 
-    for (auto& [id, body] : bodies) {
+    for (BodyRecord* body : BodyList()) {
         BodyRecord& b = *body;
         if (!b.rebuild) {
             // The scale was the built one when the body last saw its transform: while that
@@ -1304,7 +1323,7 @@ void PhysicsWorld::Step(float dt) {
     }
     Impl& im = *impl_;
     im.Sync();
-    for (auto& [id, body] : im.bodies) {
+    for (BodyRecord* body : im.BodyList()) {
         im.ApplyPending(*body, dt);
     }
     im.triggerOverlaps.clear();
@@ -1312,12 +1331,12 @@ void PhysicsWorld::Step(float dt) {
     im.answers.clear();
     im.world.stepSimulation(dt, 0, dt);
     // Kinematic bodies first, so a dynamic body's own pose is the last word on its transform.
-    for (auto& [id, body] : im.bodies) {
+    for (BodyRecord* body : im.BodyList()) {
         if (body->motion == Motion::Kinematic) {
             im.AfterStep(*body);
         }
     }
-    for (auto& [id, body] : im.bodies) {
+    for (BodyRecord* body : im.BodyList()) {
         if (body->motion == Motion::Dynamic) {
             im.AfterStep(*body);
         }
