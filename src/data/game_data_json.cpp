@@ -1,5 +1,6 @@
 #include "data/game_data_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,71 +22,135 @@ using Json = nlohmann::ordered_json;
 // ---------------------------------------------------------------------------------------------
 // Writing
 
+// Writes at a cursor into `out`, which is sized ahead in chunks: a save writes a few hundred
+// small pieces, and a size check per piece (instead of a string append each) keeps that cheap.
+// Finish() cuts `out` back to what was written.
 struct Writer {
     std::string& out;
     const IClock& clock;
+    char* p = nullptr;    // where the next byte goes
+    char* end = nullptr;  // the end of out's current size
+    std::string scratch;  // a date's text
+
+    static constexpr size_t kChunk = 8192;
+
+    Writer(std::string& text, const IClock& c) : out(text), clock(c) {
+        const size_t used = out.size();
+        out.resize(used + kChunk);
+        p = out.data() + used;
+        end = out.data() + out.size();
+    }
+    void Finish() { out.resize(static_cast<size_t>(p - out.data())); }
+
+    // Room for n more bytes at the cursor.
+    void Room(size_t n) {
+        if (static_cast<size_t>(end - p) < n) [[unlikely]] {
+            Grow(n);
+        }
+    }
+    [[gnu::noinline]] void Grow(size_t n) {
+        const size_t used = static_cast<size_t>(p - out.data());
+        out.resize(std::max(out.size() * 2, used + n));
+        p = out.data() + used;
+        end = out.data() + out.size();
+    }
+    void Put(char c) {
+        Room(1);
+        *p++ = c;
+    }
+    void Raw(const char* s, size_t n) {
+        Room(n);
+        if (n != 0) {
+            std::memcpy(p, s, n);
+            p += n;
+        }
+    }
+    void Raw(std::string_view s) { Raw(s.data(), s.size()); }
+    template <size_t N>
+    void Lit(const char (&text)[N]) {
+        Raw(text, N - 1);
+    }
 
     void String(std::string_view s) {
-        out.push_back('"');
+        // Every character escaped takes at most six bytes, the quotes two.
+        Room(s.size() * 6 + 2);
+        *p++ = '"';
         // Runs of characters that stand as they are go in whole; only the others are escaped.
         size_t run = 0;
+        auto flush = [&](size_t upTo) {
+            if (upTo > run) {
+                std::memcpy(p, s.data() + run, upTo - run);
+                p += upTo - run;
+            }
+        };
+        auto two = [&](char a, char b) {
+            *p++ = a;
+            *p++ = b;
+        };
         for (size_t i = 0; i < s.size(); ++i) {
             const char c = s[i];
             const auto u = static_cast<unsigned char>(c);
             if (u >= 0x20 && c != '"' && c != '\\') {
                 continue;
             }
-            out.append(s.data() + run, i - run);
+            flush(i);
             run = i + 1;
             switch (c) {
                 case '"':
-                    out += "\\\"";
+                    two('\\', '"');
                     break;
                 case '\\':
-                    out += "\\\\";
+                    two('\\', '\\');
                     break;
                 case '\n':
-                    out += "\\n";
+                    two('\\', 'n');
                     break;
                 case '\r':
-                    out += "\\r";
+                    two('\\', 'r');
                     break;
                 case '\t':
-                    out += "\\t";
+                    two('\\', 't');
                     break;
                 case '\b':
-                    out += "\\b";
+                    two('\\', 'b');
                     break;
                 case '\f':
-                    out += "\\f";
+                    two('\\', 'f');
                     break;
                 default: {
                     static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out.push_back(hex[u >> 4]);
-                    out.push_back(hex[u & 0xf]);
+                    two('\\', 'u');
+                    two('0', '0');
+                    two(hex[u >> 4], hex[u & 0xf]);
                 }
             }
         }
-        out.append(s.data() + run, s.size() - run);
-        out.push_back('"');
+        flush(s.size());
+        *p++ = '"';
     }
 
     void Value(bool b) {
         if (b) {
-            out.append("true", 4);
+            Lit("true");
         } else {
-            out.append("false", 5);
+            Lit("false");
         }
     }
     void Value(int32_t v) {
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, r.ptr);
+        // "-2147483648" is the longest.
+        Room(11);
+        p = std::to_chars(p, p + 11, v).ptr;
     }
     void Value(float f) {
         if (!std::isfinite(f)) {
-            out += "0.0";
+            Lit("0.0");
+            return;
+        }
+        // A whole number below 10^7 (negative zero aside) comes out of the general form below
+        // as its digits alone: the same text for much less work.
+        if (f == std::trunc(f) && std::fabs(f) < 1e7f && !(f == 0 && std::signbit(f))) {
+            Value(static_cast<int32_t>(f));
+            Lit(".0");
             return;
         }
         char buf[32];
@@ -96,108 +161,110 @@ struct Writer {
             r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 9);
         }
         std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
-        out += text;
+        Raw(text);
         if (text.find_first_of(".e") == std::string_view::npos) {
-            out += ".0";
+            Lit(".0");
         }
     }
     void Value(const OptionalText& t) {
         if (t) {
             String(*t);
         } else {
-            out += "null";
+            Lit("null");
         }
     }
     void Value(const std::optional<bool>& b) {
         if (b) {
             Value(*b);
         } else {
-            out += "null";
+            Lit("null");
         }
     }
     void Value(const DateTime& d) {
-        out.push_back('"');
-        AppendDateTime(out, d, clock);
-        out.push_back('"');
+        scratch.clear();
+        AppendDateTime(scratch, d, clock);
+        Put('"');
+        Raw(scratch);
+        Put('"');
     }
     template <class E>
     requires std::is_enum_v<E>
     void Value(E e) { Value(static_cast<int32_t>(e)); }
     void Value(const BottleStateData& b) {
-        out += "{\"bottleType\":";
+        Lit("{\"bottleType\":");
         Value(b.bottleType);
-        out += ",\"isUnlocked\":";
+        Lit(",\"isUnlocked\":");
         Value(b.isUnlocked);
-        out += ",\"adsShowed\":";
+        Lit(",\"adsShowed\":");
         Value(b.adsShowed);
-        out.push_back('}');
+        Put('}');
     }
     void Value(const TaskDetails& t) {
-        out += "{\"taskType\":";
+        Lit("{\"taskType\":");
         Value(t.taskType);
-        out += ",\"taskDescription\":";
+        Lit(",\"taskDescription\":");
         Value(t.taskDescription);
-        out += ",\"count\":";
+        Lit(",\"count\":");
         Value(t.count);
-        out += ",\"value\":";
+        Lit(",\"value\":");
         Value(t.value);
-        out.push_back('}');
+        Put('}');
     }
     void Value(const ScheduledNotification& n) {
-        out += "{\"dateTime\":";
+        Lit("{\"dateTime\":");
         Value(n.dateTime);
-        out += ",\"identifier\":";
+        Lit(",\"identifier\":");
         Value(n.identifier);
-        out += ",\"addedVersion\":";
+        Lit(",\"addedVersion\":");
         Value(n.addedVersion);
-        out += ",\"title\":";
+        Lit(",\"title\":");
         Value(n.title);
-        out.push_back('}');
+        Put('}');
     }
     template <class T>
     void Value(const std::vector<T>& list) {
-        out.push_back('[');
+        Put('[');
         bool first = true;
         for (const auto& e : list) {
             if (!first) {
-                out.push_back(',');
+                Put(',');
             }
             first = false;
             Value(e);
         }
-        out.push_back(']');
+        Put(']');
     }
 
     void Key(const std::string& k) { String(k); }
     void Key(int32_t k) {
-        out.push_back('"');
+        Put('"');
         Value(k);
-        out.push_back('"');
+        Put('"');
     }
     void Key(WorldType w) {
         std::string_view name = WorldTypeName(w);
         if (name.empty()) {
             Key(static_cast<int32_t>(w));
         } else {
-            out.push_back('"');
-            out += name;
-            out.push_back('"');
+            Put('"');
+            Raw(name);
+            Put('"');
         }
     }
     template <class K, class V>
     void Value(const OrderedMap<K, V>& map) {
-        out.push_back('{');
+        Put('{');
         bool first = true;
         for (const auto& [k, v] : map) {
             if (!first) {
-                out.push_back(',');
+                Put(',');
             }
             first = false;
             Key(k);
-            out.push_back(':');
+            Put(':');
             Value(v);
         }
-        out.push_back('}');
+        Put('}');
     }
 };
 
@@ -502,21 +569,22 @@ const std::vector<const char*>& MemberNames() {
 }  // namespace
 
 void AppendGameData(std::string& out, const GameDataDto& data, const IClock& clock) {
-    Writer w{out, clock};
-    out.push_back('{');
+    Writer w(out, clock);
+    w.Put('{');
     bool first = true;
     // The names are literals: their lengths are known without counting.
     ForEachGameDataMember(data, [&]<size_t N>(const char(&name)[N], const auto& member) {
         if (!first) {
-            out.push_back(',');
+            w.Put(',');
         }
         first = false;
-        out.push_back('"');
-        out.append(name, N - 1);
-        out.append("\":", 2);
+        w.Put('"');
+        w.Lit(name);
+        w.Lit("\":");
         w.Value(member);
     });
-    out.push_back('}');
+    w.Put('}');
+    w.Finish();
 }
 
 std::string WriteGameData(const GameDataDto& data, const IClock& clock) {

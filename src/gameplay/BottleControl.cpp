@@ -202,11 +202,13 @@ void BottleControl::DoKick(KickDirection direction, bool withSound, bool countDa
 
     if (events_) {
         Vector3 p = transform().Position();
-        events_->Write("kick",
-                       {{"direction", direction == KickDirection::Forward ? "forward" : "backward"},
-                        {"jump", jumps_},
-                        {"x", p.x},
-                        {"y", p.y}});
+        events_->WriteWith("kick", [&] {
+            return EventLog::Fields{
+                {"direction", direction == KickDirection::Forward ? "forward" : "backward"},
+                {"jump", jumps_},
+                {"x", p.x},
+                {"y", p.y}};
+        });
     }
 }
 
@@ -410,10 +412,13 @@ void BottleControl::TryLanding(const Collision& collision) {
     lastCollideFrame_ = frame;
     if (events_) {
         Vector3 p = transform().Position();
-        events_->Write("land", {{"x", p.x},
-                                {"y", p.y},
-                                {"on", collision.gameObject ? collision.gameObject->Name() : ""},
-                                {"landed", totalLanded_}});
+        events_->WriteWith("land", [&] {
+            return EventLog::Fields{
+                {"x", p.x},
+                {"y", p.y},
+                {"on", collision.gameObject ? collision.gameObject->Name() : ""},
+                {"landed", totalLanded_}};
+        });
     }
 }
 
@@ -445,7 +450,9 @@ void BottleControl::Die(const char* reason) {
     }
     if (events_) {
         Vector3 p = transform().Position();
-        events_->Write("crash", {{"reason", reason}, {"x", p.x}, {"y", p.y}});
+        events_->WriteWith("crash", [&] {
+            return EventLog::Fields{{"reason", reason}, {"x", p.x}, {"y", p.y}};
+        });
     }
     fsm_.ChangeState(State::Died);
 }

@@ -594,10 +594,15 @@ GameObject& RoomVisuals::Slab(Transform& parent, const std::string& name, Vector
 }
 
 void RoomVisuals::Dress(RoomDef& room) {
-    GameObject& root = room.gameObject();
-    if (root.GetComponent<RoomDressed>()) {
+    if (room.dressed) {
         return;
     }
+    GameObject& root = room.gameObject();
+    if (root.GetComponent<RoomDressed>()) {
+        room.dressed = true;
+        return;
+    }
+    room.dressed = true;
     root.AddComponent<RoomDressed>();
     Scene& scene = GetScene();
 

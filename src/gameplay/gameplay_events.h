@@ -9,7 +9,10 @@ namespace bh {
 inline void WriteStateEvent(EventLog* log, const char* machine, const char* oldState,
                             const char* newState) {
     if (log) {
-        log->Write("state", {{"machine", machine}, {"oldState", oldState}, {"newState", newState}});
+        log->WriteWith("state", [&] {
+            return EventLog::Fields{
+                {"machine", machine}, {"oldState", oldState}, {"newState", newState}};
+        });
     }
 }
 

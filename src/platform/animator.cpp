@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "platform/container.h"
 #include "platform/engine.h"
@@ -154,10 +156,33 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const Resourc
     return c;
 }
 
+namespace {
+
+// Controllers already read, by assets root and name: a controller is immutable once read, and
+// every squashing prop of every room asks for the same few, so each file is parsed once. Only
+// controllers that loaded are kept (a missing or bad file is reported again when asked again).
+std::shared_ptr<const AnimatorController> CachedController(const Resources& resources,
+                                                           const std::string& name) {
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const AnimatorController>,
+                    std::less<>>
+        loaded;
+    auto key = std::make_pair(resources.Root(), name);
+    if (auto it = loaded.find(key); it != loaded.end()) {
+        return it->second;
+    }
+    auto controller = AnimatorController::Load(resources, name);
+    if (controller) {
+        loaded.emplace(std::move(key), controller);
+    }
+    return controller;
+}
+
+}  // namespace
+
 void Animator::Construct(Container& container) {
     if (!controller_ && !controllerName_.empty()) {
         if (auto* res = container.TryResolve<Resources>()) {
-            SetController(AnimatorController::Load(*res, controllerName_));
+            SetController(CachedController(*res, controllerName_));
         }
     }
 }

@@ -44,12 +44,16 @@ void EventLog::SetClock(std::function<double()> seconds, std::function<uint64_t(
     frame_ = std::move(frame);
 }
 
-void EventLog::Write(std::string_view type, const Fields& fields) {
+void EventLog::Tally(std::string_view type) {
     if (auto it = counts_.find(type); it != counts_.end()) {
         ++it->second;
     } else {
         counts_.emplace(std::string(type), 1);
     }
+}
+
+void EventLog::Write(std::string_view type, const Fields& fields) {
+    Tally(type);
     if (!out_ && !observer_) {
         return;
     }

@@ -37,6 +37,18 @@ class EventLog {
 
     // fields must be a JSON object (or null for none).
     void Write(std::string_view type, const Fields& fields = nullptr);
+    // Write with fields made by make() only when the event goes somewhere (a file, standard
+    // output or an observer): a log that is not open then costs the caller no JSON. The event
+    // is counted either way.
+    template <class Make>
+    requires std::is_invocable_r_v<Fields, Make>
+    void WriteWith(std::string_view type, Make&& make) {
+        if (out_ || observer_) {
+            Write(type, make());
+        } else {
+            Tally(type);
+        }
+    }
 
     // How many events of that type were written in this run (counted whether or not the log is
     // open; scripted waits read it).
@@ -51,6 +63,8 @@ class EventLog {
     }
 
   private:
+    void Tally(std::string_view type);
+
     FILE* out_ = nullptr;
     bool ownsFile_ = false;
     std::function<double()> seconds_;

@@ -471,12 +471,12 @@ void GameObject::MarkListedBelow() {
     }
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
+void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t typeId,
                                  uint8_t frameCallbacks, uint8_t contactCallbacks,
                                  bool followsChanges, bool listed) {
     Component& ref = *c;
     ref.gameObject_ = this;
-    ref.typeId_ = detail::ComponentTypeId(type);
+    ref.typeId_ = typeId;
     ref.frameCallbacks_ = frameCallbacks;
     ref.contactCallbacks_ = contactCallbacks;
     if (frameCallbacks != 0) {

@@ -81,6 +81,12 @@ class Object;
 namespace detail {
 // The id of a concrete component class, dense from 0, assigned the first time it is asked for.
 uint32_t ComponentTypeId(std::type_index type);
+// The same for a class known when compiling: looked up once per class, not per component made.
+template <class T>
+uint32_t ComponentTypeIdOf() {
+    static const uint32_t id = ComponentTypeId(typeid(T));
+    return id;
+}
 
 // Per looked-up type T: for each concrete component class, the offset from its Component base to
 // its T base, or kNotA when it is no T (kUnknown until first asked).
@@ -455,7 +461,7 @@ class GameObject : public Object {
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        AttachComponent(std::move(c), typeid(T), detail::FrameCallbacksOf<T>(),
+        AttachComponent(std::move(c), detail::ComponentTypeIdOf<T>(), detail::FrameCallbacksOf<T>(),
                         detail::ContactCallbacksOf<T>(), detail::FollowsTransformChanges<T>(),
                         detail::ListedByScene<T>());
         return ref;
@@ -490,7 +496,7 @@ class GameObject : public Object {
     friend class Transform;
     friend class Component;
     friend class Container;
-    void AttachComponent(std::unique_ptr<Component> c, std::type_index type, uint8_t frameCallbacks,
+    void AttachComponent(std::unique_ptr<Component> c, uint32_t typeId, uint8_t frameCallbacks,
                          uint8_t contactCallbacks, bool followsChanges, bool listed);
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {

@@ -133,8 +133,10 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
     Transform& t = rt.transform();
     const uint8_t marks = t.LayoutMarks();
     t.ClearLayoutMarks();
+    // Nothing in a pass changes the scene's structure: what was looked up holds for the node.
+    const RectTransform::LayoutLinks& links = rt.Links();
     // A canvas inside this one lays its tree out again after this pass has been through it.
-    if (Canvas* inner = rt.Links().canvas) {
+    if (Canvas* inner = links.canvas) {
         inner->relayoutWhole_ = true;
         whole = true;
     }
@@ -142,18 +144,17 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
     Affine2 toScreen;
     Rect safeHere;
     if (whole) {
-        const RectTransform* prt = rt.Links().parent;
+        const RectTransform* prt = links.parent;
         Rect parentRect = prt ? prt->LocalRect() : Rect{};
         rt.ApplyLayout(parentRect, safeInParent);
-        Affine2 toParent = rt.LocalToParent();
-        toScreen = parentToScreen * toParent;
+        const RectTransform::ParentMapping& mapping = rt.MappingToParent();
+        toScreen = parentToScreen * mapping.toParent;
         rt.SetScreenMapping(toScreen);
         // The safe area in this element's own space (used by children that fit it).
-        Affine2 inv;
         safeHere = safeInParent;
-        if (toParent.Inverse(inv)) {
-            Vector2 a = inv.Apply(safeInParent.Min());
-            Vector2 b = inv.Apply(safeInParent.Max());
+        if (mapping.invertible) {
+            Vector2 a = mapping.inverse.Apply(safeInParent.Min());
+            Vector2 b = mapping.inverse.Apply(safeInParent.Max());
             safeHere = Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
                                     {std::max(a.x, b.x), std::max(a.y, b.y)});
         }
@@ -163,7 +164,7 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
         toScreen = rt.LocalToScreen();
         safeHere = rt.LayoutSafeArea();
     }
-    if (LayoutGroup* group = rt.Links().group; group && group->Enabled()) {
+    if (LayoutGroup* group = links.group; group && group->Enabled()) {
         // A change below a group may move every child of it.
         if (whole || marks != 0) {
             group->ArrangeChildren(rt);

@@ -45,8 +45,11 @@ Component* EventSystem::FindHandlerComponent(GameObject* object, bool (*matches)
 }
 
 GameObject* EventSystem::HitObject(Vector2 screen) {
+    // What changed since the last pass is laid out now; the rest already is where a whole pass
+    // would put it.
+    const ScreenInfo& now = GetEngine().GetInput().Screen();
     for (Canvas* c : Canvas::ActiveCanvases(GetScene())) {
-        c->UpdateLayout();
+        c->UpdateLayoutIfChanged(now);
     }
     UiHit hit = SceneUi::RaycastTop(GetScene(), screen);
     return hit.graphic ? &hit.graphic->gameObject() : nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ui_rect_transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/ui_canvas.h"
@@ -61,7 +62,7 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     TakeExternalMove();
     anchoredPosition_ = v;
-    transform().MarkLayoutChanged();
+    InputsChanged();
     // Move the Transform at once, so reads of the local position agree before the next pass.
     if (hasWritten_) {
         Vector2 local = anchorReference_ + v;
@@ -76,7 +77,7 @@ void RectTransform::Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size
     anchorMax_ = anchor;
     pivot_ = pivot;
     sizeDelta_ = size;
-    transform().MarkLayoutChanged();
+    InputsChanged();
     SetAnchoredPosition(anchoredPosition);
 }
 
@@ -84,7 +85,7 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {-(left + right), -(bottom + top)};
-    transform().MarkLayoutChanged();
+    InputsChanged();
     // The pivot's offset from the blended anchor point that leaves those insets.
     SetAnchoredPosition(
         {left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
@@ -93,13 +94,13 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
 void RectTransform::SetWidth(float width) {
     sizeDelta_.x += width - size_.x;
     size_.x = width;
-    transform().MarkLayoutChanged();
+    InputsChanged();
 }
 
 void RectTransform::SetHeight(float height) {
     sizeDelta_.y += height - size_.y;
     size_.y = height;
-    transform().MarkLayoutChanged();
+    InputsChanged();
 }
 
 void RectTransform::TakeExternalMove() {
@@ -111,10 +112,26 @@ void RectTransform::TakeExternalMove() {
     if (now != written_) {
         anchoredPosition_ += now - written_;
         written_ = now;
+        inputsChanged_ = true;
     }
 }
 
+namespace {
+bool SameBits(const Rect& a, const Rect& b) {
+    return std::bit_cast<std::array<uint32_t, 4>>(a) == std::bit_cast<std::array<uint32_t, 4>>(b);
+}
+}  // namespace
+
 void RectTransform::ApplyLayout(const Rect& parentRect, const Rect& safeAreaInParent) {
+    // The same inputs as last time (the safe area is read only by a panel that fits it): the
+    // size, the anchor reference and the local position it wrote stand.
+    if (!inputsChanged_ && hasWritten_ && !fitSafeArea_ &&
+        SameBits(parentRect, appliedParentRect_)) {
+        const Vector3 p = transform().LocalPosition();
+        if (p.x == written_.x && p.y == written_.y) {
+            return;
+        }
+    }
     TakeExternalMove();
     if (fitSafeArea_ && parentRect.width > 0 && parentRect.height > 0) {
         anchorMin_ = {(safeAreaInParent.x - parentRect.x) / parentRect.width,
@@ -137,6 +154,8 @@ void RectTransform::ApplyLayout(const Rect& parentRect, const Rect& safeAreaInPa
     }
     written_ = local;
     hasWritten_ = true;
+    inputsChanged_ = false;
+    appliedParentRect_ = parentRect;
 }
 
 Affine2 RectTransform::LocalToParent() const {
@@ -145,6 +164,24 @@ Affine2 RectTransform::LocalToParent() const {
     Vector3 s = t.LocalScale();
     float angle = t.LocalRotation().EulerZ();
     return Affine2::Translate({p.x, p.y}) * Affine2::Rotate(angle) * Affine2::Scale({s.x, s.y});
+}
+
+const RectTransform::ParentMapping& RectTransform::MappingToParent() const {
+    const Transform& t = transform();
+    const Vector3 p = t.LocalPosition();
+    const Quaternion q = t.LocalRotation();
+    const Vector3 s = t.LocalScale();
+    const std::array<uint32_t, 8> bits{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y),
+                                       std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                       std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w),
+                                       std::bit_cast<uint32_t>(s.x), std::bit_cast<uint32_t>(s.y)};
+    if (!mappingKept_ || bits != mappingPoseBits_) {
+        mapping_.toParent = LocalToParent();
+        mapping_.invertible = mapping_.toParent.Inverse(mapping_.inverse);
+        mappingPoseBits_ = bits;
+        mappingKept_ = true;
+    }
+    return mapping_;
 }
 
 bool RectTransform::ScreenToLocalPoint(Vector2 screen, Vector2& local) const {

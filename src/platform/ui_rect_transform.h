@@ -73,25 +73,25 @@ class RectTransform : public Component {
 
     void SetAnchorMin(Vector2 v) {
         anchorMin_ = v;
-        transform().MarkLayoutChanged();
+        InputsChanged();
     }
     void SetAnchorMax(Vector2 v) {
         anchorMax_ = v;
-        transform().MarkLayoutChanged();
+        InputsChanged();
     }
     void SetAnchors(Vector2 min, Vector2 max) {
         anchorMin_ = min;
         anchorMax_ = max;
-        transform().MarkLayoutChanged();
+        InputsChanged();
     }
     void SetPivot(Vector2 v) {
         pivot_ = v;
-        transform().MarkLayoutChanged();
+        InputsChanged();
     }
     void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v) {
         sizeDelta_ = v;
-        transform().MarkLayoutChanged();
+        InputsChanged();
     }
     // Anchors and pivot at one point (a fixed-size element) with the given position and size.
     void Place(Vector2 anchor, Vector2 anchoredPosition, Vector2 size,
@@ -105,7 +105,7 @@ class RectTransform : public Component {
     bool FitSafeArea() const { return fitSafeArea_; }
     void SetFitSafeArea(bool fit) {
         fitSafeArea_ = fit;
-        transform().MarkLayoutChanged();
+        InputsChanged();
     }
 
     // Results of the last layout pass.
@@ -136,6 +136,9 @@ class RectTransform : public Component {
 
     // Layout pass, called by the canvas and by layout groups: sizes the element inside the
     // parent rectangle (the parent's LocalRect) and writes the Transform's local position.
+    // Called again with the same parent rectangle while nothing it reads has changed (the
+    // anchors, pivot, anchored position, size delta, the local position it wrote), it leaves the
+    // results as they are: they are what it would compute.
     void ApplyLayout(const Rect& parentRect, const Rect& safeAreaInParent);
     void SetScreenMapping(const Affine2& toScreen) { toScreen_ = toScreen; }
     // The screen's safe area in this element's own space, as of the last pass that laid it out
@@ -146,9 +149,19 @@ class RectTransform : public Component {
     void SetRootSize(Vector2 size) {
         pivot_ = {0.5f, 0.5f};
         size_ = size;
+        inputsChanged_ = true;
     }
     // The mapping from this element's space into its parent's (translation, rotation, scale).
     Affine2 LocalToParent() const;
+    // LocalToParent() and its inverse (invertible false: a zero scale, inverse unset), kept
+    // while the local position (x, y), rotation and scale (x, y) stay the same bit for bit: a
+    // pass through an element whose parent moved finds its own mapping unchanged.
+    struct ParentMapping {
+        Affine2 toParent;
+        Affine2 inverse;
+        bool invertible = false;
+    };
+    const ParentMapping& MappingToParent() const;
     // What the layout pass looks up around this element: a canvas and a layout group on its
     // object (null when none) and the parent's rectangle. Looked up again only after the scene's
     // structure changed (a component added or destroyed, a new parent, ...), which a layout pass
@@ -168,6 +181,12 @@ class RectTransform : public Component {
   private:
     void FindLinks() const;
     void TakeExternalMove();
+    // A layout input changed: the next ApplyLayout works it out again, and the element is
+    // marked for the next pass.
+    void InputsChanged() {
+        inputsChanged_ = true;
+        transform().MarkLayoutChanged();
+    }
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -180,10 +199,17 @@ class RectTransform : public Component {
     Vector2 anchorReference_{};  // parent-space point anchoredPosition is measured from
     Vector2 written_{};          // the local position the last pass wrote
     bool hasWritten_ = false;
+    // Whether an input of ApplyLayout changed since it last ran, and the parent rectangle it ran
+    // with (the rest of what it reads is this element's own).
+    bool inputsChanged_ = true;
+    Rect appliedParentRect_{};
     Affine2 toScreen_{};
     Rect safeArea_{};
     mutable LayoutLinks links_;
     mutable uint64_t linksVersion_ = ~uint64_t(0);
+    mutable ParentMapping mapping_;
+    mutable std::array<uint32_t, 8> mappingPoseBits_{};
+    mutable bool mappingKept_ = false;
 };
 
 }  // namespace bh

@@ -37,6 +37,9 @@ class RoomDef : public Component {
     bool canBeSpawnRoom = false;
     bool canBeLastRoom = false;  // not read
     std::string templateName;    // the template the room was built from
+    // Set by the room dresser once it has dressed the room: it looks at every room each frame,
+    // and this answers without a component lookup.
+    bool dressed = false;
 
     // Root position := stickPosition - local position of startPoint.
     void PlaceOnPosition(const Vector3& stickPosition);

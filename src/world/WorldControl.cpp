@@ -330,13 +330,15 @@ void WorldControl::FinishBuild(const char* mode) {
     }
     AddTitle(spawnPoint_);
     if (events_) {
-        nlohmann::ordered_json names = nlohmann::ordered_json::array();
-        for (const auto& room : rooms_) {
-            names.push_back(room ? room->templateName : std::string());
-        }
-        events_->Write("level-built", {{"mode", mode},
-                                       {"world", std::string(WorldTypeName(currentWorld_))},
-                                       {"rooms", names}});
+        events_->WriteWith("level-built", [&] {
+            nlohmann::ordered_json names = nlohmann::ordered_json::array();
+            for (const auto& room : rooms_) {
+                names.push_back(room ? room->templateName : std::string());
+            }
+            return EventLog::Fields{{"mode", mode},
+                                    {"world", std::string(WorldTypeName(currentWorld_))},
+                                    {"rooms", names}};
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "data/game_data_json.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -262,6 +263,62 @@ TEST_F(GameDataJsonTest, FloatForms) {
             EXPECT_EQ(read.record->EndlessModeRecord, row.value) << row.text;
         }
     }
+}
+
+// Whole numbers take a shorter way to their text than other floats; it must give the text the
+// general form gives: 7 significant digits (9 when 7 do not read back), ".0" when neither a
+// point nor an exponent was written.
+TEST_F(GameDataJsonTest, WholeFloatsAreWrittenAsTheGeneralFormWritesThem) {
+    auto reference = [](float f) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 7);
+        float back = 0;
+        std::from_chars(buf, r.ptr, back);
+        if (back != f) {
+            r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 9);
+        }
+        std::string text(buf, r.ptr);
+        if (text.find_first_of(".e") == std::string::npos) {
+            text += ".0";
+        }
+        return text;
+    };
+    std::vector<float> values = {-0.0f,       0.0f,        1.0f,        -1.0f,     9999999.0f,
+                                 -9999999.0f, 10000000.0f, 10000001.0f, 123456.0f, -65536.0f,
+                                 0.5f,        -0.5f,       1e-7f,       2.5e9f,    16777217.0f};
+    for (int i = -300; i <= 300; ++i) {
+        values.push_back(float(i) * 33331.0f);
+    }
+    for (float f : values) {
+        GameDataDto d;
+        d.EndlessModeRecord = f;
+        const std::string text = WriteGameData(d, clock);
+        const std::string expected = "\"EndlessModeRecord\":" + reference(f) + ",";
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+}
+
+// The writer sizes its buffer ahead in chunks; a record longer than a chunk grows it and still
+// writes every byte, escapes included.
+TEST_F(GameDataJsonTest, ARecordLongerThanTheWritersChunkIsWrittenWhole) {
+    GameDataDto d = FullRecord();
+    std::string nickname(20000, 'n');
+    for (size_t i = 0; i < nickname.size(); i += 97) {
+        nickname[i] = "\"\\\n\x01"[i % 4];
+    }
+    d.CombinedAB = nickname;
+    for (int i = 0; i < 400; ++i) {
+        d.EndlessOpponents["opponent" + std::to_string(i)] = float(i) + 0.25f;
+    }
+    std::string out = "prefix:";
+    AppendGameData(out, d, clock);
+    ASSERT_EQ(out.rfind("prefix:", 0), 0u);
+    const std::string text = out.substr(7);
+    EXPECT_GT(text.size(), 20000u);
+    GameDataReadResult read = ReadGameData(text, clock);
+    ASSERT_EQ(read.status, GameDataReadResult::Status::Record) << read.error;
+    EXPECT_EQ(read.record->CombinedAB, nickname);
+    EXPECT_EQ(read.record->EndlessOpponents, d.EndlessOpponents);
 }
 
 TEST_F(GameDataJsonTest, HeaIsWrittenButNeverRead) {

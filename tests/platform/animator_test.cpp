@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/container.h"
+#include "platform/probe.h"
+#include "platform/resources.h"
+#include "platform/test_dirs.h"
 #include "platform/ui_fixture.h"
 
 namespace bh {
@@ -103,6 +110,46 @@ TEST(AnimatorContent, InvalidDescriptionsNameTheField) {
         EXPECT_FALSE(AnimatorController::FromJson(nlohmann::json::parse(r.json), "w", error));
         EXPECT_NE(error.find(r.mentions), std::string::npos) << error;
     }
+}
+
+// Every squashing prop of a room asks for the same controller: it is read once per assets root
+// and name and shared, another root reads its own, and a file that was missing is read when it
+// appears (a failed read is not kept).
+TEST(AnimatorContent, ControllersAreReadOncePerAssetsRootAndName) {
+    test::ScopedTempDir first, second;
+    auto write = [](const test::ScopedTempDir& dir, const char* state) {
+        std::filesystem::create_directories(dir.Path() / "animators");
+        std::ofstream(dir.Path() / "animators" / "pop.json")
+            << R"({"defaultState": ")" << state << R"(", "states": [{"name": ")" << state
+            << R"("}]})";
+    };
+    write(first, "Rest");
+    test::SceneHarness harness;
+    Resources firstAssets(first.Str()), secondAssets(second.Str());
+    Container firstContainer(harness.scene), secondContainer(harness.scene);
+    firstContainer.BindInstance<Resources>(firstAssets);
+    secondContainer.BindInstance<Resources>(secondAssets);
+    auto make = [&](Container& container) -> Animator& {
+        GameObject& go = harness.scene.CreateGameObject("Prop");
+        go.SetActive(false);
+        Animator& animator = go.AddComponent<Animator>();
+        animator.SetControllerName("animators/pop");
+        container.Inject(go);
+        return animator;
+    };
+    Animator& a = make(firstContainer);
+    Animator& b = make(firstContainer);
+    ASSERT_NE(a.Controller(), nullptr);
+    EXPECT_EQ(a.Controller(), b.Controller());
+    EXPECT_EQ(a.CurrentState(), "Rest");
+
+    Animator& missing = make(secondContainer);
+    EXPECT_EQ(missing.Controller(), nullptr);
+    write(second, "Idle");
+    Animator& later = make(secondContainer);
+    ASSERT_NE(later.Controller(), nullptr);
+    EXPECT_EQ(later.CurrentState(), "Idle");
+    EXPECT_NE(later.Controller(), a.Controller());
 }
 
 }  // namespace

@@ -718,6 +718,53 @@ TEST_F(PhysicsTest, ObjectDestroyedMidFrameGetsNoFurtherCallbacks) {
     EXPECT_EQ(world.ColliderCount(), 1u);
 }
 
+// A contact callback may change what receives contacts: here the first receiver of a landing
+// adds a receiver to its object (called from the next contact on, not for this one), destroys
+// the receiver listed after it (which is not called), gives another body a new part and takes
+// a collider out of a third body's contact (whose callbacks stop at once).
+TEST_F(PhysicsTest, CallbacksMayAddAndRemoveReceiversAndColliders) {
+    StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody& box = DynamicBox("Box", {0, 0.49f, 0});
+    Rigidbody& spare = DynamicBox("Spare", {4, 3, 0});
+    Rigidbody& third = DynamicBox("Third", {-4, 0.49f, 0});
+    auto& first = box.gameObject().AddComponent<ContactLog>();
+    auto& second = box.gameObject().AddComponent<ContactLog>();
+    auto& thirdLog = third.gameObject().AddComponent<ContactLog>();
+    Handle<ContactLog> secondHandle(&second);
+    std::vector<std::string> secondJournal;
+    second.journal = &secondJournal;
+    ContactLog* added = nullptr;
+    first.onEnter = [&](const Collision&) {
+        if (added) {
+            return;
+        }
+        added = &box.gameObject().AddComponent<ContactLog>();
+        scene.Destroy(second);
+        GameObject& part = scene.CreateGameObject("SparePart", &spare.transform());
+        part.transform().SetLocalPosition({1, 0, 0});
+        part.AddComponent<BoxCollider>();
+        third.GetComponent<BoxCollider>()->SetEnabled(false);
+    };
+    Frames(1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(first.Count("Enter"), 1);
+    EXPECT_TRUE(added->entries.empty());
+    EXPECT_TRUE(secondJournal.empty());
+    EXPECT_FALSE(secondHandle);
+    // Third's contact with the floor came after the box's (a higher id): it was dropped.
+    EXPECT_TRUE(thirdLog.entries.empty());
+    Frames(1);
+    EXPECT_EQ(added->Count("Stay"), 1);
+    EXPECT_EQ(first.Count("Stay"), 1);
+    EXPECT_TRUE(thirdLog.entries.empty());
+    Frames(120);
+    // The spare body fell with its new part and rests on both.
+    auto hit = world.Raycast({5, 10, 0}, Vector3::Down(), 20);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().Name(), "SparePart");
+    EXPECT_NEAR(hit->point.y, 1.0f, 0.05f);
+}
+
 TEST_F(PhysicsTest, RaycastHonoursLayersTriggersAndCompoundParts) {
     StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10}, Layers::Ground);
     GameObject& zone = StaticBox("Zone", {0, 2, 0}, {1, 1, 1});

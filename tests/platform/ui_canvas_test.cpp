@@ -334,6 +334,127 @@ TEST_F(RectLayout, FramePassesLayOutWhatChangedAsAWholePassWould) {
     ASSERT_NE(added, nullptr);
 }
 
+// A copy of an element's tree made from its settings alone (anchors, pivot, position, size,
+// safe-area fit, local rotation and scale), under `parent`.
+void CopyTree(Scene& scene, const RectTransform& from, Transform& parent) {
+    GameObject& go = CreateUiObject(scene, from.gameObject().Name(), &parent);
+    auto* rt = go.GetComponent<RectTransform>();
+    rt->SetAnchors(from.AnchorMin(), from.AnchorMax());
+    rt->SetPivot(from.Pivot());
+    rt->SetSizeDelta(from.SizeDelta());
+    rt->SetAnchoredPosition(from.AnchoredPosition());
+    rt->SetFitSafeArea(from.FitSafeArea());
+    go.transform().SetLocalRotation(from.transform().LocalRotation());
+    go.transform().SetLocalScale(from.transform().LocalScale());
+    for (const Transform* child : from.transform().Children()) {
+        if (const auto* c = child->gameObject().GetComponent<RectTransform>();
+            c && child->gameObject().ActiveSelf()) {
+            CopyTree(scene, *c, go.transform());
+        }
+    }
+}
+
+// What a pass keeps from the last one (an element's size and place when nothing it reads
+// changed, its mapping into the parent while its pose stays) is what it would work out again:
+// after each kind of change, in frames and in a hit's pass, every element is exactly where a
+// fresh copy of the tree, laid out once, puts it.
+TEST_F(RectLayout, WhatPassesKeepIsWhatAFreshTreeGets) {
+    SetScreen(540, 960, Rect{0, 40, 540, 880});
+    GameObject& panel = Box("Panel", nullptr, {0, 0}, {600, 700});
+    GameObject& card = Box("Card", &panel.transform(), {-100, 50}, {300, 200});
+    GameObject& fill = Box("Fill", &card.transform(), {}, {});
+    fill.GetComponent<RectTransform>()->Stretch(10, 20, 30, 40);
+    GameObject& icon = Box("Icon", &fill.transform(), {20, -10}, {50, 60});
+    GameObject& safe = Box("Safe", &panel.transform(), {}, {});
+    GameObject& bar = Box("Bar", &safe.transform(), {0, 0}, {100, 30});
+    bar.GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1});
+    auto* p = panel.GetComponent<RectTransform>();
+    auto* c = card.GetComponent<RectTransform>();
+    auto* f = fill.GetComponent<RectTransform>();
+    auto* i = icon.GetComponent<RectTransform>();
+    auto* sa = safe.GetComponent<RectTransform>();
+    h.engine.Tick();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"anchor min",
+         [&] {
+             c->SetAnchorMin({0.1f, 0.2f});
+         }},
+        {"anchor max",
+         [&] {
+             c->SetAnchorMax({0.6f, 0.9f});
+         }},
+        {"anchors",
+         [&] {
+             i->SetAnchors({0, 0}, {0.5f, 1});
+         }},
+        {"pivot",
+         [&] {
+             c->SetPivot({0, 1});
+         }},
+        {"size delta",
+         [&] {
+             c->SetSizeDelta({40, -20});
+         }},
+        {"anchored position",
+         [&] {
+             i->SetAnchoredPosition({-15, 5});
+         }},
+        {"placed",
+         [&] {
+             i->Place({1, 0}, {-5, 5}, {70, 20}, {1, 0});
+         }},
+        {"stretched", [&] { f->Stretch(5, 5, 50, 0); }},
+        {"width set", [&] { c->SetWidth(333); }},
+        {"height set", [&] { p->SetHeight(650); }},
+        {"fits the safe area", [&] { sa->SetFitSafeArea(true); }},
+        {"parent rotated", [&] { card.transform().SetLocalRotation(Quaternion::Euler(0, 0, 25)); }},
+        {"parent scaled",
+         [&] {
+             panel.transform().SetLocalScale({0.75f, 1.25f, 1});
+         }},
+        {"rotated back", [&] { card.transform().SetLocalRotation(Quaternion::Identity()); }},
+        {"moved as a tween does",
+         [&] {
+             Vector3 at = icon.transform().LocalPosition();
+             icon.transform().SetLocalPosition({at.x + 12, at.y - 7, at.z});
+         }},
+        {"safe area panel rotated",
+         [&] { safe.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90)); }},
+        {"screen",
+         [&] {
+             SetScreen(1080, 2400, Rect{0, 100, 1080, 2200});
+         }},
+    };
+    for (bool byHit : {false, true}) {
+        for (const Step& step : steps) {
+            const std::string what = std::string(step.what) + (byHit ? " (a hit's pass)" : "");
+            step.change();
+            if (byHit) {
+                events->Tap({1, 1});
+            } else {
+                h.engine.Tick();
+            }
+            GameObject& copies = h.scene.CreateGameObject("Copies");
+            Canvas& fresh = copies.AddComponent<Canvas>();
+            CopyTree(h.scene, *p, copies.transform());
+            fresh.UpdateLayout();
+            const std::vector<LaidOut> kept = LaidOutBelow(*canvas);
+            const std::vector<LaidOut> copied = LaidOutBelow(fresh);
+            ASSERT_EQ(kept.size(), copied.size()) << what;
+            for (size_t k = 1; k < kept.size(); ++k) {  // below the canvases
+                EXPECT_EQ(kept[k], copied[k]) << what;
+            }
+            copies.SetActive(false);
+            h.scene.Destroy(copies);
+        }
+    }
+}
+
 // The tint follows whatever it reads: a group above, the button's colours and its graphic's tint.
 TEST_F(RectLayout, ButtonTintFollowsGroupsColoursAndOutsideTints) {
     GameObject& panel = Box("Panel", nullptr, {0, 0}, {400, 400});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/ui_fixture.h"
 
 namespace bh {
@@ -97,6 +100,54 @@ TEST_F(EventSystemTest, ParentGroupThatPassesInputLetsHitsReachWhatLiesBelow) {
     EXPECT_EQ(TapAndTake({50, 0}), (Log{"C"}));
     group.SetBlocksRaycasts(false);
     EXPECT_EQ(TapAndTake({50, 0}), (Log{"B"}));
+}
+
+// A press meets the layout of the moment: an element moved, resized or shown since the last
+// pass is hit where it now is, without a frame in between.
+TEST_F(EventSystemTest, APressMeetsWhatChangedSinceTheLastPass) {
+    Build();
+    h.engine.Tick();
+    // 540 x 960: half a screen pixel per canvas unit, the canvas centre at (270, 480).
+    auto at = [](Vector2 canvasPoint) { return Vector2{270, 480} + canvasPoint * 0.5f; };
+    auto tap = [&](Vector2 canvasPoint) {
+        events->Tap(at(canvasPoint));
+        return std::exchange(log, {});
+    };
+    ASSERT_EQ(tap({-150, 0}), (Log{"A"}));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector2 at;
+        Log expected;
+    };
+    const Step steps[] = {
+        {"moved away",
+         [&] {
+             a->GetComponent<RectTransform>()->SetAnchoredPosition({0, 600});
+         },
+         {-150, 0},
+         {"backdrop"}},
+        {"moved there", [] {}, {0, 600}, {"A"}},
+        {"grown",
+         [&] {
+             a->GetComponent<RectTransform>()->SetSizeDelta({1000, 400});
+         },
+         {-450, 600},
+         {"A"}},
+        {"moved as a tween does",
+         [&] {
+             Vector3 p = a->transform().LocalPosition();
+             a->transform().SetLocalPosition({p.x, p.y - 1200, p.z});
+         },
+         {-450, -600},
+         {"A"}},
+        {"B hidden", [&] { b->gameObject().SetActive(false); }, {250, 0}, {"backdrop"}},
+        {"B shown", [&] { b->gameObject().SetActive(true); }, {250, 0}, {"B"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(tap(step.at), step.expected) << step.what;
+    }
 }
 
 TEST_F(EventSystemTest, ClickNeedsTheReleaseOverThePressedElementAndNoDrag) {

@@ -41,6 +41,22 @@ enum class Motion { Static, Kinematic, Dynamic };
 struct BodyRecord;
 struct ColliderRecord;
 
+// A transform's world pose as last worked out, with the transform's version then: while the
+// version stays, the pose does (Transform::Version changes whenever the pose may have).
+struct PoseCache {
+    uint64_t version = ~uint64_t(0);
+    Transform::Pose pose{};
+
+    const Transform::Pose& Of(const Transform& t) {
+        const uint64_t v = t.Version();
+        if (v != version) {
+            pose = t.WorldPose();
+            version = v;
+        }
+        return pose;
+    }
+};
+
 // What the pair filter and the contact gathering need to know about a Bullet object.
 struct Proxy {
     BodyRecord* body = nullptr;          // the object of a Rigidbody
@@ -66,6 +82,9 @@ struct ColliderRecord {
     Proxy proxy;
     int layer = 0;
     uint64_t seenVersion = ~uint64_t(0);
+    // A part on a transform of its own: the version of that transform when its pose in the body
+    // was last found unchanged (so it is not looked at again until something above it moves).
+    uint64_t partCheckedVersion = ~uint64_t(0);
     bool inWorld = false;
 };
 
@@ -84,6 +103,7 @@ struct BodyRecord {
     Motion motion = Motion::Dynamic;
     int layer = 0;
     uint64_t seenVersion = ~uint64_t(0);
+    PoseCache pose;  // of the Rigidbody's transform
     bool rebuild = true;
     bool inWorld = false;
     Vector3 preStepVelocity{};
@@ -208,7 +228,7 @@ struct PhysicsWorld::Impl {
     void RemoveBodyObject(detail::BodyRecord& body);
     void TeleportBody(detail::BodyRecord& body);
     bool MoveKinematicToTransform(detail::BodyRecord& body);
-    bool PartPoseChanged(const detail::BodyRecord& body, const detail::ColliderRecord& part) const;
+    bool PartPoseChanged(detail::BodyRecord& body, const detail::ColliderRecord& part);
     void WakeAround(const btCollisionObject& obj);
     void ApplyPending(detail::BodyRecord& body, float dt);
     void AfterStep(detail::BodyRecord& body);

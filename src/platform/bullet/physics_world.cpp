@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btTransformUtil.h>
@@ -114,6 +115,26 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& d, const Vecto
 btTransform PoseOf(const Transform& t) {
     const Transform::Pose p = t.WorldPose();
     return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+
+// The pose of a body's object (at the body's centre of mass) for a pose of the body's transform,
+// and the transform's position for a pose of the object.
+btTransform ObjectPose(const BodyRecord& body, const Vector3& position,
+                       const Quaternion& rotation) {
+    return btTransform(ToBt(rotation),
+                       ToBt(position) + btMatrix3x3(ToBt(rotation)) * body.centerOfMass);
+}
+Vector3 TransformPosition(const BodyRecord& body, const btTransform& objectPose) {
+    return FromBt(objectPose.getOrigin() - objectPose.getBasis() * body.centerOfMass);
+}
+
+// Where the moves left for the step put a body's object from its pose now (what is not moved
+// stays).
+btTransform MoveTarget(const BodyRecord& body, const std::optional<Vector3>& position,
+                       const std::optional<Quaternion>& rotation, const btTransform& current) {
+    const Quaternion rot = rotation ? rotation->Normalized() : FromBt(current.getRotation());
+    const Vector3 pos = position ? *position : TransformPosition(body, current);
+    return ObjectPose(body, pos, rot);
 }
 
 btVector3 LinearFactor(RigidbodyConstraints c) {
@@ -434,8 +455,14 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderRecord& rec) {
 
 void PhysicsWorld::Impl::PlaceOwnObject(ColliderRecord& rec) {
     const Transform& t = rec.collider->transform();
+    // The object was put at the transform's pose when it last saw this version (nothing else
+    // moves it: Bullet does not move static or kinematic objects).
+    const uint64_t version = t.Version();
+    if (version == rec.seenVersion) {
+        return;
+    }
     btTransform pose = PoseOf(t);
-    rec.seenVersion = t.Version();
+    rec.seenVersion = version;
     if (pose == rec.object->getWorldTransform()) {
         return;
     }
@@ -471,7 +498,7 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& obj) {
     broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
-bool PhysicsWorld::Impl::PartPoseChanged(const BodyRecord& body, const ColliderRecord& part) const {
+bool PhysicsWorld::Impl::PartPoseChanged(BodyRecord& body, const ColliderRecord& part) {
     const Transform& pt = part.collider->transform();
     const Transform::Pose pp = pt.WorldPose();
     if (!(Abs(pp.scale) == part.builtScale)) {
@@ -480,7 +507,7 @@ bool PhysicsWorld::Impl::PartPoseChanged(const BodyRecord& body, const ColliderR
     if (&pt == &body.rb->transform()) {
         return false;
     }
-    const Transform::Pose bp = body.rb->transform().WorldPose();
+    const Transform::Pose& bp = body.pose.Of(body.rb->transform());
     Quaternion inv = Quaternion::Inverse(bp.rotation);
     btTransform rel(ToBt(inv * pp.rotation), ToBt(inv * (pp.position - bp.position)));
     const btVector3 expected =
@@ -521,6 +548,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& body) {
         Vector3 offset =
             relPos + relRot * Vector3::Scale(part->builtShape.center, part->builtScale);
         part->localToBody = btTransform(ToBt(relRot), ToBt(offset));
+        part->partCheckedVersion = ~uint64_t(0);
         totalVolume += part->volume;
         weighted += part->localToBody.getOrigin() * btScalar(part->volume);
     }
@@ -598,7 +626,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& body) {
     body.object->setGravity(rb.UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
     body.object->setLinearFactor(LinearFactor(rb.Constraints()));
     body.object->setAngularFactor(AngularFactor(rb.Constraints()));
-    btTransform pose(ToBt(bodyRot), ToBt(bodyPos) + btMatrix3x3(ToBt(bodyRot)) * body.centerOfMass);
+    btTransform pose = ObjectPose(body, bodyPos, bodyRot);
     body.object->setWorldTransform(pose);
     body.object->setInterpolationWorldTransform(pose);
     if (body.motion == Motion::Dynamic) {
@@ -638,9 +666,8 @@ void PhysicsWorld::Impl::RemoveBodyObject(BodyRecord& body) {
 
 void PhysicsWorld::Impl::TeleportBody(BodyRecord& body) {
     const Transform& t = body.rb->transform();
-    const Transform::Pose tp = t.WorldPose();
-    Quaternion rot = tp.rotation;
-    btTransform pose(ToBt(rot), ToBt(tp.position) + btMatrix3x3(ToBt(rot)) * body.centerOfMass);
+    const Transform::Pose& tp = body.pose.Of(t);
+    btTransform pose = ObjectPose(body, tp.position, tp.rotation);
     body.seenVersion = t.Version();
     if (pose == body.object->getWorldTransform()) {
         return;
@@ -666,9 +693,9 @@ bool PhysicsWorld::Impl::MoveKinematicToTransform(BodyRecord& body) {
         return false;
     }
     const Transform& t = rb.transform();
-    const Transform::Pose tp = t.WorldPose();
+    const Transform::Pose& tp = body.pose.Of(t);
     const btTransform& current = body.object->getWorldTransform();
-    Vector3 from = FromBt(current.getOrigin() - current.getBasis() * body.centerOfMass);
+    Vector3 from = TransformPosition(body, current);
     if ((tp.position - from).Magnitude() > kMaxMovePerStep) {
         return false;
     }
@@ -833,17 +860,28 @@ void PhysicsWorld::Impl::Sync() {
         if (!b.rebuild) {
             // The scale was the built one when the body last saw its transform: while that
             // transform's version stays, it still is.
-            const bool moved = b.rb->transform().Version() != b.seenVersion;
-            if ((moved && !(Abs(b.rb->transform().LossyScale()) == b.builtScale)) ||
+            const Transform& bt = b.rb->transform();
+            const bool moved = bt.Version() != b.seenVersion;
+            if ((moved && !(Abs(b.pose.Of(bt).scale) == b.builtScale)) ||
                 ClampLayer(b.rb->gameObject().Layer()) != b.layer) {
                 b.rebuild = true;
             } else {
                 for (ColliderRecord* part : b.parts) {
-                    if (&part->collider->transform() != &b.rb->transform() &&
-                        PartPoseChanged(b, *part)) {
+                    const Transform& pt = part->collider->transform();
+                    if (&pt == &bt) {
+                        continue;
+                    }
+                    // Its pose in the body is what it was when last found unchanged while
+                    // neither it nor anything above it moved.
+                    const uint64_t version = pt.Version();
+                    if (version == part->partCheckedVersion) {
+                        continue;
+                    }
+                    if (PartPoseChanged(b, *part)) {
                         b.rebuild = true;
                         break;
                     }
+                    part->partCheckedVersion = version;
                 }
             }
         }
@@ -867,18 +905,14 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
     Rigidbody& rb = *body.rb;
-    Rigidbody::Pending p = std::move(rb.pending_);
-    rb.pending_ = {};
+    // Read where it is and cleared after use (nothing here can add to it).
+    Rigidbody::Pending& p = rb.pending_;
     btRigidBody& o = *body.object;
     body.preStepVelocity = FromBt(o.getLinearVelocity());
     if (body.motion == Motion::Kinematic) {
         btTransform current = o.getWorldTransform();
         if (p.position || p.rotation) {
-            Quaternion rot = p.rotation ? p.rotation->Normalized() : FromBt(current.getRotation());
-            Vector3 pos =
-                p.position ? *p.position
-                           : FromBt(current.getOrigin() - current.getBasis() * body.centerOfMass);
-            btTransform target(ToBt(rot), ToBt(pos) + btMatrix3x3(ToBt(rot)) * body.centerOfMass);
+            btTransform target = MoveTarget(body, p.position, p.rotation, current);
             btVector3 linear, angular;
             btTransformUtil::calculateVelocity(current, target, dt, linear, angular);
             o.setLinearVelocity(linear);
@@ -891,16 +925,12 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
             o.setAngularVelocity(btVector3(0, 0, 0));
             body.preStepVelocity = Vector3::Zero();
         }
+        p = {};
         return;
     }
 
     if (p.position || p.rotation) {
-        btTransform current = o.getWorldTransform();
-        Quaternion rot = p.rotation ? p.rotation->Normalized() : FromBt(current.getRotation());
-        Vector3 pos = p.position
-                          ? *p.position
-                          : FromBt(current.getOrigin() - current.getBasis() * body.centerOfMass);
-        btTransform target(ToBt(rot), ToBt(pos) + btMatrix3x3(ToBt(rot)) * body.centerOfMass);
+        btTransform target = MoveTarget(body, p.position, p.rotation, o.getWorldTransform());
         o.setWorldTransform(target);
         o.setInterpolationWorldTransform(target);
         o.activate(true);
@@ -914,6 +944,7 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
     btVector3 dw = (o.getInvInertiaTensorWorld() * (ToBt(p.torque) * dt + ToBt(p.torqueImpulse)) +
                     ToBt(p.angularAcceleration) * dt + ToBt(p.angularVelocityChange)) *
                    af;
+    p = {};
     if (!dv.isZero() || !dw.isZero()) {
         o.setLinearVelocity(o.getLinearVelocity() + dv);
         o.setAngularVelocity(o.getAngularVelocity() + dw);
@@ -954,11 +985,11 @@ void PhysicsWorld::Impl::AfterStep(BodyRecord& body) {
         }
     }
     const btTransform& pose = o.getWorldTransform();
-    Vector3 pos = FromBt(pose.getOrigin() - pose.getBasis() * body.centerOfMass);
+    Vector3 pos = TransformPosition(body, pose);
     Quaternion rot = FromBt(pose.getRotation());
     if (body.motion == Motion::Dynamic) {
         t.SetPositionAndRotation(pos, rot);
-    } else if (const Transform::Pose tp = t.WorldPose();
+    } else if (const Transform::Pose& tp = body.pose.Of(t);
                !(tp.position == pos) || !(tp.rotation == rot)) {
         t.SetPositionAndRotation(pos, rot);
     }
@@ -1299,10 +1330,8 @@ void PhysicsWorld::DispatchContacts() {
                     collision.relativeVelocity = -collision.relativeVelocity;
                 }
             }
-            // The callbacks below may add receivers' components: the list is taken over first.
-            std::vector<Handle<Component>> called;
-            called.swap(receivers);
-            for (const Handle<Component>& h : called) {
+            // Handles: a callback may destroy any receiver, or add components (not listed).
+            for (const Handle<Component>& h : receivers) {
                 Component* comp = h.Get();
                 if (!comp || comp->IsDestroyed() || !comp->IsActiveAndEnabled()) {
                     continue;
@@ -1324,8 +1353,6 @@ void PhysicsWorld::DispatchContacts() {
                     comp->OnCollisionExit(collision);
                 }
             }
-            called.clear();
-            receivers.swap(called);
         }
     }
     im.events.clear();

@@ -19,7 +19,9 @@ void SimAnalyticsSdk::SetSessionTimeout(double seconds) {
 }
 
 void SimAnalyticsSdk::LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
-    hub_.Write("analytics", {{"name", name}, {"params", TypedParameters(params)}});
+    hub_.WriteWith("analytics", [&] {
+        return EventLog::Fields{{"name", name}, {"params", TypedParameters(params)}};
+    });
 }
 
 void SimAnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {

@@ -44,6 +44,13 @@ class SimHub {
     }
     // Writes to the event log (when there is one).
     void Write(std::string_view type, const EventLog::Fields& fields);
+    // The same with fields made only when the log writes them (see EventLog::WriteWith).
+    template <class Make>
+    void WriteWith(std::string_view type, Make&& make) {
+        if (log_) {
+            log_->WriteWith(type, std::forward<Make>(make));
+        }
+    }
 
     Engine& GetEngine() const { return engine_; }
     bool OnSdkThread() const { return std::this_thread::get_id() == worker_.get_id(); }

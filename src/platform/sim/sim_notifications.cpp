@@ -20,6 +20,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "notifications.json";
 
+// The serials of the live instances (main thread). The per-frame poll carries only its
+// instance's address and serial, so its callback fits in the function object itself and is
+// queued every frame without a heap allocation; a serial no longer listed means the instance
+// is gone (serials are never reused, unlike addresses).
+std::vector<uint64_t>& LiveSerials() {
+    static std::vector<uint64_t> serials;
+    return serials;
+}
+uint64_t g_nextSerial = 0;
+
 }  // namespace
 
 SimLocalNotifications::SimLocalNotifications(const SimConfig& config, SimHub& hub,
@@ -28,8 +38,8 @@ SimLocalNotifications::SimLocalNotifications(const SimConfig& config, SimHub& hu
       hub_(hub),
       clock_(clock),
       options_(std::move(options)),
-      owner_(std::make_shared<detail::ObjectControl>()) {
-    owner_->object = &anchor_;
+      serial_(++g_nextSerial) {
+    LiveSerials().push_back(serial_);
     if (!options_.dataDir.empty()) {
         file_.emplace(fs::path(options_.dataDir) / kFileName);
         // One game per data folder (the folder lock), so no other writer uses these names.
@@ -67,18 +77,19 @@ SimLocalNotifications::SimLocalNotifications(const SimConfig& config, SimHub& hu
 }
 
 SimLocalNotifications::~SimLocalNotifications() {
-    owner_->object = nullptr;
+    std::erase(LiveSerials(), serial_);
 }
 
 void SimLocalNotifications::SchedulePoll() {
     // The clock is looked at once per frame, through the hub's main-thread queue (a coroutine
-    // here is more than clang 14's sanitizer build can assemble); the owner's death ends it.
-    hub_.OnMainThreadAfter(1, [this, owner = owner_] {
-        if (owner->object == nullptr) {
+    // here is more than clang 14's sanitizer build can assemble); the instance's death ends it.
+    hub_.OnMainThreadAfter(1, [self = this, serial = serial_] {
+        const std::vector<uint64_t>& live = LiveSerials();
+        if (std::find(live.begin(), live.end(), serial) == live.end()) {
             return;
         }
-        Poll();
-        SchedulePoll();
+        self->Poll();
+        self->SchedulePoll();
     });
 }
 

@@ -61,7 +61,6 @@ class SimLocalNotifications final : public ILocalNotifications {
     void Poll();
 
   private:
-    struct Anchor : Object {};
     void SchedulePoll();
     void Load();
     void Save();
@@ -75,8 +74,8 @@ class SimLocalNotifications final : public ILocalNotifications {
     SimNotificationsFile data_;
     std::optional<int> opening_;
     Event<int> received_;
-    Anchor anchor_;
-    std::shared_ptr<detail::ObjectControl> owner_;
+    // Names this instance among the live ones for the per-frame poll, which must not allocate.
+    uint64_t serial_ = 0;
 };
 
 }  // namespace bh

@@ -48,15 +48,17 @@ void SimSocialSdk::Init() {
 
 void SimSocialSdk::LogAppEvent(const std::string& name, std::optional<double> valueToSum,
                                const std::vector<SocialParam>& parameters) {
-    EventLog::Fields params = EventLog::Fields::object();
-    for (const SocialParam& p : parameters) {
-        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
-    }
-    EventLog::Fields fields = {{"name", name}, {"params", params}};
-    if (valueToSum) {
-        fields["valueToSum"] = *valueToSum;
-    }
-    hub_.Write("social", fields);
+    hub_.WriteWith("social", [&] {
+        EventLog::Fields params = EventLog::Fields::object();
+        for (const SocialParam& p : parameters) {
+            std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+        }
+        EventLog::Fields fields = {{"name", name}, {"params", params}};
+        if (valueToSum) {
+            fields["valueToSum"] = *valueToSum;
+        }
+        return fields;
+    });
 }
 
 void SimOnlineServices::Initialize(const std::string& environment) {

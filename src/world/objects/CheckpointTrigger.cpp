@@ -23,9 +23,11 @@ void CheckpointTrigger::OnTriggerEnter(Collider& other) {
     Vector3 p = spawnpoint ? spawnpoint->transform().Position() : transform().Position();
     world->SetLastCheckpoint(p);
     if (events_) {
-        const RoomDef* room = gameObject().GetComponentInParent<RoomDef>();
-        events_->Write("checkpoint", {{"room", room ? room->templateName : std::string()},
-                                      {"position", {p.x, p.y, p.z}}});
+        events_->WriteWith("checkpoint", [&] {
+            const RoomDef* room = gameObject().GetComponentInParent<RoomDef>();
+            return EventLog::Fields{{"room", room ? room->templateName : std::string()},
+                                    {"position", {p.x, p.y, p.z}}};
+        });
     }
 }
 

@@ -58,10 +58,12 @@ void RoomProp::Report(std::string_view what) {
     if (!events_) {
         return;
     }
-    const RoomDef* room = gameObject().GetComponentInParent<RoomDef>();
-    events_->Write("prop", {{"kind", kind_},
-                            {"room", room ? room->gameObject().Name() : std::string()},
-                            {"what", what}});
+    events_->WriteWith("prop", [&] {
+        const RoomDef* room = gameObject().GetComponentInParent<RoomDef>();
+        return EventLog::Fields{{"kind", kind_},
+                                {"room", room ? room->gameObject().Name() : std::string()},
+                                {"what", what}};
+    });
 }
 
 TweenManager& RoomProp::Tweens() const {

@@ -113,6 +113,28 @@ TEST_F(SimNotificationsTest, ScheduledNotificationsOutliveTheProcessAndArriveLik
     EXPECT_FALSE(lines[6]["found"].get<bool>());
 }
 
+// The clock is polled once per frame through the hub's queue: the poll of an instance that is
+// gone must not call into it, and the next instance on the same hub is polled in its place.
+TEST_F(SimNotificationsTest, AnInstanceGoneStopsItsPollAndTheNextOnTheSameHubIsPolled) {
+    clock.SetLocal(At(12));
+    auto run = Start();
+    run->engine.Tick();
+    run->os.reset();  // its next poll is queued on the hub
+    run->engine.Tick();
+    run->engine.Tick();
+    SimNotificationsOptions o;
+    o.dataDir = dir.Str();
+    run->os = std::make_unique<SimLocalNotifications>(config, *run->hub, clock, o);
+    ASSERT_EQ(run->os->Schedule(Note(At(12, 0) + seconds(1), "soon"), "default_channel"), 1);
+    std::vector<int> received;
+    ScopedConnection c =
+        run->os->OnNotificationReceived().Add([&](int id) { received.push_back(id); });
+    clock.Advance(seconds(2));
+    run->engine.Tick();
+    run->engine.Tick();
+    EXPECT_EQ(received, std::vector<int>{1});
+}
+
 TEST_F(SimNotificationsTest, PermissionAnswersFromTheServicesFileArriveOnTheSdkThread) {
     for (const char* setting : {"granted", "denied", "never-ask"}) {
         config.notificationPermission = setting;
