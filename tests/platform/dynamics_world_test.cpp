@@ -153,6 +153,100 @@ TEST(DynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
     EXPECT_EQ(ours.world.MovingObjectCount(), 10u);
 }
 
+// Asserts that two worlds' broadphases hold the same pairs in the same order, and their
+// dispatchers the same manifolds in the same order (the order the solver meets them in).
+template <class A, class B>
+void ExpectSamePairs(const A& reference, const B& ours) {
+    auto idOf = [](const btBroadphaseProxy* p) {
+        return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
+    };
+    auto& pa =
+        const_cast<A&>(reference).broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    auto& pb = const_cast<B&>(ours).broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    ASSERT_EQ(pa.size(), pb.size());
+    for (int i = 0; i < pa.size(); ++i) {
+        ASSERT_EQ(idOf(pa[i].m_pProxy0), idOf(pb[i].m_pProxy0)) << "pair " << i;
+        ASSERT_EQ(idOf(pa[i].m_pProxy1), idOf(pb[i].m_pProxy1)) << "pair " << i;
+    }
+    ASSERT_EQ(reference.dispatcher.getNumManifolds(), ours.dispatcher.getNumManifolds());
+    for (int i = 0; i < ours.dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* ma = reference.dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* mb = ours.dispatcher.getManifoldByIndexInternal(i);
+        ASSERT_EQ(ma->getBody0()->getUserIndex(), mb->getBody0()->getUserIndex()) << i;
+        ASSERT_EQ(ma->getBody1()->getUserIndex(), mb->getBody1()->getUserIndex()) << i;
+        ASSERT_EQ(ma->getNumContacts(), mb->getNumContacts()) << i;
+    }
+    ASSERT_EQ(reference.broadphase.m_sets[0].m_leaves, ours.broadphase.m_sets[0].m_leaves);
+    ASSERT_EQ(reference.broadphase.m_sets[1].m_leaves, ours.broadphase.m_sets[1].m_leaves);
+}
+
+// A box placed before the step and marked current is not updated again by the step, and the
+// world steps bit for bit as one that updates it again: a zone riding on a box that tumbles
+// across a floor of tiles (its pairs with the tiles come and go), placed before every step as
+// the physics world places a trigger riding on a body; for a while the zone is held still and
+// only the step updates its box; a second rider is added and removed while marked.
+TEST(DynamicsWorldTest, ABoxMarkedCurrentStepsAsOneUpdatedAgain) {
+    btBoxShape tile(btVector3(0.5f, 0.5f, 0.5f));
+    btBoxShape box(btVector3(0.3f, 0.3f, 0.3f));
+    btBoxShape zoneShape(btVector3(0.4f, 0.4f, 0.4f));
+    Sim<DynamicsWorld> reference;
+    Sim<DynamicsWorld> ours;
+    auto both = [&](auto&& fn) {
+        fn(reference, false);
+        fn(ours, true);
+    };
+    both([&](auto& s, bool) {
+        s.world.setGravity(btVector3(0, -9.81f, 0));
+        s.world.setForceUpdateAllAabbs(false);
+        for (int i = 0; i < 24; ++i) {
+            s.Add(tile, 0, {float(i % 12) - 6, -0.5f, float(i / 12) - 0.5f});
+        }
+        btRigidBody& b = s.Add(box, 1, {-5, 1, 0});
+        b.setLinearVelocity(btVector3(3, 2, 0.2f));
+        b.setAngularVelocity(btVector3(1, 0.5f, 4));
+        for (int z = 0; z < 2; ++z) {
+            btRigidBody& zone = s.Add(zoneShape, 0, {-5, 1, 0}, true);
+            zone.setCollisionFlags(zone.getCollisionFlags() |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        }
+    });
+    const int body = 24, zone = 25, spare = 26;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        both([&](auto& s, bool mark) {
+            auto place = [&](int id, const btVector3& offset) {
+                btTransform t = s.bodies[size_t(body)]->getWorldTransform();
+                t.getOrigin() += offset;
+                btRigidBody& z = *s.bodies[size_t(id)];
+                z.setWorldTransform(t);
+                z.setInterpolationWorldTransform(t);
+                s.world.updateSingleAabb(&z);
+                if (mark) {
+                    s.world.BoxIsCurrent(z);
+                }
+            };
+            if (step < 100 || step >= 150) {
+                place(zone, btVector3(0, 0.2f, 0));
+            }
+            if (step % 40 < 20 && (step <= 10 || step >= 30)) {
+                place(spare, btVector3(0.5f, 0, 0));
+            }
+            if (step == 10) {
+                s.Remove(spare);  // while marked
+            }
+            if (step == 30) {
+                s.world.addRigidBody(s.bodies[size_t(spare)].get());
+            }
+            s.world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
+        });
+        ExpectSameObjects(reference, ours);
+        ExpectSamePairs(reference, ours);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
 // The solver that skips steps with nothing to solve steps bit for bit as Bullet's own: turned
 // bodies with frozen axes fly under gravity, forces and torques with no contact anywhere (the
 // steps it skips), a body with gyroscopic terms joins the flight for a while (those steps go to

@@ -162,6 +162,50 @@ TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceWithoutPushing) {
     EXPECT_FLOAT_EQ(ball.Velocity().x, 3.0f);
 }
 
+// A body held still in a zone keeps the zone's answer only while nothing about the two shapes
+// changes: a zone or a body that shrinks in place (same poses) leaves it, one that stays or
+// grows in place does not.
+TEST_F(PhysicsTest, TriggerAnswersFollowShapeChangesOfABodyHeldStill) {
+    struct Case {
+        const char* what;
+        bool shrinkZone;
+        Vector3 size;  // the new size of the zone or of the body's box
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"zone shrinks", true, {0.6f, 1, 1}, true},
+        {"body shrinks", false, {0.1f, 0.4f, 0.4f}, true},
+        {"zone grows", true, {1.4f, 1, 1}, false},
+        {"nothing changes", false, {0.4f, 0.4f, 0.4f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine eng{EngineOptions{.fixedFrameTime = true}};
+        Scene& sc = eng.GetScene();
+        PhysicsWorld w(sc);
+        eng.SetPhysics(&w);
+        GameObject& zone = sc.CreateGameObject("Zone");
+        auto& zoneBox = zone.AddComponent<BoxCollider>();
+        zoneBox.SetIsTrigger(true);
+        auto& log = zone.AddComponent<ContactLog>();
+        // A kinematic box from x 0.4 to 0.8, into the zone's side (at 0.5) by 0.1.
+        GameObject& body = sc.CreateGameObject("Body");
+        body.transform().SetPosition({0.6f, 0, 0});
+        auto& bodyBox = body.AddComponent<BoxCollider>(Vector3{0.4f, 0.4f, 0.4f});
+        body.AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+        for (int i = 0; i < 10; ++i) {
+            eng.Tick();
+        }
+        ASSERT_EQ(log.Count("TriggerEnter"), 1);
+        (c.shrinkZone ? zoneBox : bodyBox).SetSize(c.size);
+        for (int i = 0; i < 10; ++i) {
+            eng.Tick();
+        }
+        EXPECT_EQ(log.Count("TriggerEnter"), 1);
+        EXPECT_EQ(log.Count("TriggerExit"), c.leaves ? 1 : 0);
+    }
+}
+
 struct LayerCase {
     int bodyLayer;
     int floorLayer;

@@ -71,6 +71,7 @@ struct ColliderRecord {
     BodyRecord* owner = nullptr;  // the body it is a part of, or the body a trigger rides on
 
     std::unique_ptr<btCollisionShape> shape;  // the child shape, scaled
+    uint64_t shapeId = 0;                     // a number of its own for every shape built
     ColliderShape builtShape{};
     Vector3 builtScale{};
     btTransform localToBody = btTransform::getIdentity();  // parts: pose in the body's object
@@ -194,6 +195,23 @@ struct PhysicsWorld::Impl {
     std::vector<KeyedPair> triggerOverlaps;  // found by the step's near callback, in any order
     std::vector<Handle<Component>> receivers;
 
+    // The answers of the trigger overlap tests of this step and of the last one. The answer is
+    // a function of the two shapes and their poses alone, so a pair whose shapes are the same
+    // and at bit for bit the same poses as in the last step (a body resting or held still in a
+    // zone) answers as it did then without the shapes being tested again.
+    struct OverlapAnswer {
+        uint64_t trigger = 0, other = 0;            // collider ids
+        uint64_t triggerShape = 0, otherShape = 0;  // ColliderRecord::shapeId
+        btTransform triggerPose, otherPose;
+        bool overlaps = false;
+    };
+    std::vector<OverlapAnswer> answers, lastAnswers;
+    uint64_t shapesBuilt = 0;
+    const OverlapAnswer* LastAnswer(const detail::ColliderRecord& trigger,
+                                    const detail::ColliderRecord& other,
+                                    const btTransform& triggerPose,
+                                    const btTransform& otherPose) const;
+
     // Registration.
     void AddBody(Rigidbody& rb);
     void RemoveBody(detail::BodyRecord& body, bool requeueColliders);
@@ -207,8 +225,9 @@ struct PhysicsWorld::Impl {
     void CollectColliderIds(const Transform& t, std::vector<uint64_t>& out);
     // The collider components on `t` and below it.
     static void CollectColliders(const Transform& t, std::vector<Collider*>& out);
-    std::vector<Transform*> changedTransforms;  // scratch of Sync
-    std::vector<uint64_t> changedColliders;     // scratch of Sync
+    std::vector<Transform*> changedTransforms;            // scratch of Sync
+    std::vector<uint64_t> changedColliders;               // scratch of Sync
+    std::vector<detail::ColliderRecord*> changedRecords;  // their live records, in id order
     // The colliders on and below transforms that changed, kept while the scene's structure
     // version stays the same (no component, object or parent can have changed meanwhile): a
     // transform that moves every frame (the bottle, the camera, an animated UI element) is not

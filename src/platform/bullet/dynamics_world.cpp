@@ -43,6 +43,7 @@ void DynamicsWorld::Untrack(btCollisionObject& object) {
     if (it != moving_.end()) {
         moving_.erase(it);
     }
+    std::erase(current_, &object);
     sorted_ = false;
 }
 
@@ -85,14 +86,17 @@ void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
 // it is skipped there unless every box is forced.
 void DynamicsWorld::updateAabbs() {
     if (m_forceUpdateAllAabbs) {
+        current_.clear();
         btDiscreteDynamicsWorld::updateAabbs();
         return;
     }
     for (btCollisionObject* object : Moving()) {
-        if (object->isActive()) {
+        if (object->isActive() &&
+            std::find(current_.begin(), current_.end(), object) == current_.end()) {
             updateSingleAabb(object);
         }
     }
+    current_.clear();
 }
 
 // Only kinematic bodies save their state (the velocity their last move implies), and a fixed
@@ -101,8 +105,7 @@ void DynamicsWorld::updateAabbs() {
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     for (btCollisionObject* object : Moving()) {
         btRigidBody* body = btRigidBody::upcast(object);
-        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject() &&
-            body->hasContactResponse()) {
+        if (body && SavesKinematicState(*body)) {
             body->saveKinematicState(timeStep);
         }
     }

@@ -15,6 +15,11 @@
 //    reads it, and the world sets a body's velocity before each step itself.
 //  - An object's static and kinematic flags must not change while it is in the world (a changed
 //    collider or body gets a new object).
+//  - The walk over the boxes skips the moving objects whose box was updated since the last step
+//    from the pose the step starts from (BoxIsCurrent): setting a box again that did not change
+//    only moves the object to the front of the broadphase's list of objects updated in this
+//    step, and an object updated in every step never leaves that list, so the pairs the
+//    broadphase finds and their order stay the same.
 #pragma once
 
 #include <vector>
@@ -36,9 +41,22 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     void removeCollisionObject(btCollisionObject* object) override;
 
     void updateAabbs() override;
+    // The object's box was just updated (updateSingleAabb) from the pose the next step starts
+    // from: that step's walk over the boxes leaves it, as updating it again would set the same
+    // box (what the broadphase does with a box that did not change leaves no trace for a moving
+    // object whose box is updated in every step). Holds until that walk.
+    void BoxIsCurrent(btCollisionObject& object) { current_.push_back(&object); }
 
     // The objects the per-step walks visit.
     size_t MovingObjectCount() const { return moving_.size(); }
+
+    // Whether the step's start works out the body's velocity from its last move (from its
+    // interpolation transform to its world transform), overwriting the velocity it has: a
+    // kinematic body that answers contacts and is not asleep.
+    static bool SavesKinematicState(const btRigidBody& body) {
+        return body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject() &&
+               body.hasContactResponse();
+    }
 
   protected:
     void saveKinematicState(btScalar timeStep) override;
@@ -62,6 +80,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
     Islands islands_;
     std::vector<btCollisionObject*> moving_;
+    std::vector<btCollisionObject*> current_;  // see BoxIsCurrent
     bool sorted_ = true;
 };
 

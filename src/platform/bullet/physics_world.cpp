@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -399,6 +400,7 @@ void PhysicsWorld::Impl::BuildOwnObject(ColliderRecord& rec) {
     rec.builtShape = rec.collider->Shape();
     rec.builtScale = Abs(t.LossyScale());
     rec.shape = BuildShape(rec.builtShape, rec.builtScale, rec.volume);
+    rec.shapeId = ++shapesBuilt;
     // The shape is the object's own unless the collider's centre is off its transform's origin:
     // only then does a compound carry the offset (a compound costs Bullet an extra algorithm
     // and manifold bookkeeping per pair).
@@ -475,6 +477,10 @@ void PhysicsWorld::Impl::PlaceOwnObject(ColliderRecord& rec) {
         world.updateSingleAabb(rec.object.get());
         if (!rec.owner) {
             WakeAround(*rec.object);
+        } else {
+            // A trigger riding on a body: kinematic and never asleep, so its box is updated in
+            // every step.
+            world.BoxIsCurrent(*rec.object);
         }
     }
 }
@@ -542,6 +548,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& body) {
         part->builtShape = part->collider->Shape();
         part->builtScale = Abs(pt.LossyScale());
         part->shape = BuildShape(part->builtShape, part->builtScale, part->volume);
+        part->shapeId = ++shapesBuilt;
         part->layer = ClampLayer(pt.gameObject().Layer());
         Quaternion relRot = &pt == &bt ? Quaternion::Identity() : inv * pt.Rotation();
         Vector3 relPos = &pt == &bt ? Vector3::Zero() : inv * (pt.Position() - bodyPos);
@@ -770,11 +777,18 @@ void PhysicsWorld::Impl::Sync() {
     changedColliders.erase(std::unique(changedColliders.begin(), changedColliders.end()),
                            changedColliders.end());
 
-    // Components destroyed this frame leave the world now.
+    // Components destroyed this frame leave the world now; the records of the others stay
+    // until the queued colliders are looked at below.
+    changedRecords.clear();
     for (uint64_t id : changedColliders) {
         auto it = colliders.find(id);
-        if (it != colliders.end() && !Alive(it->second->handle.Get())) {
+        if (it == colliders.end()) {
+            continue;
+        }
+        if (!Alive(it->second->handle.Get())) {
             RemoveCollider(*it->second);
+        } else {
+            changedRecords.push_back(it->second.get());
         }
     }
     std::vector<BodyRecord*> deadBodies;
@@ -797,12 +811,8 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     // Static colliders: moves, layer changes, new parents.
-    for (uint64_t id : changedColliders) {
-        auto it = colliders.find(id);
-        if (it == colliders.end()) {
-            continue;
-        }
-        ColliderRecord* rec = it->second.get();
+    for (ColliderRecord* rec : changedRecords) {
+        const uint64_t id = rec->id;
         if (rec->owner) {
             continue;
         }
@@ -913,10 +923,18 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
         btTransform current = o.getWorldTransform();
         if (p.position || p.rotation) {
             btTransform target = MoveTarget(body, p.position, p.rotation, current);
-            btVector3 linear, angular;
-            btTransformUtil::calculateVelocity(current, target, dt, linear, angular);
+            // The step starts by working out the move's velocity from `current` to `target`
+            // (as calculateVelocity does) for a body that answers contacts, so only its linear
+            // part is needed here (for the contacts' relative velocity); a body the step leaves
+            // alone gets both.
+            btVector3 linear = (target.getOrigin() - current.getOrigin()) / dt;
             o.setLinearVelocity(linear);
-            o.setAngularVelocity(angular);
+            if (!detail::DynamicsWorld::SavesKinematicState(o)) {
+                btVector3 angular;
+                btTransformUtil::calculateVelocity(current, target, dt, linear, angular);
+                o.setLinearVelocity(linear);
+                o.setAngularVelocity(angular);
+            }
             o.setInterpolationWorldTransform(current);
             o.setWorldTransform(target);
             body.preStepVelocity = FromBt(linear);
@@ -1014,6 +1032,34 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
         .impl->TestTriggerPair(trigger0 ? *o0 : *o1, trigger0 ? *o1 : *o0);
 }
 
+namespace {
+
+// Bit for bit the same pose (a sign of zero counts).
+bool SamePose(const btTransform& a, const btTransform& b) {
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(static_cast<const btScalar*>(x), static_cast<const btScalar*>(y),
+                           3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
+
+}  // namespace
+
+const PhysicsWorld::Impl::OverlapAnswer* PhysicsWorld::Impl::LastAnswer(
+    const ColliderRecord& trigger, const ColliderRecord& other, const btTransform& triggerPose,
+    const btTransform& otherPose) const {
+    for (const OverlapAnswer& a : lastAnswers) {
+        if (a.trigger == trigger.id && a.other == other.id) {
+            return a.triggerShape == trigger.shapeId && a.otherShape == other.shapeId &&
+                           SamePose(a.triggerPose, triggerPose) && SamePose(a.otherPose, otherPose)
+                       ? &a
+                       : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject& trigger,
                                          const btCollisionObject& other) {
     const detail::Proxy* triggerProxy = ProxyOf(&trigger);
@@ -1025,17 +1071,30 @@ void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject& trigger,
             return;
         }
         btVector3 tMin, tMax;
-        triggerShape.getAabb(triggerPose, tMin, tMax);
+        bool tBox = false;
         auto eachOtherShape = [&](int otherChild, const btConvexShape& otherShape,
                                   const btTransform& otherPose) {
             ColliderRecord* o = ResolveCollider(otherProxy, otherChild);
             if (!o || o == t || o->trigger) {
                 return;
             }
-            btVector3 oMin, oMax;
-            otherShape.getAabb(otherPose, oMin, oMax);
-            if (!TestAabbAgainstAabb2(tMin, tMax, oMin, oMax) ||
-                !detail::ConvexShapesOverlap(triggerShape, triggerPose, otherShape, otherPose)) {
+            bool overlaps = false;
+            if (const OverlapAnswer* last = LastAnswer(*t, *o, triggerPose, otherPose)) {
+                overlaps = last->overlaps;
+            } else {
+                if (!tBox) {
+                    triggerShape.getAabb(triggerPose, tMin, tMax);
+                    tBox = true;
+                }
+                btVector3 oMin, oMax;
+                otherShape.getAabb(otherPose, oMin, oMax);
+                overlaps =
+                    TestAabbAgainstAabb2(tMin, tMax, oMin, oMax) &&
+                    detail::ConvexShapesOverlap(triggerShape, triggerPose, otherShape, otherPose);
+            }
+            answers.push_back(
+                {t->id, o->id, t->shapeId, o->shapeId, triggerPose, otherPose, overlaps});
+            if (!overlaps) {
                 return;
             }
             const bool tFirst = t->id < o->id;
@@ -1249,6 +1308,8 @@ void PhysicsWorld::Step(float dt) {
         im.ApplyPending(*body, dt);
     }
     im.triggerOverlaps.clear();
+    im.lastAnswers.swap(im.answers);
+    im.answers.clear();
     im.world.stepSimulation(dt, 0, dt);
     // Kinematic bodies first, so a dynamic body's own pose is the last word on its transform.
     for (auto& [id, body] : im.bodies) {
