@@ -258,7 +258,11 @@ void RoomVisuals::LateUpdate() {
     if (!world) {
         return;
     }
-    ApplyWorld(WorldFolder(int(world->CurrentWorld())));
+    // The look was applied for this world already while the world stays the same.
+    if (const int worldType = int(world->CurrentWorld()); appliedWorldType_ != worldType) {
+        ApplyWorld(WorldFolder(worldType));
+        appliedWorldType_ = worldType;
+    }
     for (const Handle<RoomDef>& handle : world->Rooms()) {
         if (RoomDef* room = handle.Get(); room && handle.IsAlive()) {
             Dress(*room);
@@ -441,6 +445,9 @@ void RoomVisuals::HideCoveredSky() {
 
 void RoomVisuals::ClipHiddenTowers() {
     std::erase_if(skylines_, [](const Skyline& s) { return !s.room.IsAlive(); });
+    if (skylines_.empty()) {
+        return;  // no towers to clip (the streets have them)
+    }
     const Camera* camera = Camera::Main(GetScene());
     // Every room's fronts in world coordinates (the rooms stand side by side, not turned).
     std::vector<FrontBlock>& blocks = frontBlocks_;

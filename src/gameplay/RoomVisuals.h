@@ -27,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ class RoomVisuals : public Component {
     std::shared_ptr<Material> skirting_;
     std::shared_ptr<Material> path_, kerb_, road_, grass_;
     std::string appliedWorld_;
+    // The world whose look was applied last (none before the first frame).
+    std::optional<int> appliedWorldType_;
 };
 
 // Marks a dressed room.

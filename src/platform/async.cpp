@@ -10,15 +10,6 @@ Owner::Owner(const Object& object) : Owner(object.Control()) {}
 Owner::Owner(const std::shared_ptr<detail::ObjectControl>& control)
     : control_(control), id_(control.get()), processWide_(false) {}
 
-bool Owner::Alive() const {
-    if (processWide_) {
-        return true;
-    }
-    // Main thread only, like the object: while the control block is not expired it stays alive
-    // for this call, so it is read without taking a reference.
-    return !control_.expired() && id_->object && !id_->destroyPending;
-}
-
 namespace detail {
 
 namespace {
@@ -116,29 +107,29 @@ RoutineHandle CoroutineScheduler::Launch(Owner owner, std::coroutine_handle<> ro
         return {};
     }
     routines_.push_back(r);
-    Resume(r);
+    Resume(*r);
     return RoutineHandle(r);
 }
 
-void CoroutineScheduler::Resume(const std::shared_ptr<detail::Routine>& r) {
-    r->wait = detail::WaitKind::None;
-    ++r->running;
-    r->resumePoint.resume();
-    --r->running;
-    if (r->running > 0) {
+void CoroutineScheduler::Resume(detail::Routine& r) {
+    r.wait = detail::WaitKind::None;
+    ++r.running;
+    r.resumePoint.resume();
+    --r.running;
+    if (r.running > 0) {
         return;
     }
-    if (r->done && r->rootPromise && r->rootPromise->error) {
+    if (r.done && r.rootPromise && r.rootPromise->error) {
         try {
-            std::rethrow_exception(r->rootPromise->error);
+            std::rethrow_exception(r.rootPromise->error);
         } catch (const std::exception& e) {
             Log::Error("Unhandled exception in a task: {}", e.what());
         } catch (...) {
             Log::Error("Unhandled exception in a task (not a std::exception)");
         }
     }
-    if (r->done || r->stopRequested) {
-        Finish(*r);
+    if (r.done || r.stopRequested) {
+        Finish(r);
     }
 }
 
@@ -185,25 +176,28 @@ bool CoroutineScheduler::Due(detail::Routine& r, const Time& time) {
 }
 
 void CoroutineScheduler::Tick(const Time& time) {
+    // A tick run from inside a routine leaves the list as it is for the tick walking it.
+    const bool nested = ticking_;
     ticking_ = true;
     ++tick_;
     current_ = &time;
-    // Walk a snapshot: what is started during the walk ran its first step already and waits
-    // for the next tick. Its storage is kept from tick to tick.
-    std::vector<std::shared_ptr<detail::Routine>> snapshot = std::move(snapshotStorage_);
-    snapshot.assign(routines_.begin(), routines_.end());
-    for (auto& r : snapshot) {
-        if (r->done || r->running > 0) {
+    // Walk the routines there are now: what is started during the walk (appended) ran its first
+    // step already and waits for the next tick. Nothing leaves the list before Compact, so each
+    // routine stays where it is and alive; the list itself may grow (and move), so it is indexed.
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        detail::Routine& r = *routines_[i];
+        if (r.done || r.running > 0) {
             continue;
         }
-        if (!r->owner.Alive() || (r->keepRunning && !r->keepRunning())) {
-            Finish(*r);
+        if (!r.owner.Alive() || (r.keepRunning && !r.keepRunning())) {
+            Finish(r);
             continue;
         }
-        if (r->waitTick >= tick_) {
+        if (r.waitTick >= tick_) {
             continue;
         }
-        if (Due(*r, time)) {
+        if (Due(r, time)) {
             Resume(r);
         }
     }
@@ -211,10 +205,9 @@ void CoroutineScheduler::Tick(const Time& time) {
     lastRealtime_ = time.realtimeSinceStartup;
     current_ = nullptr;
     ticking_ = false;
-    Compact();
-    // The routines that finished go here, after Compact, as they did when the snapshot was a copy.
-    snapshot.clear();
-    snapshotStorage_ = std::move(snapshot);
+    if (!nested) {
+        Compact();
+    }
 }
 
 void CoroutineScheduler::Compact() {

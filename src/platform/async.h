@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/object_control.h"
 
 namespace bh {
 
@@ -46,10 +47,6 @@ struct Time;
 class Object;
 class Component;
 class CoroutineScheduler;
-
-namespace detail {
-struct ObjectControl;
-}  // namespace detail
 
 // Who a piece of asynchronous work (task, routine, timer, tween) belongs to.
 class Owner {
@@ -62,7 +59,12 @@ class Owner {
     bool IsProcessWide() const { return processWide_; }
     // Process-wide work is always alive; owned work while its object exists and is not being
     // destroyed.
-    bool Alive() const;
+    bool Alive() const {
+        // Main thread only, like the object: while the control block is not expired it stays
+        // alive for this call, so it is read without taking a reference. Inline: every tween and
+        // routine asks once per frame.
+        return processWide_ || (!control_.expired() && id_->object && !id_->destroyPending);
+    }
     // Identity of the owner, for "everything of this owner"; null when process-wide.
     const detail::ObjectControl* Id() const { return id_; }
 
@@ -395,13 +397,12 @@ class CoroutineScheduler {
 
     RoutineHandle Launch(Owner owner, std::coroutine_handle<> root, detail::PromiseBase* promise,
                          Component* component, std::function<bool()> keepRunning);
-    void Resume(const std::shared_ptr<detail::Routine>& r);
+    void Resume(detail::Routine& r);
     void Finish(detail::Routine& r);  // destroys the frame (cancel or completion)
     bool Due(detail::Routine& r, const Time& time);
     void Compact();
 
     std::vector<std::shared_ptr<detail::Routine>> routines_;
-    std::vector<std::shared_ptr<detail::Routine>> snapshotStorage_;  // Tick's walk, kept empty
     const Time* timeSource_ = nullptr;
     const Time* current_ = nullptr;  // the Time of the tick in progress
     uint64_t tick_ = 0;              // ticks begun

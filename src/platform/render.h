@@ -60,6 +60,9 @@ struct Matrix4x4 {
     Vector3 MultiplyPoint3x4(const Vector3& p) const;
     Vector3 MultiplyVector(const Vector3& v) const;  // rotation and scale only
     Matrix4x4 Inverse() const;
+    // Inverse() of a matrix whose last row is (0, 0, 0, 1), as TRS gives: the same values for
+    // finite entries (a zero may differ in sign), without the terms that row makes zero.
+    Matrix4x4 InverseAffine() const;
 };
 
 // --- Meshes ----------------------------------------------------------------------------------

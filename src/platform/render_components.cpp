@@ -149,7 +149,7 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
         std::bit_cast<uint32_t>(rotation.y), std::bit_cast<uint32_t>(rotation.z),
         std::bit_cast<uint32_t>(rotation.w)};
     if (!viewKept_ || bits != viewPoseBits_) {
-        view_ = Matrix4x4::TRS(position, rotation, Vector3::One()).Inverse();
+        view_ = Matrix4x4::TRS(position, rotation, Vector3::One()).InverseAffine();
         viewPoseBits_ = bits;
         viewKept_ = true;
     }

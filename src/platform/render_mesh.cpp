@@ -118,6 +118,41 @@ Matrix4x4 Matrix4x4::Inverse() const {
     return r;
 }
 
+Matrix4x4 Matrix4x4::InverseAffine() const {
+    // Inverse()'s cofactors with a[3] = a[7] = a[11] = 0 and a[15] = 1: the terms those make
+    // zero are left out and the others are summed in the same order, so every sum and every
+    // quotient is the one Inverse() works out.
+    const auto& a = m;
+    std::array<float, 16> inv{};
+    inv[0] = a[5] * a[10] - a[9] * a[6];
+    inv[4] = -a[4] * a[10] + a[8] * a[6];
+    inv[8] = a[4] * a[9] - a[8] * a[5];
+    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] -
+              a[8] * a[6] * a[13] - a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+    inv[1] = -a[1] * a[10] + a[9] * a[2];
+    inv[5] = a[0] * a[10] - a[8] * a[2];
+    inv[9] = -a[0] * a[9] + a[8] * a[1];
+    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] +
+              a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+    inv[2] = a[1] * a[6] - a[5] * a[2];
+    inv[6] = -a[0] * a[6] + a[4] * a[2];
+    inv[10] = a[0] * a[5] - a[4] * a[1];
+    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] -
+              a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
+              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8];
+    Matrix4x4 r;
+    if (std::fabs(det) < 1e-30f) {
+        return r;
+    }
+    for (size_t i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 15}) {
+        r.m[i] = inv[i] / det;
+    }
+    r.m[3] = r.m[7] = r.m[11] = 0;
+    return r;
+}
+
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
            std::vector<SubMesh> subMeshes)
     : id_(detail::NextRenderResourceId()), name_(std::move(name)) {

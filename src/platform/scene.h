@@ -64,6 +64,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/object_control.h"
 
 namespace bh {
 
@@ -97,11 +98,6 @@ std::vector<std::ptrdiff_t>& CastTable() {
     static std::vector<std::ptrdiff_t> table;
     return table;
 }
-// Shared by an object and every handle to it; cleared when the object is freed.
-struct ObjectControl {
-    Object* object = nullptr;
-    bool destroyPending = false;
-};
 template <class T>
 T* ComponentCast(Component* c);
 

@@ -9,119 +9,8 @@
 
 namespace bh {
 
-namespace {
-
-// Float frame times summed in doubles: a tween due "now" must not slip a frame.
-constexpr double kTimeEpsilon = 1e-6;
-
-float OutBounce(float t) {
-    constexpr float n1 = 7.5625f;
-    constexpr float d1 = 2.75f;
-    if (t < 1.0f / d1) {
-        return n1 * t * t;
-    }
-    if (t < 2.0f / d1) {
-        t -= 1.5f / d1;
-        return n1 * t * t + 0.75f;
-    }
-    if (t < 2.5f / d1) {
-        t -= 2.25f / d1;
-        return n1 * t * t + 0.9375f;
-    }
-    t -= 2.625f / d1;
-    return n1 * t * t + 0.984375f;
-}
-
-// The end points are assigned as they stand, so end values are exact.
-float LerpExact(float a, float b, float e) {
-    return e == 0.0f ? a : e == 1.0f ? b : a + (b - a) * e;
-}
-Vector3 LerpExact(const Vector3& a, const Vector3& b, float e) {
-    return e == 0.0f ? a : e == 1.0f ? b : a + (b - a) * e;
-}
-Color LerpExact(const Color& a, const Color& b, float e) {
-    if (e == 0.0f) {
-        return a;
-    }
-    if (e == 1.0f) {
-        return b;
-    }
-    return {a.r + (b.r - a.r) * e, a.g + (b.g - a.g) * e, a.b + (b.b - a.b) * e,
-            a.a + (b.a - a.a) * e};
-}
-// The change of one loop, `loops` times over (incremental loops).
-float LoopOffset(float a, float b, float loops) {
-    return (b - a) * loops;
-}
-Vector3 LoopOffset(const Vector3& a, const Vector3& b, float loops) {
-    return (b - a) * loops;
-}
-Color LoopOffset(const Color& a, const Color& b, float loops) {
-    return {(b.r - a.r) * loops, (b.g - a.g) * loops, (b.b - a.b) * loops, (b.a - a.a) * loops};
-}
-float Plus(float a, float b) {
-    return a + b;
-}
-Vector3 Plus(const Vector3& a, const Vector3& b) {
-    return a + b;
-}
-Color Plus(const Color& a, const Color& b) {
-    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
-}
-
-}  // namespace
-
 float EaseValue(Ease ease, float t) {
-    if (t <= 0.0f) {
-        return 0.0f;
-    }
-    if (t >= 1.0f) {
-        return 1.0f;
-    }
-    constexpr float pi = Mathf::PI;
-    constexpr float c1 = 1.70158f;
-    constexpr float c2 = c1 * 1.525f;
-    constexpr float c3 = c1 + 1.0f;
-    switch (ease) {
-        case Ease::Linear:
-            return t;
-        case Ease::InSine:
-            return 1.0f - std::cos(t * pi / 2.0f);
-        case Ease::OutSine:
-            return std::sin(t * pi / 2.0f);
-        case Ease::InOutSine:
-            return -(std::cos(pi * t) - 1.0f) / 2.0f;
-        case Ease::InQuad:
-            return t * t;
-        case Ease::OutQuad:
-            return 1.0f - (1.0f - t) * (1.0f - t);
-        case Ease::InOutQuad:
-            return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
-        case Ease::InCubic:
-            return t * t * t;
-        case Ease::OutCubic:
-            return 1.0f - std::pow(1.0f - t, 3.0f);
-        case Ease::InOutCubic:
-            return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
-        case Ease::InBack:
-            return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack:
-            return 1.0f + c3 * std::pow(t - 1.0f, 3.0f) + c1 * std::pow(t - 1.0f, 2.0f);
-        case Ease::InOutBack:
-            return t < 0.5f
-                       ? (std::pow(2.0f * t, 2.0f) * ((c2 + 1.0f) * 2.0f * t - c2)) / 2.0f
-                       : (std::pow(2.0f * t - 2.0f, 2.0f) * ((c2 + 1.0f) * (t * 2.0f - 2.0f) + c2) +
-                          2.0f) /
-                             2.0f;
-        case Ease::InBounce:
-            return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce:
-            return OutBounce(t);
-        case Ease::InOutBounce:
-            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
-                            : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
-    }
-    return t;
+    return detail::Eased(ease, t);
 }
 
 // --- AnimationCurve ----------------------------------------------------------------------------
@@ -168,67 +57,6 @@ float AnimationCurve::Evaluate(float time) const {
 
 namespace detail {
 
-void TweenCore::Goto(double pos, bool quiet) {
-    if (killed) {
-        return;
-    }
-    const uint64_t my = ++stamp;
-    auto moved = [&] { return killed || stamp != my; };
-    const double total = Total();
-    const bool finite = !Infinite();
-    pos = std::max(0.0, pos);
-    if (finite && pos + kTimeEpsilon >= total) {
-        pos = total;
-    }
-    if (!started) {
-        started = true;
-        Startup();
-        if (onStart && !quiet) {
-            onStart();
-            if (moved()) {
-                return;
-            }
-        }
-    }
-    const bool atEnd = finite && pos >= total;
-    if (!atEnd) {
-        completed = false;
-    }
-    position = pos;
-    int64_t loop = 0;
-    double t = 1;
-    if (atEnd) {
-        loop = std::max(loops, 1) - 1;
-    } else {
-        loop = int64_t(std::floor(pos / duration));
-        t = (pos - double(loop) * duration) / duration;
-    }
-    const bool backward = loopType == LoopType::Yoyo && loop % 2 == 1;
-    const double directed = backward ? 1.0 - t : t;
-    Evaluate(EaseAt(float(directed)), directed, loop, quiet);
-    if (moved()) {
-        return;
-    }
-    if (onUpdate && !quiet) {
-        onUpdate();
-        if (moved()) {
-            return;
-        }
-    }
-    if (atEnd && !completed) {
-        completed = true;
-        if (onComplete && !quiet) {
-            onComplete();
-            if (moved()) {
-                return;
-            }
-        }
-        if (autoKill && !nested) {
-            DoKill();
-        }
-    }
-}
-
 void TweenCore::GotoLocal(double local, bool quiet) {
     double pos = local - delay;
     if (pos < 0) {
@@ -238,21 +66,6 @@ void TweenCore::GotoLocal(double local, bool quiet) {
         pos = 0;
     }
     Goto(pos, quiet);
-}
-
-void TweenCore::Advance(double dt) {
-    if (killed || !playing || completed) {
-        return;
-    }
-    if (delayElapsed < delay) {
-        delayElapsed += dt;
-        if (delayElapsed + kTimeEpsilon < delay) {
-            return;
-        }
-        dt = std::max(0.0, delayElapsed - delay);
-        delayElapsed = delay;
-    }
-    Goto(position + dt);
 }
 
 void TweenCore::DoKill() {
@@ -267,12 +80,8 @@ void TweenCore::DoKill() {
 }
 
 template <class T>
-void ValueCore<T>::Evaluate(float e, double /*t*/, int64_t loop, bool /*quiet*/) {
-    T value = LerpExact(start, end, e);
-    if (loopType == LoopType::Incremental && loop > 0) {
-        value = Plus(value, LoopOffset(start, end, float(loop)));
-    }
-    setter(value);
+void ValueCore<T>::GotoImpl(double pos, bool quiet) {
+    GotoAs(*this, pos, quiet);
 }
 
 template struct ValueCore<float>;
@@ -281,10 +90,7 @@ template struct ValueCore<Color>;
 
 // --- Sequences ---------------------------------------------------------------------------------
 
-bool SequenceCore::OwnersAlive() const {
-    if (!owner.Alive()) {
-        return false;
-    }
+bool SequenceCore::ItemOwnersAlive() const {
     for (const Item& item : items) {
         if (item.tween && !item.tween->OwnersAlive()) {
             return false;
@@ -384,10 +190,14 @@ bool SequenceCore::Reset(uint64_t my) {
     return true;
 }
 
+void SequenceCore::GotoImpl(double pos, bool quiet) {
+    GotoAs(*this, pos, quiet);
+}
+
 void SequenceCore::Evaluate(float e, double t, int64_t loop, bool quiet) {
     const uint64_t my = stamp;
     // Linear (the default) stays in double, so items start exactly at their times.
-    const double eased = (customEase || ease != Ease::Linear) ? double(e) : t;
+    const double eased = (HasCustomEase() || ease != Ease::Linear) ? double(e) : t;
     const double target = std::clamp(eased * duration, 0.0, duration);
     if (loop > lastLoop) {
         // Finish the loop that was running, then begin the new one from its start.
@@ -510,11 +320,19 @@ void TweenBase::DoSetEase(Ease ease) {
     if (auto c = Lock()) {
         c->ease = ease;
         c->customEase = nullptr;
+        c->curve.reset();
     }
 }
 void TweenBase::DoSetEase(std::function<float(float)> ease) {
     if (auto c = Lock()) {
         c->customEase = std::move(ease);
+        c->curve.reset();
+    }
+}
+void TweenBase::DoSetCurve(const AnimationCurve& curve) {
+    if (auto c = Lock()) {
+        c->curve = curve;
+        c->customEase = nullptr;
     }
 }
 void TweenBase::DoSetDelay(float seconds) {
@@ -713,6 +531,8 @@ void TweenManager::Tick(const Time& time) {
     // Tweens created by callbacks are appended after the first `count` and start with the next
     // tick. Nothing leaves the list before the outermost tick's erase, so each core stays alive.
     const size_t count = tweens_.size();
+    const double scaledDelta = time.deltaTime;
+    const double unscaledDelta = time.unscaledDeltaTime;
     ++ticking_;
     for (size_t i = 0; i < count; ++i) {
         detail::TweenCore* c = tweens_[i].get();
@@ -724,7 +544,7 @@ void TweenManager::Tick(const Time& time) {
             c->playing = false;
             continue;
         }
-        c->Advance(c->unscaled ? time.unscaledDeltaTime : time.deltaTime);
+        c->Advance(c->unscaled ? unscaledDelta : scaledDelta);
     }
     if (--ticking_ == 0) {
         std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& c) {

@@ -135,6 +135,7 @@ class TweenBase {
     std::shared_ptr<detail::TweenCore> Lock() const { return core_.lock(); }
     void DoSetEase(Ease ease);
     void DoSetEase(std::function<float(float)> ease);
+    void DoSetCurve(const AnimationCurve& curve);
     void DoSetDelay(float seconds);
     void DoSetLoops(int loops, LoopType type);
     void DoSetUpdate(bool unscaled);
@@ -157,7 +158,7 @@ class TweenApi : public TweenBase {
         return Me();
     }
     Self& SetEase(const AnimationCurve& curve) {
-        DoSetEase([curve](float t) { return curve.Evaluate(t); });
+        DoSetCurve(curve);
         return Me();
     }
     Self& SetEase(std::function<float(float)> ease) {

@@ -1,6 +1,7 @@
 // Transform tweens and shakes. Apart from tween.cpp so the rest of the library does not depend on
 // the scene's implementation.
 #include <cmath>
+#include <type_traits>
 
 #include "platform/scene.h"
 #include "platform/tween.h"
@@ -9,19 +10,6 @@
 namespace bh {
 
 namespace {
-
-template <class T>
-std::shared_ptr<detail::ValueCore<T>> TransformCore(Transform& target, std::function<T()> getter,
-                                                    std::function<void(T)> setter, T endValue,
-                                                    float duration) {
-    auto c = std::make_shared<detail::ValueCore<T>>();
-    c->owner = Owner(target.gameObject());
-    c->getter = std::move(getter);
-    c->setter = std::move(setter);
-    c->end = endValue;
-    c->duration = std::max(0.0f, duration);
-    return c;
-}
 
 // Turns the end angles into the shortest way round from the start, per axis.
 void ShortestAngles(const Vector3& start, Vector3& end) {
@@ -60,6 +48,99 @@ class ShakeRandom {
 
 namespace detail {
 
+// What a transform tween animates.
+enum class TransformProperty : uint8_t {
+    Position,
+    LocalPosition,
+    LocalScale,
+    EulerAngles,
+    LocalEulerAngles,
+};
+
+// A transform property read and written directly (no getter and setter to call through); one
+// axis of a position when T is float. Belongs to the transform's GameObject, which is checked
+// before every update, so the target is alive whenever it is touched.
+template <class T>
+struct TransformCore final : TweenCore {
+    Transform* target = nullptr;
+    TransformProperty property = TransformProperty::LocalPosition;
+    float Vector3::*axis = &Vector3::x;  // the axis, when T is float
+    bool shortestWay = false;            // rotations: the shortest way round per axis
+    T start{};
+    T end{};
+
+    Vector3 ReadVector() const {
+        switch (property) {
+            case TransformProperty::Position:
+                return target->Position();
+            case TransformProperty::LocalPosition:
+                return target->LocalPosition();
+            case TransformProperty::LocalScale:
+                return target->LocalScale();
+            case TransformProperty::EulerAngles:
+                return target->EulerAngles();
+            case TransformProperty::LocalEulerAngles:
+                return target->LocalEulerAngles();
+        }
+        return {};
+    }
+    void WriteVector(const Vector3& v) {
+        switch (property) {
+            case TransformProperty::Position:
+                target->SetPosition(v);
+                return;
+            case TransformProperty::LocalPosition:
+                target->SetLocalPosition(v);
+                return;
+            case TransformProperty::LocalScale:
+                target->SetLocalScale(v);
+                return;
+            case TransformProperty::EulerAngles:
+                target->SetEulerAngles(v);
+                return;
+            case TransformProperty::LocalEulerAngles:
+                target->SetLocalEulerAngles(v);
+                return;
+        }
+    }
+    T Read() const {
+        if constexpr (std::is_same_v<T, float>) {
+            return ReadVector().*axis;
+        } else {
+            return ReadVector();
+        }
+    }
+    void Write(const T& value) {
+        if constexpr (std::is_same_v<T, float>) {
+            // The other axes stay as they are.
+            Vector3 p = ReadVector();
+            p.*axis = value;
+            WriteVector(p);
+        } else {
+            WriteVector(value);
+        }
+    }
+
+    void Startup() override {
+        start = Read();
+        if constexpr (!std::is_same_v<T, float>) {
+            if (shortestWay) {
+                ShortestAngles(start, end);
+            }
+        }
+    }
+    void Evaluate(float e, double /*t*/, int64_t loop, bool /*quiet*/) override {
+        Write(LoopValue(start, end, e, loopType, loop));
+    }
+
+  protected:
+    void GotoImpl(double pos, bool quiet) override { GotoAs(*this, pos, quiet); }
+};
+
+void ShakeCore::GotoImpl(double pos, bool quiet) {
+    GotoAs(*this, pos, quiet);
+}
+
 void ShakeCore::Startup() {
     capture();
     ShakeRandom random(options.seed);
@@ -89,59 +170,47 @@ void ShakeCore::Evaluate(float e, double /*t*/, int64_t /*loop*/, bool /*quiet*/
 
 }  // namespace detail
 
-Tween TweenManager::Move(Transform& target, const Vector3& position, float duration) {
-    Transform* t = &target;
-    return Add(TransformCore<Vector3>(
-        target, [t] { return t->Position(); }, [t](Vector3 v) { t->SetPosition(v); }, position,
-        duration));
-}
-
-Tween TweenManager::LocalMove(Transform& target, const Vector3& localPosition, float duration) {
-    Transform* t = &target;
-    return Add(TransformCore<Vector3>(
-        target, [t] { return t->LocalPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
-        localPosition, duration));
-}
-
 namespace {
-// One axis of a position: getter and setter that leave the other axes as they are.
-template <float Vector3::*Axis>
-std::pair<std::function<float()>, std::function<void(float)>> AxisAccess(Transform* t, bool local) {
-    if (local) {
-        return {[t] { return t->LocalPosition().*Axis; },
-                [t](float v) {
-                    Vector3 p = t->LocalPosition();
-                    p.*Axis = v;
-                    t->SetLocalPosition(p);
-                }};
-    }
-    return {[t] { return t->Position().*Axis; },
-            [t](float v) {
-                Vector3 p = t->Position();
-                p.*Axis = v;
-                t->SetPosition(p);
-            }};
+template <class T>
+std::shared_ptr<detail::TransformCore<T>> MakeTransformCore(Transform& target,
+                                                            detail::TransformProperty property,
+                                                            T endValue, float duration) {
+    auto c = std::make_shared<detail::TransformCore<T>>();
+    c->owner = Owner(target.gameObject());
+    c->target = &target;
+    c->property = property;
+    c->end = endValue;
+    c->duration = std::max(0.0f, duration);
+    return c;
 }
 }  // namespace
 
-#define BH_AXIS_TWEEN(Name, Axis, Local)                                                           \
-    Tween TweenManager::Name(Transform& target, float value, float duration) {                     \
-        auto [get, set] = AxisAccess<&Vector3::Axis>(&target, Local);                              \
-        return Add(TransformCore<float>(target, std::move(get), std::move(set), value, duration)); \
+Tween TweenManager::Move(Transform& target, const Vector3& position, float duration) {
+    return Add(MakeTransformCore(target, detail::TransformProperty::Position, position, duration));
+}
+
+Tween TweenManager::LocalMove(Transform& target, const Vector3& localPosition, float duration) {
+    return Add(MakeTransformCore(target, detail::TransformProperty::LocalPosition, localPosition,
+                                 duration));
+}
+
+#define BH_AXIS_TWEEN(Name, Axis, Property)                                                       \
+    Tween TweenManager::Name(Transform& target, float value, float duration) {                    \
+        auto c = MakeTransformCore(target, detail::TransformProperty::Property, value, duration); \
+        c->axis = &Vector3::Axis;                                                                 \
+        return Add(std::move(c));                                                                 \
     }
-BH_AXIS_TWEEN(MoveX, x, false)
-BH_AXIS_TWEEN(MoveY, y, false)
-BH_AXIS_TWEEN(MoveZ, z, false)
-BH_AXIS_TWEEN(LocalMoveX, x, true)
-BH_AXIS_TWEEN(LocalMoveY, y, true)
-BH_AXIS_TWEEN(LocalMoveZ, z, true)
+BH_AXIS_TWEEN(MoveX, x, Position)
+BH_AXIS_TWEEN(MoveY, y, Position)
+BH_AXIS_TWEEN(MoveZ, z, Position)
+BH_AXIS_TWEEN(LocalMoveX, x, LocalPosition)
+BH_AXIS_TWEEN(LocalMoveY, y, LocalPosition)
+BH_AXIS_TWEEN(LocalMoveZ, z, LocalPosition)
 #undef BH_AXIS_TWEEN
 
 Tween TweenManager::Scale(Transform& target, const Vector3& localScale, float duration) {
-    Transform* t = &target;
-    return Add(TransformCore<Vector3>(
-        target, [t] { return t->LocalScale(); }, [t](Vector3 v) { t->SetLocalScale(v); },
-        localScale, duration));
+    return Add(
+        MakeTransformCore(target, detail::TransformProperty::LocalScale, localScale, duration));
 }
 
 Tween TweenManager::Scale(Transform& target, float uniformScale, float duration) {
@@ -150,25 +219,17 @@ Tween TweenManager::Scale(Transform& target, float uniformScale, float duration)
 
 Tween TweenManager::Rotate(Transform& target, const Vector3& eulerAngles, float duration,
                            RotateMode mode) {
-    Transform* t = &target;
-    auto c = TransformCore<Vector3>(
-        target, [t] { return t->EulerAngles(); }, [t](Vector3 v) { t->SetEulerAngles(v); },
-        eulerAngles, duration);
-    if (mode == RotateMode::Fast) {
-        c->onStartup = ShortestAngles;
-    }
+    auto c =
+        MakeTransformCore(target, detail::TransformProperty::EulerAngles, eulerAngles, duration);
+    c->shortestWay = mode == RotateMode::Fast;
     return Add(std::move(c));
 }
 
 Tween TweenManager::LocalRotate(Transform& target, const Vector3& localEulerAngles, float duration,
                                 RotateMode mode) {
-    Transform* t = &target;
-    auto c = TransformCore<Vector3>(
-        target, [t] { return t->LocalEulerAngles(); },
-        [t](Vector3 v) { t->SetLocalEulerAngles(v); }, localEulerAngles, duration);
-    if (mode == RotateMode::Fast) {
-        c->onStartup = ShortestAngles;
-    }
+    auto c = MakeTransformCore(target, detail::TransformProperty::LocalEulerAngles,
+                               localEulerAngles, duration);
+    c->shortestWay = mode == RotateMode::Fast;
     return Add(std::move(c));
 }
 

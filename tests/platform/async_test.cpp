@@ -420,6 +420,34 @@ TEST_F(AsyncTest, TasksStartedDuringATickRunTheirFirstStepAndWaitForTheNextFrame
         }(&*scheduler, &log, &time));
     Step(3);
     EXPECT_EQ(log, (std::vector<std::string>{"start@2", "next@3"}));
+
+    // A task that starts many while it runs (the scheduler's list grows and moves under it) goes
+    // on as itself; what it started waits for the next frame; a task after it still runs.
+    Reset();
+    scheduler->StartProcessWide(
+        [](CoroutineScheduler* s, std::vector<std::string>* l, const Time* t) -> Task<> {
+            co_await NextFrame();
+            for (int i = 0; i < 64; ++i) {
+                s->StartProcessWide(
+                    [](std::vector<std::string>* out, const Time* now, int index) -> Task<> {
+                        co_await NextFrame();
+                        if (index == 0 || index == 63) {
+                            Mark(out, now, "started " + std::to_string(index));
+                        }
+                    }(l, t, i));
+            }
+            Mark(l, t, "starter");
+            co_await NextFrame();
+            Mark(l, t, "starter again");
+        }(&*scheduler, &log, &time));
+    scheduler->StartProcessWide([](std::vector<std::string>* l, const Time* t) -> Task<> {
+        co_await NextFrame();
+        Mark(l, t, "later");
+    }(&log, &time));
+    Step(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"starter@2", "later@2", "starter again@3",
+                                             "started 0@3", "started 63@3"}));
+    EXPECT_EQ(scheduler->RunningCount(), 0u);
 }
 
 TEST_F(AsyncTest, DestroyingTheSchedulerDestroysSuspendedFrames) {

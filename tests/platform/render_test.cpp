@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "platform/probe.h"
 #include "platform/tween_material.h"
@@ -320,6 +323,46 @@ TEST(MatrixTest, InverseUndoesATransform) {
     Vector3 p{0.5f, -1, 2};
     ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
     ExpectNear(m.MultiplyPoint3x4({0, 0, 0}), {1, 2, 3});
+}
+
+// The camera's view is the shortcut's inverse of its pose: every entry is the value the general
+// inverse gives, bit for bit (a zero may differ only in sign), for turned, scaled and plain poses
+// and for a singular one.
+TEST(MatrixTest, TheAffineInverseIsTheGeneralInverse) {
+    struct Case {
+        Vector3 t;
+        Vector3 euler;
+        Vector3 s;
+    } cases[] = {
+        {{0, 4.4f, -10}, {11, 0, 0}, {1, 1, 1}},  // a camera tilted about x alone
+        {{1, 2, 3}, {10, 20, 30}, {2, 3, 4}},
+        {{-7.25f, 0.1f, 1e3f}, {-35, 190, 0.5f}, {1, 1, 1}},
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{3, -1, 2}, {90, 0, 90}, {0.5f, 1, 2}},
+        {{5, 5, 5}, {1, 2, 3}, {0, 1, 1}},  // singular: both give the identity
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (float(seed >> 8) / float(1u << 24) * 2 - 1) * range;
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (int i = 0; i < 200; ++i) {
+        all.push_back({{next(50), next(50), next(50)},
+                       {next(180), next(180), next(180)},
+                       {1 + next(0.9f), 1 + next(0.9f), 1 + next(0.9f)}});
+    }
+    for (const Case& c : all) {
+        const Matrix4x4 m = Matrix4x4::TRS(c.t, Quaternion::Euler(c.euler), c.s);
+        const Matrix4x4 general = m.Inverse(), affine = m.InverseAffine();
+        for (size_t k = 0; k < 16; ++k) {
+            const float g = general.m[k], a = affine.m[k];
+            EXPECT_TRUE(g == 0 ? a == 0 : std::bit_cast<uint32_t>(g) == std::bit_cast<uint32_t>(a))
+                << "entry " << k << ": " << a << " for " << g << " at t (" << c.t.x << ", " << c.t.y
+                << ", " << c.t.z << ") euler (" << c.euler.x << ", " << c.euler.y << ", "
+                << c.euler.z << ")";
+        }
+    }
 }
 
 TEST(ParticleSystemTest, EmitsSimulatesAndDiesWithItsLifetime) {

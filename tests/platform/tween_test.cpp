@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -369,6 +373,39 @@ TEST_F(TweenTest, CustomEasesFromAFunctionOrKeyframes) {
     Step(2);
     EXPECT_EQ(a, 8);
     EXPECT_EQ(b, 0);
+
+    // The ease set last wins, whatever kinds the earlier ones were.
+    struct Row {
+        const char* name;
+        std::function<void(Tween&)> ease;
+        float half;  // the value halfway (0 to 8)
+    };
+    const std::vector<Row> rows = {
+        {"curve, then named", [&](Tween& t) { t.SetEase(bump).SetEase(Ease::Linear); }, 4},
+        {"named, then curve", [&](Tween& t) { t.SetEase(Ease::InQuad).SetEase(bump); }, 8},
+        {"curve, then function",
+         [&](Tween& t) { t.SetEase(bump).SetEase([](float x) { return x * x; }); }, 2},
+        {"function, then curve",
+         [&](Tween& t) { t.SetEase([](float x) { return x * x; }).SetEase(bump); }, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        float v = 0;
+        Tween t = ValueOf(v, 8, 1);
+        row.ease(t);
+        Step(2);
+        EXPECT_EQ(v, row.half);
+        t.Kill();
+    }
+
+    // A sequence eased by a curve moves its timeline by the curve, not linearly.
+    float s = 0;
+    Sequence seq = tweens.CreateSequence(Owner::ProcessWide());
+    seq.Append(ValueOf(s, 8, 1).SetEase(Ease::Linear)).SetEase(bump);
+    Step(2);
+    EXPECT_EQ(s, 8);
+    Step(2);
+    EXPECT_EQ(s, 0);
 }
 
 TEST_F(TweenTest, SequenceTimeline) {
@@ -507,6 +544,114 @@ TEST_F(TransformTweenTest, TransformTweensEndExactly) {
     Seconds(0.25f);
     EXPECT_EQ(t.LocalPosition().y, 4);
     EXPECT_FLOAT_EQ(t.LocalPosition().x, -0.7f);  // other axes untouched
+}
+
+// Every transform tween shows, frame by frame and bit for bit, what the same tween shows when it
+// goes through a getter and a setter of that property (a value tween): same start, same eases,
+// loops, delays, and the other axes of a one-axis move left as they are.
+TEST_F(TransformTweenTest, TransformTweensMatchTheSameTweenThroughAGetterAndSetter) {
+    using Get = std::function<Vector3(Transform&)>;
+    using Set = std::function<void(Transform&, Vector3)>;
+    struct Property {
+        const char* name;
+        std::function<Tween(Transform&)> tween;  // to {2, -3, 40}, or 2.5 on one axis
+        Get get;
+        Set set;
+        int axis = -1;  // a one-axis move: the axis the value tween animates
+    };
+    const Vector3 to{2, -3, 40};
+    const auto fromAxis = [](int axis, Vector3 v) {
+        return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+    };
+    const std::vector<Property> properties = {
+        {"Move", [&](Transform& t) { return tweens.Move(t, to, 0.7f); },
+         [](Transform& t) { return t.Position(); },
+         [](Transform& t, Vector3 v) { t.SetPosition(v); }},
+        {"LocalMove", [&](Transform& t) { return tweens.LocalMove(t, to, 0.7f); },
+         [](Transform& t) { return t.LocalPosition(); },
+         [](Transform& t, Vector3 v) { t.SetLocalPosition(v); }},
+        {"Scale", [&](Transform& t) { return tweens.Scale(t, to, 0.7f); },
+         [](Transform& t) { return t.LocalScale(); },
+         [](Transform& t, Vector3 v) { t.SetLocalScale(v); }},
+        {"Rotate",
+         [&](Transform& t) { return tweens.Rotate(t, to, 0.7f, RotateMode::FastBeyond360); },
+         [](Transform& t) { return t.EulerAngles(); },
+         [](Transform& t, Vector3 v) { t.SetEulerAngles(v); }},
+        {"LocalRotate",
+         [&](Transform& t) { return tweens.LocalRotate(t, to, 0.7f, RotateMode::FastBeyond360); },
+         [](Transform& t) { return t.LocalEulerAngles(); },
+         [](Transform& t, Vector3 v) { t.SetLocalEulerAngles(v); }},
+        {"MoveX", [&](Transform& t) { return tweens.MoveX(t, 2.5f, 0.7f); },
+         [](Transform& t) { return t.Position(); },
+         [](Transform& t, Vector3 v) { t.SetPosition(v); }, 0},
+        {"MoveZ", [&](Transform& t) { return tweens.MoveZ(t, 2.5f, 0.7f); },
+         [](Transform& t) { return t.Position(); },
+         [](Transform& t, Vector3 v) { t.SetPosition(v); }, 2},
+        {"LocalMoveY", [&](Transform& t) { return tweens.LocalMoveY(t, 2.5f, 0.7f); },
+         [](Transform& t) { return t.LocalPosition(); },
+         [](Transform& t, Vector3 v) { t.SetLocalPosition(v); }, 1},
+    };
+    struct Setup {
+        const char* name;
+        std::function<void(Tween&)> apply;
+    };
+    const AnimationCurve wobble({{0, 0, 0, 4}, {0.4f, 1.2f}, {1, -0.3f}});
+    const std::vector<Setup> setups = {
+        {"default", [](Tween&) {}},
+        {"OutBack yoyo forever",
+         [](Tween& t) { t.SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); }},
+        {"curve, 3 incremental loops, delay",
+         [&](Tween& t) { t.SetEase(wobble).SetLoops(3, LoopType::Incremental).SetDelay(0.3f); }},
+        {"InOutBounce restart loops, unscaled",
+         [](Tween& t) { t.SetEase(Ease::InOutBounce).SetLoops(2).SetUpdate(true); }},
+    };
+    const auto bits = [](const Vector3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    GameObject& parent = scene.CreateGameObject("Parent");
+    parent.transform().SetPosition({1, 2, 3});
+    parent.transform().SetLocalEulerAngles({10, 20, 30});
+    parent.transform().SetLocalScale({2, 0.5f, 1.5f});
+    for (const Property& p : properties) {
+        for (const Setup& setup : setups) {
+            SCOPED_TRACE(std::string(p.name) + ", " + setup.name);
+            GameObject& a = scene.CreateGameObject("A", &parent.transform());
+            GameObject& b = scene.CreateGameObject("B", &parent.transform());
+            for (GameObject* go : {&a, &b}) {
+                go->transform().SetLocalPosition({0.5f, -1, 2});
+                go->transform().SetLocalEulerAngles({5, 15, 25});
+                go->transform().SetLocalScale({1, 2, 3});
+            }
+            Tween direct = p.tween(a.transform());
+            Transform* tb = &b.transform();
+            Tween through;
+            if (p.axis < 0) {
+                through = tweens.Value<Vector3>(
+                    b, [tb, get = p.get] { return get(*tb); },
+                    [tb, set = p.set](Vector3 v) { set(*tb, v); }, to, 0.7f);
+            } else {
+                const int axis = p.axis;
+                through = tweens.Value<float>(
+                    b, [tb, get = p.get, axis, fromAxis] { return fromAxis(axis, get(*tb)); },
+                    [tb, get = p.get, set = p.set, axis](float x) {
+                        Vector3 v = get(*tb);
+                        (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = x;
+                        set(*tb, v);
+                    },
+                    2.5f, 0.7f);
+            }
+            setup.apply(direct);
+            setup.apply(through);
+            for (int frame = 0; frame < 150; ++frame) {
+                engine.Tick();
+                ASSERT_EQ(bits(p.get(a.transform())), bits(p.get(b.transform()))) << frame;
+            }
+            scene.Destroy(a);
+            scene.Destroy(b);
+            engine.Tick();
+        }
+    }
 }
 
 TEST_F(TransformTweenTest, FastRotationTakesTheShortWayRound) {

@@ -773,9 +773,11 @@ void PhysicsWorld::Impl::Sync() {
     for (const Transform* t : changedTransforms) {
         CollectColliderIds(*t, changedColliders);
     }
-    std::sort(changedColliders.begin(), changedColliders.end());
-    changedColliders.erase(std::unique(changedColliders.begin(), changedColliders.end()),
-                           changedColliders.end());
+    if (changedColliders.size() > 1) {
+        std::sort(changedColliders.begin(), changedColliders.end());
+        changedColliders.erase(std::unique(changedColliders.begin(), changedColliders.end()),
+                               changedColliders.end());
+    }
 
     // Components destroyed this frame leave the world now; the records of the others stay
     // until the queued colliders are looked at below.
@@ -802,12 +804,14 @@ void PhysicsWorld::Impl::Sync() {
     }
 
     // New bodies, then colliders whose attachment must be decided.
-    auto newBodies = std::move(pendingBodies);
-    pendingBodies.clear();
-    for (auto& [id, h] : newBodies) {
-        Rigidbody* rb = h.Get();
-        if (Alive(rb) && rb->world_ == &owner && !rb->record_ && rb->IsActiveAndEnabled()) {
-            AddBody(*rb);
+    if (!pendingBodies.empty()) {
+        auto newBodies = std::move(pendingBodies);
+        pendingBodies.clear();
+        for (auto& [id, h] : newBodies) {
+            Rigidbody* rb = h.Get();
+            if (Alive(rb) && rb->world_ == &owner && !rb->record_ && rb->IsActiveAndEnabled()) {
+                AddBody(*rb);
+            }
         }
     }
     // Static colliders: moves, layer changes, new parents.
@@ -830,38 +834,40 @@ void PhysicsWorld::Impl::Sync() {
             AddOwnObject(*rec);
         }
     }
-    auto queued = std::move(pendingColliders);
-    pendingColliders.clear();
-    for (auto& [id, h] : queued) {
-        Collider* c = h.Get();
-        if (!c) {
-            continue;
-        }
-        ColliderRecord* rec = c->record_;
-        if (c->IsDestroyed() || c->world_ != &owner || !c->IsActiveAndEnabled()) {
-            if (rec) {
-                RemoveCollider(*rec);
+    if (!pendingColliders.empty()) {
+        auto queued = std::move(pendingColliders);
+        pendingColliders.clear();
+        for (auto& [id, h] : queued) {
+            Collider* c = h.Get();
+            if (!c) {
+                continue;
             }
-            continue;
-        }
-        BodyRecord* desired = FindOwner(*c);
-        if (!rec) {
-            auto fresh = std::make_unique<ColliderRecord>();
-            fresh->collider = c;
-            fresh->handle = h;
-            fresh->id = id;
-            rec = fresh.get();
-            c->record_ = rec;
-            colliders[id] = std::move(fresh);
-            Attach(*rec, desired);
-        } else if (rec->owner != desired || rec->trigger != c->IsTrigger()) {
-            Detach(*rec);
-            Attach(*rec, desired);
-        } else if (desired && !rec->trigger) {
-            desired->rebuild = true;  // the part's shape or material changed
-        } else {
-            BuildOwnObject(*rec);
-            AddOwnObject(*rec);
+            ColliderRecord* rec = c->record_;
+            if (c->IsDestroyed() || c->world_ != &owner || !c->IsActiveAndEnabled()) {
+                if (rec) {
+                    RemoveCollider(*rec);
+                }
+                continue;
+            }
+            BodyRecord* desired = FindOwner(*c);
+            if (!rec) {
+                auto fresh = std::make_unique<ColliderRecord>();
+                fresh->collider = c;
+                fresh->handle = h;
+                fresh->id = id;
+                rec = fresh.get();
+                c->record_ = rec;
+                colliders[id] = std::move(fresh);
+                Attach(*rec, desired);
+            } else if (rec->owner != desired || rec->trigger != c->IsTrigger()) {
+                Detach(*rec);
+                Attach(*rec, desired);
+            } else if (desired && !rec->trigger) {
+                desired->rebuild = true;  // the part's shape or material changed
+            } else {
+                BuildOwnObject(*rec);
+                AddOwnObject(*rec);
+            }
         }
     }
 

@@ -213,12 +213,19 @@ void SimLocalNotifications::RequestPermission(
 }
 
 void SimLocalNotifications::Poll() {
-    const LocalTime now = clock_.LocalNow();
+    // The clock is read only when a notification still waits for its time (most frames none do).
+    std::optional<LocalTime> now;
     // Ids of the notifications that arrive now, raised after the list is settled: a handler may
     // cancel or schedule.
     std::vector<int> arrived;
     for (SimNotificationEntry& e : data_.notifications) {
-        if (!e.shown && e.fireTime <= now) {
+        if (e.shown) {
+            continue;
+        }
+        if (!now) {
+            now = clock_.LocalNow();
+        }
+        if (e.fireTime <= *now) {
             e.shown = true;
             arrived.push_back(e.id);
             Report("received", {{"id", e.id}, {"kind", e.kind}});
