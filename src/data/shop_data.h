@@ -40,6 +40,11 @@ class ShopData {
     static std::vector<DynamicBuyGroupListData> GetData(const BottlesSettings& catalogue,
                                                         const GameSettings& settings);
     static Event<ShopDataExtension&>& OnGetData();
+
+    // The lowest page price of the skins for gems that `wanted` accepts (INT_MAX when none), as
+    // GetData's currency pages give it; without building the pages when nothing extends them.
+    static int MinCurrencyPrice(const BottlesSettings& catalogue, const GameSettings& settings,
+                                const std::function<bool(const BottleData&)>& wanted);
 };
 
 }  // namespace bh

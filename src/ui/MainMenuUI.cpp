@@ -438,21 +438,11 @@ void MainMenuUI::CheckIsNewGameModeUnlocked() {
 }
 
 int MainMenuUI::GetMinAvailablePrice(const BottlesSettings& settings, IGameDataService& data) {
-    int best = INT_MAX;
     const GameSettings* game = GameSettings::Instance();
     const GameSettings fallback;
-    for (const DynamicBuyGroupListData& page :
-         ShopData::GetData(settings, game ? *game : fallback)) {
-        if (page.bottleGroupType != EBottleGroupType::ForCurrency) {
-            continue;
-        }
-        for (const BottleData& bottle : page.BottleDataList) {
-            if (!data.BottleService().IsBottleUnlocked(bottle.bottleType) && !bottle.isInstagram) {
-                best = std::min(best, page.price);
-            }
-        }
-    }
-    return best;
+    return ShopData::MinCurrencyPrice(settings, game ? *game : fallback, [&](const BottleData& b) {
+        return !data.BottleService().IsBottleUnlocked(b.bottleType) && !b.isInstagram;
+    });
 }
 
 bool MainMenuUI::IsAllBottleForMoneyUnlocked() const {

@@ -296,7 +296,15 @@ void WorldControl::DestroyRoom(RoomDef& room) {
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        for (Transform* child : std::vector<Transform*>(t->Children())) {
+        const std::vector<Transform*>& children = t->Children();
+        const bool riders = std::any_of(children.begin(), children.end(), [](Transform* child) {
+            return child->gameObject().CompareTag("Player");
+        });
+        if (!riders) {
+            stack.insert(stack.end(), children.begin(), children.end());
+            continue;
+        }
+        for (Transform* child : std::vector<Transform*>(children)) {
             if (child->gameObject().CompareTag("Player")) {
                 child->SetParent(nullptr, true);
             } else {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <functional>
+
 #include "data/game_settings.h"
 
 namespace bh {
@@ -51,6 +55,46 @@ TEST(ShopDataTest, PagesInOrder) {
 
     settings.vipReminderEnabled = false;
     EXPECT_EQ(ShopData::GetData(Catalogue(), settings).size(), 5u);
+}
+
+// The lowest page price over the skins for gems a test accepts, as the pages give it: with
+// nothing extending the pages it is found without building them, and it must agree with the
+// pages, with a listener that changes them as well.
+TEST(ShopDataTest, MinCurrencyPriceIsThePagesLowestPriceOfTheAcceptedSkins) {
+    GameSettings settings;
+    const BottlesSettings catalogue = Catalogue();
+    auto fromPages = [&](const std::function<bool(const BottleData&)>& wanted) {
+        int best = INT_MAX;
+        for (const auto& page : ShopData::GetData(catalogue, settings)) {
+            for (const BottleData& b : page.BottleDataList) {
+                if (page.bottleGroupType == EBottleGroupType::ForCurrency && wanted(b)) {
+                    best = std::min(best, page.price);
+                }
+            }
+        }
+        return best;
+    };
+    auto typeAtLeast = [](int first) {
+        return [first](const BottleData& b) { return static_cast<int>(b.bottleType) >= first; };
+    };
+    // Everything; the second page onwards; the third page only; past the 27th skin (on no
+    // page); nothing.
+    for (int first : {0, 9, 21, 33, 1000}) {
+        SCOPED_TRACE(first);
+        const int expected = fromPages(typeAtLeast(first));
+        EXPECT_EQ(ShopData::MinCurrencyPrice(catalogue, settings, typeAtLeast(first)), expected);
+    }
+    EXPECT_EQ(ShopData::MinCurrencyPrice(catalogue, settings, typeAtLeast(21)), 1500);
+    EXPECT_EQ(ShopData::MinCurrencyPrice(catalogue, settings, typeAtLeast(33)), INT_MAX);
+
+    // A listener that makes every page a cheap page of skins for gems is heard.
+    ScopedConnection c = ShopData::OnGetData().Add([](ShopData::ShopDataExtension& e) {
+        for (auto& page : e.CurItemsData) {
+            page.bottleGroupType = EBottleGroupType::ForCurrency;
+            page.price = 10;
+        }
+    });
+    EXPECT_EQ(ShopData::MinCurrencyPrice(catalogue, settings, typeAtLeast(0)), 10);
 }
 
 TEST(ShopDataTest, HookRunsBeforeThePremiumPage) {

@@ -179,6 +179,11 @@ struct PhysicsWorld::Impl {
     Filter filter;
 
     std::map<uint64_t, std::unique_ptr<detail::BodyRecord>> bodies;
+    // The records of `bodies` in the same (id) order, for the walks of every step; made again
+    // after a body joins or leaves.
+    std::vector<detail::BodyRecord*> bodyList;
+    bool bodyListStale = true;
+    const std::vector<detail::BodyRecord*>& BodyList();
     std::map<uint64_t, std::unique_ptr<detail::ColliderRecord>> colliders;
     std::map<uint64_t, Handle<Collider>> pendingColliders;
     std::map<uint64_t, Handle<Rigidbody>> pendingBodies;

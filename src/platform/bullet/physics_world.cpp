@@ -302,6 +302,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     body->proxy.body = body.get();
     rb.record_ = body.get();
     bodies[body->id] = std::move(body);
+    bodyListStale = true;
     // Colliders of the subtree may now belong to this body.
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (c->world_ == &owner) {
@@ -324,6 +325,18 @@ void PhysicsWorld::Impl::RemoveBody(BodyRecord& body, bool requeueColliders) {
         body.rb->record_ = nullptr;
     }
     bodies.erase(body.id);
+    bodyListStale = true;
+}
+
+const std::vector<BodyRecord*>& PhysicsWorld::Impl::BodyList() {
+    if (bodyListStale) {
+        bodyList.clear();
+        for (auto& [id, body] : bodies) {
+            bodyList.push_back(body.get());
+        }
+        bodyListStale = false;
+    }
+    return bodyList;
 }
 
 void PhysicsWorld::Impl::QueueCollider(Collider& c) {
@@ -706,8 +719,8 @@ bool PhysicsWorld::Impl::MoveKinematicToTransform(BodyRecord& body) {
     if ((tp.position - from).Magnitude() > kMaxMovePerStep) {
         return false;
     }
-    for (auto& [id, other] : bodies) {
-        if (other->motion == Motion::Dynamic && other.get() != &body &&
+    for (const BodyRecord* other : BodyList()) {
+        if (other->motion == Motion::Dynamic && other != &body &&
             other->rb->transform().IsChildOf(t)) {
             return false;
         }
@@ -794,9 +807,9 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     std::vector<BodyRecord*> deadBodies;
-    for (auto& [id, body] : bodies) {
+    for (BodyRecord* body : BodyList()) {
         if (!Alive(body->handle.Get())) {
-            deadBodies.push_back(body.get());
+            deadBodies.push_back(body);
         }
     }
     for (BodyRecord* body : deadBodies) {
@@ -871,7 +884,7 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
 
-    for (auto& [id, body] : bodies) {
+    for (BodyRecord* body : BodyList()) {
         BodyRecord& b = *body;
         if (!b.rebuild) {
             // The scale was the built one when the body last saw its transform: while that
@@ -1310,7 +1323,7 @@ void PhysicsWorld::Step(float dt) {
     }
     Impl& im = *impl_;
     im.Sync();
-    for (auto& [id, body] : im.bodies) {
+    for (BodyRecord* body : im.BodyList()) {
         im.ApplyPending(*body, dt);
     }
     im.triggerOverlaps.clear();
@@ -1318,12 +1331,12 @@ void PhysicsWorld::Step(float dt) {
     im.answers.clear();
     im.world.stepSimulation(dt, 0, dt);
     // Kinematic bodies first, so a dynamic body's own pose is the last word on its transform.
-    for (auto& [id, body] : im.bodies) {
+    for (BodyRecord* body : im.BodyList()) {
         if (body->motion == Motion::Kinematic) {
             im.AfterStep(*body);
         }
     }
-    for (auto& [id, body] : im.bodies) {
+    for (BodyRecord* body : im.BodyList()) {
         if (body->motion == Motion::Dynamic) {
             im.AfterStep(*body);
         }
