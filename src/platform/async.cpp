@@ -139,6 +139,7 @@ void CoroutineScheduler::Finish(detail::Routine& r) {
     }
     r.destroying = true;
     r.done = true;
+    finishedSinceCompact_ = true;
     r.wait = detail::WaitKind::None;
     if (auto root = std::exchange(r.root, {})) {
         r.rootPromise = nullptr;
@@ -211,6 +212,11 @@ void CoroutineScheduler::Tick(const Time& time) {
 }
 
 void CoroutineScheduler::Compact() {
+    // Only a finished routine leaves the list, so there is nothing to sweep while none finished.
+    if (!finishedSinceCompact_) {
+        return;
+    }
+    finishedSinceCompact_ = false;
     std::erase_if(routines_, [](const std::shared_ptr<detail::Routine>& r) { return r->done; });
 }
 

@@ -409,6 +409,7 @@ class CoroutineScheduler {
     uint64_t lastFrameCount_ = 0;
     double lastRealtime_ = 0;
     bool ticking_ = false;
+    bool finishedSinceCompact_ = false;
 };
 
 // Component routines through the owner's engine.

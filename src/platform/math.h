@@ -162,6 +162,11 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, const Vector3& axis) {
         Vector3 n = axis.Normalized();
         float half = degrees * Mathf::Deg2Rad * 0.5f;
+        // No angle (an Euler rotation about fewer than three axes): sin and cos of a zero are
+        // the zero itself and one, so they are not computed.
+        if (half == 0.0f) {
+            return {n.x * half, n.y * half, n.z * half, 1.0f};
+        }
         float s = std::sin(half);
         return {n.x * s, n.y * s, n.z * s, std::cos(half)};
     }

@@ -74,6 +74,7 @@ void TweenCore::DoKill() {
     }
     killed = true;
     playing = false;
+    ++gTopLevelLeaves;
     if (onKill) {
         onKill();
     }
@@ -106,6 +107,7 @@ void SequenceCore::Add(double at, std::shared_ptr<TweenCore> tween,
     double length = 0;
     if (tween) {
         tween->nested = true;
+        ++gTopLevelLeaves;
         if (tween->loops < 0) {
             tween->loops = 1;  // a timeline needs an end
         }
@@ -232,6 +234,7 @@ std::shared_ptr<detail::TweenCore> Controllable(const std::weak_ptr<detail::Twee
     if (!c->OwnersAlive()) {
         c->killed = true;
         c->playing = false;
+        ++detail::gTopLevelLeaves;
         return nullptr;
     }
     return c;
@@ -542,11 +545,13 @@ void TweenManager::Tick(const Time& time) {
         if (!c->OwnersAlive()) {
             c->killed = true;  // the target is gone: no value, no callback
             c->playing = false;
+            ++detail::gTopLevelLeaves;
             continue;
         }
         c->Advance(c->unscaled ? unscaledDelta : scaledDelta);
     }
-    if (--ticking_ == 0) {
+    if (--ticking_ == 0 && sweptAt_ != detail::gTopLevelLeaves) {
+        sweptAt_ = detail::gTopLevelLeaves;
         std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& c) {
             return c->killed || c->nested;
         });

@@ -303,7 +303,8 @@ class TweenManager {
     Tween Add(std::shared_ptr<detail::TweenCore> core);
 
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
-    int ticking_ = 0;  // depth of Tick calls (a callback may tick again)
+    int ticking_ = 0;       // depth of Tick calls (a callback may tick again)
+    uint64_t sweptAt_ = 0;  // the count of tweens that left the top level at the last sweep
 };
 
 }  // namespace bh

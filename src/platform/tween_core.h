@@ -137,6 +137,10 @@ T LoopValue(const T& start, const T& end, float e, LoopType loopType, int64_t lo
     return value;
 }
 
+// Counts the tweens that left the top level (killed, or put in a sequence), so a manager sweeps
+// its list only after one did. Main thread only, like the tweens.
+inline uint64_t gTopLevelLeaves = 0;
+
 struct TweenCore {
     virtual ~TweenCore() = default;
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +95,33 @@ TEST(MathTest, EulerRoundTrip) {
     Vector3 r = Quaternion::Euler(0, 0, 90) * Vector3::Right();
     EXPECT_NEAR(r.x, 0, 1e-6);
     EXPECT_NEAR(r.y, 1, 1e-6);
+}
+
+// A rotation by no angle skips sin and cos, yet is bit for bit what they give, signed zeros
+// included (a zero's sign reaches later products, and through atan2 the angles read back).
+TEST(MathTest, AngleAxisOfNoAngleIsExactlyWhatSinAndCosGive) {
+    const auto bits = [](const Quaternion& q) {
+        return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                       std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+    };
+    const auto bySinCos = [](float degrees, const Vector3& axis) {
+        Vector3 n = axis.Normalized();
+        float half = degrees * Mathf::Deg2Rad * 0.5f;
+        volatile float h = half;  // computed at run time, as the library does
+        float s = std::sin(h);
+        return Quaternion{n.x * s, n.y * s, n.z * s, std::cos(h)};
+    };
+    for (float degrees : {0.0f, -0.0f}) {
+        for (const Vector3& axis : {Vector3::Up(), Vector3{-1, 0, 0}, Vector3{0.3f, -0.4f, 0.5f}}) {
+            EXPECT_EQ(bits(Quaternion::AngleAxis(degrees, axis)), bits(bySinCos(degrees, axis)))
+                << degrees << " about " << axis.x << "," << axis.y << "," << axis.z;
+        }
+    }
+    for (const Vector3& e : {Vector3{0, 0, -7.5f}, Vector3{-0.0f, 0, 30}, Vector3{12, -0.0f, 0}}) {
+        Quaternion full = bySinCos(e.y, Vector3::Up()) * bySinCos(e.x, Vector3::Right()) *
+                          bySinCos(e.z, Vector3::Forward());
+        EXPECT_EQ(bits(Quaternion::Euler(e)), bits(full));
+    }
 }
 
 }  // namespace

@@ -297,6 +297,43 @@ TEST_F(TweenTest, OwnerDeathDropsTheTweenSilently) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+// However a tween ends (killed, completed, its owner gone), the manager lets go of it by the end of
+// the next tick: what its callbacks hold is released, while the other tweens go on.
+TEST_F(TweenTest, EndedTweensAreReleasedByTheNextTick) {
+    struct Row {
+        const char* name;
+        std::function<void(Tween&, detail::ObjectControl&)> end;
+    };
+    const std::vector<Row> rows = {
+        {"killed between ticks", [](Tween& t, detail::ObjectControl&) { t.Kill(); }},
+        {"completed", [](Tween& t, detail::ObjectControl&) { t.Complete(); }},
+        {"owner gone, seen by a control call",
+         [](Tween& t, detail::ObjectControl& owner) {
+             owner.object = nullptr;
+             t.Pause();
+         }},
+        {"owner gone, seen by the tick",
+         [](Tween&, detail::ObjectControl& owner) { owner.object = nullptr; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        float v = 0;
+        float other = 0;
+        Tween stays = ValueOf(other, 1, 100);
+        auto owner = MakeOwner();
+        auto held = std::make_shared<int>(0);
+        Tween t = ValueOf(v, 1, 10, owner).OnUpdate([held] {});
+        Step();
+        row.end(t, *owner);
+        Step();
+        EXPECT_EQ(held.use_count(), 1);
+        EXPECT_TRUE(stays.IsPlaying());
+        EXPECT_GT(other, 0);
+        stays.Kill();
+        Step();
+    }
+}
+
 TEST_F(TweenTest, KillTweensOfOneOwner) {
     auto owner = MakeOwner();
     float a = 0;
