@@ -83,7 +83,8 @@ void ExpectSameObjects(const A& reference, const B& ours) {
 // The world that walks only its moving objects steps bit for bit as Bullet's own world, through
 // stacks that touch and fall asleep, a kinematic body pushing a box, far static clutter, and
 // objects added and removed mid-run (a removal moves the world's last object into the freed
-// slot, so the moving objects' order must follow the world's).
+// slot, so the moving objects' order must follow the world's), and for a while a body with
+// continuous collision.
 TEST(DynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
     btBoxShape ground(btVector3(20, 0.5f, 20));
     btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
@@ -141,11 +142,25 @@ TEST(DynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
                 s.Add(box, 0, {8, 0.5f, 0});
                 s.Add(box, 1, {8, 2, 0});
             }
+            if (step == 150) {
+                // Fast enough to pass through the ground in one step: only the continuous
+                // search's predictive contact stops it, until it leaves at step 250.
+                btRigidBody& fast = s.Add(box, 1, {12, 5, 0});
+                fast.setCcdMotionThreshold(0.1f);
+                fast.setCcdSweptSphereRadius(0.4f);
+                fast.setLinearVelocity(btVector3(0, -400, 0));
+            }
+            if (step == 250) {
+                s.Remove(73);
+            }
             s.world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
         });
         ExpectSameObjects(reference, ours);
         if (HasFatalFailure()) {
             return;
+        }
+        if (step == 249) {
+            EXPECT_GT(ours.bodies[73]->getWorldTransform().getOrigin().y(), 0.0f);
         }
     }
     // The stacks settled and slept; the late box and the pushed box came to rest too.

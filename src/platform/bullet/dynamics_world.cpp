@@ -111,6 +111,20 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    const bool continuous = getDispatchInfo().m_useContinuous;
+    for (int i = 0; continuous && i < m_nonStaticRigidBodies.size(); ++i) {
+        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+    }
+}
+
 // Numbers the dynamic objects in the world's order for the union-find, as Bullet's walk does,
 // then joins the islands of the touching pairs.
 void DynamicsWorld::Islands::updateActivationState(btCollisionWorld* colWorld,

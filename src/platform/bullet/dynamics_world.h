@@ -20,6 +20,11 @@
 //    only moves the object to the front of the broadphase's list of objects updated in this
 //    step, and an object updated in every step never leaves that list, so the pairs the
 //    broadphase finds and their order stay the same.
+//  - Bullet looks for predictive (continuous) contacts each step by integrating every awake
+//    dynamic body's motion, and uses the result only for a body with a motion threshold for
+//    continuous collision. When no body has one, this world does what that search leaves behind
+//    for the others (each body's hit fraction back to 1, last step's predictive manifolds
+//    released) without integrating anything; otherwise it runs Bullet's search.
 #pragma once
 
 #include <vector>
@@ -60,6 +65,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
   protected:
     void saveKinematicState(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
 
   private:
     // Bullet's island manager with its two walks over the world's objects limited to the
