@@ -612,6 +612,9 @@ void RoomVisuals::Dress(RoomDef& room) {
     room.dressed = true;
     root.AddComponent<RoomDressed>();
     Scene& scene = GetScene();
+    // The covers of rooms destroyed since the last dressing go here, drawn frames or not: the
+    // list holds the live rooms' covers and those of rooms gone since a room was last dressed.
+    std::erase_if(covers_, [](const Cover& c) { return !c.renderer.IsAlive(); });
 
     // The room's world: its template's folder, else (challenge, boss and tower rooms) the
     // current world.

@@ -71,6 +71,10 @@ class RoomVisuals : public Component {
     const std::shared_ptr<Material>& WallMaterial(const std::string& world = "house") const;
     const std::shared_ptr<Material>& FloorMaterial(const std::string& world = "house") const;
 
+    // The blocks of scenery kept as hiding the sky, of dressed rooms still alive or gone since
+    // the last room was dressed.
+    size_t CoverCount() const { return covers_.size(); }
+
     // The folder of a world's rooms: "house", "park" or "nyc".
     static std::string WorldFolder(int worldType);
     // The models the world dressing draws besides the catalogue's pieces.

@@ -537,6 +537,26 @@ TEST_F(SceneVisualsTest, DressingTheLevelsReadsNoModelAfterThePreload) {
     EXPECT_EQ(worlds.size(), 3u);
 }
 
+// Levels played one after another keep only the live rooms' scenery covers (and those of the
+// rooms left since the last dressing), drawn or not: playing the same levels again ends with as
+// many covers as the first time.
+TEST_F(SceneVisualsTest, TheSceneryCoversOfRoomsGoneAreDroppedAsLevelsArePlayed) {
+    auto* visuals = w.engine.GetScene().FindObjectOfType<RoomVisuals>();
+    ASSERT_TRUE(visuals);
+    auto playThrough = [&] {
+        for (int progress = 0; progress <= 23; ++progress) {  // all three worlds
+            w.World().SetCurrentProgressCheats(progress);
+            w.Frames(2);
+        }
+        return visuals->CoverCount();
+    };
+    const size_t first = playThrough();
+    EXPECT_GT(first, 0u);
+    for (int pass = 2; pass <= 3; ++pass) {
+        EXPECT_EQ(playThrough(), first) << "pass " << pass;
+    }
+}
+
 // The joined scenery of a level built again is the mesh built before, and the meshes a level
 // gets after other levels were built are those a fresh scene builds for it.
 TEST(SceneVisualsJoined, ALevelBuiltAgainReusesItsJoinedSceneryAndNoOtherLevelsMeshes) {
