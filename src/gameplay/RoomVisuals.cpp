@@ -604,12 +604,11 @@ void RoomVisuals::Dress(RoomDef& room) {
     if (room.dressed) {
         return;
     }
+    room.dressed = true;
     GameObject& root = room.gameObject();
     if (root.GetComponent<RoomDressed>()) {
-        room.dressed = true;
         return;
     }
-    room.dressed = true;
     root.AddComponent<RoomDressed>();
     Scene& scene = GetScene();
     // The covers of rooms destroyed since the last dressing go here, drawn frames or not: the

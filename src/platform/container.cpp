@@ -1,39 +1,10 @@
 #include "platform/container.h"
 
-#include <algorithm>
-#include <array>
-#include <vector>
-
+#include "platform/children_snapshot.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
 namespace bh {
-
-namespace {
-
-// A copy of a transform's children for a walk whose callbacks may change the list (the walk
-// visits the children it started with): up to 16 are kept on the stack, so walking a hierarchy
-// allocates nothing.
-class ChildrenSnapshot {
-  public:
-    explicit ChildrenSnapshot(const std::vector<Transform*>& children) : size_(children.size()) {
-        if (size_ <= kInline) {
-            std::copy(children.begin(), children.end(), inline_.begin());
-        } else {
-            heap_.assign(children.begin(), children.end());
-        }
-    }
-    Transform* const* begin() const { return size_ <= kInline ? inline_.data() : heap_.data(); }
-    Transform* const* end() const { return begin() + size_; }
-
-  private:
-    static constexpr size_t kInline = 16;
-    size_t size_;
-    std::array<Transform*, kInline> inline_;
-    std::vector<Transform*> heap_;
-};
-
-}  // namespace
 
 void Container::Store(std::type_index type, std::shared_ptr<void> owned, void* raw) {
     auto [it, inserted] = bindings_.try_emplace(type);
@@ -126,7 +97,7 @@ void Container::Inject(GameObject& root) {
             c.Construct(*this);
         }
     }
-    for (Transform* child : ChildrenSnapshot(root.transform().Children())) {
+    for (Transform* child : detail::ChildrenSnapshot(root.transform().Children())) {
         Inject(child->gameObject());
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/children_snapshot.h"
 #include "platform/container.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -11,28 +12,6 @@
 namespace bh {
 
 namespace {
-
-// A copy of a transform's children for a walk whose callbacks may change the list (the walk
-// visits the children it started with): up to 16 are kept on the stack, so walking a hierarchy
-// allocates nothing.
-class ChildrenSnapshot {
-  public:
-    explicit ChildrenSnapshot(const std::vector<Transform*>& children) : size_(children.size()) {
-        if (size_ <= kInline) {
-            std::copy(children.begin(), children.end(), inline_.begin());
-        } else {
-            heap_.assign(children.begin(), children.end());
-        }
-    }
-    Transform* const* begin() const { return size_ <= kInline ? inline_.data() : heap_.data(); }
-    Transform* const* end() const { return begin() + size_; }
-
-  private:
-    static constexpr size_t kInline = 16;
-    size_t size_;
-    std::array<Transform*, kInline> inline_;
-    std::vector<Transform*> heap_;
-};
 
 // Instance ids and transform stamps are process-wide so they never repeat across scenes.
 uint64_t gNextInstanceId = 1;
@@ -649,7 +628,7 @@ void Scene::FinalizeTree(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         FinalizeComponent(*object.components_[i]);
     }
-    for (Transform* child : ChildrenSnapshot(object.transform_.children_)) {
+    for (Transform* child : detail::ChildrenSnapshot(object.transform_.children_)) {
         if (child->parent_ == &object.transform_) {
             FinalizeTree(child->gameObject());
         }
@@ -952,7 +931,7 @@ void Scene::ConstructTree(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         ConstructIfNeeded(*object.components_[i]);
     }
-    for (Transform* child : ChildrenSnapshot(object.transform_.children_)) {
+    for (Transform* child : detail::ChildrenSnapshot(object.transform_.children_)) {
         if (child->parent_ == &object.transform_) {
             ConstructTree(child->gameObject());
         }
@@ -977,7 +956,7 @@ void Scene::AwakeEnableTree(GameObject& object) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    for (Transform* child : ChildrenSnapshot(object.transform_.children_)) {
+    for (Transform* child : detail::ChildrenSnapshot(object.transform_.children_)) {
         if (child->parent_ == &object.transform_ && child->gameObject().ActiveSelf()) {
             AwakeEnableTree(child->gameObject());
         }
@@ -992,7 +971,7 @@ void Scene::DisableTree(GameObject& object) {
             c.OnDisable();
         }
     }
-    for (Transform* child : ChildrenSnapshot(object.transform_.children_)) {
+    for (Transform* child : detail::ChildrenSnapshot(object.transform_.children_)) {
         if (child->parent_ == &object.transform_) {
             DisableTree(child->gameObject());
         }
