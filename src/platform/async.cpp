@@ -8,7 +8,7 @@ namespace bh {
 Owner::Owner(const Object& object) : Owner(object.Control()) {}
 
 Owner::Owner(const std::shared_ptr<detail::ObjectControl>& control)
-    : control_(control), id_(control.get()), processWide_(false) {}
+    : control_(control), id_(control ? control.get() : &kNoObject) {}
 
 namespace detail {
 

@@ -56,23 +56,24 @@ class Owner {
     // Work that lives as long as the scheduler (process-wide services).
     static Owner ProcessWide() { return Owner(); }
 
-    bool IsProcessWide() const { return processWide_; }
+    bool IsProcessWide() const { return id_ == nullptr; }
     // Process-wide work is always alive; owned work while its object exists and is not being
     // destroyed.
     bool Alive() const {
         // Main thread only, like the object: while the control block is not expired it stays
         // alive for this call, so it is read without taking a reference. Inline: every tween and
         // routine asks once per frame.
-        return processWide_ || (!control_.expired() && id_->object && !id_->destroyPending);
+        return id_ == nullptr || (!control_.expired() && id_->object && !id_->destroyPending);
     }
     // Identity of the owner, for "everything of this owner"; null when process-wide.
-    const detail::ObjectControl* Id() const { return id_; }
+    const detail::ObjectControl* Id() const { return id_ == &kNoObject ? nullptr : id_; }
 
   private:
     Owner() = default;
+    // Stands for the owner given as a null control: never alive.
+    static inline const detail::ObjectControl kNoObject{};
     std::weak_ptr<detail::ObjectControl> control_;
-    const detail::ObjectControl* id_ = nullptr;
-    bool processWide_ = true;
+    const detail::ObjectControl* id_ = nullptr;  // null: process-wide
 };
 
 enum class TimeKind : uint8_t { Scaled, Unscaled, Realtime };

@@ -263,18 +263,19 @@ class Transform {
   private:
     friend class GameObject;
     friend class Scene;
+    // What a change of the pose reads and writes comes first, together.
     GameObject& gameObject_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    Vector3 localPosition_{};
-    Quaternion localRotation_{};
-    Vector3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
     bool uiElement_ = false;
     bool changeQueued_ = false;  // listed in the scene's changed transforms
     uint8_t layoutMarks_ = 0;
     // The gActivationEpoch at which MarkLayout last found this inside an inactive object.
     uint64_t hiddenAt_ = 0;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    std::vector<Transform*> children_;
     void Touch();
     // Sets `bits` here and kLayoutBelow on every ancestor, unless this is inside an inactive
     // object or a layout pass is writing.

@@ -120,7 +120,7 @@ void SequenceCore::Add(double at, std::shared_ptr<TweenCore> tween,
     items.push_back(std::move(item));
 }
 
-bool SequenceCore::MoveTo(double p, bool quiet, uint64_t my) {
+bool SequenceCore::MoveTo(double p, bool quiet, uint32_t my) {
     auto moved = [&] { return killed || stamp != my; };
     if (p >= seqPos) {
         for (Item& item : items) {
@@ -172,7 +172,7 @@ bool SequenceCore::MoveTo(double p, bool quiet, uint64_t my) {
     return true;
 }
 
-bool SequenceCore::Reset(uint64_t my) {
+bool SequenceCore::Reset(uint32_t my) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Item& item = *it;
         if (item.lastLocal < 0) {
@@ -197,7 +197,7 @@ void SequenceCore::GotoImpl(double pos, bool quiet) {
 }
 
 void SequenceCore::Evaluate(float e, double t, int64_t loop, bool quiet) {
-    const uint64_t my = stamp;
+    const uint32_t my = stamp;
     // Linear (the default) stays in double, so items start exactly at their times.
     const double eased = (HasCustomEase() || ease != Ease::Linear) ? double(e) : t;
     const double target = std::clamp(eased * duration, 0.0, duration);

@@ -151,19 +151,21 @@ struct TweenExtras {
     std::function<void()> onStart, onUpdate, onComplete, onKill;
 };
 
-// Aligned to a cache line: what a step reads fills the first line and the start of the next.
+// Aligned to a cache line, and read by every step: a transform tween's record fills two lines
+// (its own fields come after these, in their tail).
 struct alignas(64) TweenCore {
     virtual ~TweenCore() = default;
 
-    // Read by every step, together. Configuration:
     double delay = 0;
     double duration = 0;
-    // State:
     double delayElapsed = 0;
     double position = 0;  // time since the end of the delay, over all loops
-    uint64_t stamp = 0;   // changes with every Goto, so a callback's own Goto wins
-    // Configuration:
+    // Changes with every Goto, so a callback's own Goto wins (it would have to make 2^32 moves
+    // of this tween to come back to the same value).
+    uint32_t stamp = 0;
     int loops = 1;  // -1: infinite
+    Owner owner = Owner::ProcessWide();
+    std::unique_ptr<TweenExtras> extras;  // null: no callback, the plain ease
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
     bool unscaled = false;
@@ -176,8 +178,6 @@ struct alignas(64) TweenCore {
     bool completed = false;
     bool killed = false;
     bool nested = false;  // driven by a sequence
-    Owner owner = Owner::ProcessWide();
-    std::unique_ptr<TweenExtras> extras;  // null: no callback, the plain ease
 
     TweenExtras& Extras() {
         if (!extras) {
@@ -252,7 +252,7 @@ template <class Core>
     if (c.killed) {
         return;
     }
-    const uint64_t my = ++c.stamp;
+    const uint32_t my = ++c.stamp;
     auto moved = [&] { return c.killed || c.stamp != my; };
     const double total = c.Total();
     const bool finite = !c.Infinite();
@@ -328,8 +328,8 @@ struct SequenceCore final : TweenCore {
     bool ItemOwnersAlive() const override;
     void Evaluate(float e, double t, int64_t loop, bool quiet) override;
     // false when a callback killed or moved the sequence
-    bool MoveTo(double p, bool quiet, uint64_t stamp);
-    bool Reset(uint64_t stamp);
+    bool MoveTo(double p, bool quiet, uint32_t stamp);
+    bool Reset(uint32_t stamp);
     bool CanChange() const { return !started && !killed; }
     void Add(double at, std::shared_ptr<TweenCore> tween, std::function<void()> callback);
 

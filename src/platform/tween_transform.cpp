@@ -62,12 +62,13 @@ enum class TransformProperty : uint8_t {
 // before every update, so the target is alive whenever it is touched.
 template <class T>
 struct TransformCore final : TweenCore {
-    Transform* target = nullptr;
+    // In this order the fields fill the base's tail: the record is two cache lines.
     TransformProperty property = TransformProperty::LocalPosition;
     uint8_t axis = 0;          // the axis (0 x, 1 y, 2 z), when T is float
     bool shortestWay = false;  // rotations: the shortest way round per axis
     T start{};
     T end{};
+    Transform* target = nullptr;
 
     static float& Axis(Vector3& v, uint8_t a) { return a == 0 ? v.x : a == 1 ? v.y : v.z; }
 
@@ -139,6 +140,8 @@ struct TransformCore final : TweenCore {
   protected:
     void GotoImpl(double pos, bool quiet) override { GotoAs(*this, pos, quiet); }
 };
+
+static_assert(sizeof(TransformCore<Vector3>) <= 128 && sizeof(TransformCore<float>) <= 128);
 
 void ShakeCore::GotoImpl(double pos, bool quiet) {
     GotoAs(*this, pos, quiet);

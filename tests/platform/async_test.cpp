@@ -284,14 +284,27 @@ TEST_F(AsyncTest, OwnerDeathCancelsWithoutResumingAndDestroysLocals) {
 }
 
 TEST_F(AsyncTest, DeadOwnerNeverStarts) {
-    auto owner = MakeOwner();
-    owner->destroyPending = true;
-    int destroyed = 0;
-    bool resumed = false;
-    auto handle = scheduler->Start(owner, HoldsWitness(&destroyed, &resumed));
-    EXPECT_FALSE(handle.IsRunning());
-    EXPECT_EQ(destroyed, 0);  // the body never ran, so its local never existed
-    EXPECT_EQ(scheduler->RunningCount(), 0u);
+    struct Case {
+        const char* what;
+        std::shared_ptr<detail::ObjectControl> owner;
+    };
+    auto pending = MakeOwner();
+    pending->destroyPending = true;
+    auto gone = MakeOwner();
+    gone->object = nullptr;
+    const Case cases[] = {
+        {"being destroyed", pending}, {"destroyed", gone}, {"no control at all", nullptr}};
+    for (const Case& c : cases) {
+        int destroyed = 0;
+        bool resumed = false;
+        Owner owner(c.owner);
+        EXPECT_FALSE(owner.Alive()) << c.what;
+        EXPECT_FALSE(owner.IsProcessWide()) << c.what;
+        auto handle = scheduler->Start(owner, HoldsWitness(&destroyed, &resumed));
+        EXPECT_FALSE(handle.IsRunning()) << c.what;
+        EXPECT_EQ(destroyed, 0) << c.what;  // the body never ran, so its local never existed
+        EXPECT_EQ(scheduler->RunningCount(), 0u) << c.what;
+    }
 }
 
 TEST_F(AsyncTest, StopDestroysTheFrameAtOnceAndStaleHandlesAreNoOps) {
