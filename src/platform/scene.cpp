@@ -228,6 +228,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const bool wasActive = gameObject_.ActiveInHierarchy();
     const Pose world = WorldPose();
     MarkParentLayout();
+    if (gameObject_.framesBelow_ != 0 && scene.InFrameLists(gameObject_)) {
+        scene.UnlistSubtree(gameObject_);
+    }
 
     if (parent_) {
         std::erase(parent_->children_, this);
@@ -237,8 +240,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);
-        if (gameObject_.framesBelow_) {
-            parent_->gameObject().MarkFramesBelow();
+        if (gameObject_.framesBelow_ != 0) {
+            parent_->gameObject().MarkFramesBelow(gameObject_.framesBelow_);
         }
         if (gameObject_.followersBelow_) {
             parent_->gameObject().MarkFollowersBelow();
@@ -264,7 +267,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         }
     }
     Touch();
-    scene.InvalidateOrder(gameObject_.framesBelow_);
+    if (gameObject_.framesBelow_ != 0 && scene.InFrameLists(gameObject_)) {
+        scene.ListSubtree(gameObject_);
+    }
+    scene.InvalidateOrder();
 
     // A child moved under an object that is being destroyed goes with it.
     if (parent_ && parent_->gameObject().IsDestroyed() && !gameObject_.IsDestroyed()) {
@@ -312,12 +318,19 @@ void MoveToIndex(std::vector<T*>& v, T* item, int index) {
 void Transform::SetSiblingIndex(int index) {
     Scene& scene = gameObject_.GetScene();
     MarkParentLayout();
+    const bool listed = gameObject_.framesBelow_ != 0 && scene.InFrameLists(gameObject_);
+    if (listed) {
+        scene.UnlistSubtree(gameObject_);
+    }
     if (parent_) {
         MoveToIndex(parent_->children_, this, index);
     } else {
         MoveToIndex(scene.roots_, &gameObject_, index);
     }
-    scene.InvalidateOrder(gameObject_.framesBelow_);
+    if (listed) {
+        scene.ListSubtree(gameObject_);
+    }
+    scene.InvalidateOrder();
 }
 
 void Transform::SetAsLastSibling() {
@@ -377,6 +390,7 @@ void Component::SetEnabled(bool enabled) {
         }
     } else if (enabledCalled_) {
         enabledCalled_ = false;
+        GetScene().SyncRunFlag(*this);
         OnDisable();
     }
 }
@@ -447,10 +461,10 @@ void GameObject::SetActive(bool active) {
     }
 }
 
-void GameObject::MarkFramesBelow() {
+void GameObject::MarkFramesBelow(uint8_t callbacks) {
     // Set on every ancestor too, so a set mark is always set all the way up.
-    for (GameObject* go = this; go && !go->framesBelow_;) {
-        go->framesBelow_ = true;
+    for (GameObject* go = this; go && (go->framesBelow_ & callbacks) != callbacks;) {
+        go->framesBelow_ |= callbacks;
         Transform* parent = go->transform_.parent_;
         go = parent ? &parent->gameObject() : nullptr;
     }
@@ -481,7 +495,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t typeId,
     ref.frameCallbacks_ = frameCallbacks;
     ref.contactCallbacks_ = contactCallbacks;
     if (frameCallbacks != 0) {
-        MarkFramesBelow();
+        MarkFramesBelow(frameCallbacks);
+        scene_.AssignFrameSlot(ref);
     }
     if (followsChanges) {
         MarkFollowersBelow();
@@ -495,7 +510,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t typeId,
         ref.Control()->destroyPending = true;
     }
     components_.push_back(std::move(c));
-    scene_.InvalidateOrder(frameCallbacks != 0);
+    if (frameCallbacks != 0 && scene_.InFrameLists(*this)) {
+        scene_.ListComponent(ref);
+    }
+    scene_.InvalidateOrder();
     if (ActiveInHierarchy() && !IsDestroyed()) {
         scene_.ConstructIfNeeded(ref);
         scene_.AwakeAndEnable(ref);
@@ -528,7 +546,7 @@ const char* LayerToName(int layer) {
 
 // ---- Scene
 
-Scene::Scene(Engine& engine) : engine_(engine) {
+Scene::Scene(Engine& engine) : engine_(engine), order_(std::make_shared<Orders>()) {
     staging_ = std::make_unique<GameObject>(*this, "[staging]");
     staging_->activeSelf_ = false;
 }
@@ -572,7 +590,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(&go);
     }
-    InvalidateOrder(false);  // it has no component yet
+    InvalidateOrder();  // it has no component yet: the update lists stay as they are
     return go;
 }
 
@@ -581,6 +599,7 @@ void Scene::MarkDestroyPending(GameObject& object) {
     object.Control()->destroyPending = true;
     for (auto& c : object.components_) {
         c->Control()->destroyPending = true;
+        SyncRunFlag(*c);
     }
     for (Transform* child : object.transform_.children_) {
         MarkDestroyPending(child->gameObject());
@@ -602,6 +621,7 @@ void Scene::Destroy(Component& component) {
         return;
     }
     component.Control()->destroyPending = true;
+    SyncRunFlag(component);
     StructureChanged();
     component.transform().QueueChange();
     if (component.transform().uiElement_) {
@@ -617,6 +637,7 @@ void Scene::FinalizeComponent(Component& c) {
     c.finalized_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        SyncRunFlag(c);
         c.OnDisable();
     }
     if (c.awoken_) {
@@ -657,8 +678,16 @@ void Scene::DetachForFree(GameObject& object) {
     } else {
         std::erase(roots_, &object);
     }
-    auto mark = [](auto& self, GameObject& go) -> void {
+    auto mark = [this](auto& self, GameObject& go) -> void {
         go.freeing_ = true;
+        if (go.framesBelow_ != 0) {
+            for (auto& c : go.components_) {
+                if (c->frameSlot_ != Component::kNoFrameSlot) {
+                    runFlags_[c->frameSlot_] |= kLeaving;
+                    leavingSlots_.push_back(c->frameSlot_);
+                }
+            }
+        }
         for (Transform* child : go.transform_.children_) {
             self(self, child->gameObject());
         }
@@ -701,7 +730,6 @@ void Scene::FlushDestroyed() {
         // (a child created under a dying object) waits for the next pass's finals.
         std::vector<std::shared_ptr<detail::ObjectControl>> requeue;
         bool freeObjects = false;
-        bool frameLists = false;  // whether anything freed is in the frame-callback lists
         for (auto& control : batch) {
             Object* o = control->object;
             if (!o) {
@@ -715,7 +743,6 @@ void Scene::FlushDestroyed() {
                     requeue.push_back(control);
                     continue;
                 }
-                frameLists = frameLists || go->framesBelow_;
                 DetachForFree(*go);
                 freeObjects = true;
             } else {
@@ -727,14 +754,19 @@ void Scene::FlushDestroyed() {
                 auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                                        [&](const auto& p) { return p.get() == &c; });
                 if (it != owner.components_.end()) {
-                    frameLists = frameLists || c.frameCallbacks_ != 0;
+                    if (c.frameSlot_ != Component::kNoFrameSlot) {
+                        runFlags_[c.frameSlot_] |= kLeaving;
+                        leavingSlots_.push_back(c.frameSlot_);
+                    }
                     std::unique_ptr<Component> dying = std::move(*it);
                     owner.components_.erase(it);
                     dying.reset();
                 }
             }
         }
-        InvalidateOrder(frameLists);
+        // The update lists drop the freed before anything else can be added in their slots.
+        EraseLeaving(true);
+        InvalidateOrder();
         if (freeObjects) {
             std::erase_if(changed_, [](Transform* t) { return t->gameObject().freeing_; });
             std::vector<std::unique_ptr<GameObject>> dying;
@@ -811,35 +843,177 @@ void Scene::TakeChangedTransforms(std::vector<Transform*>& out) {
     }
 }
 
-std::shared_ptr<const Scene::Orders> Scene::Ordered() const {
-    if (!order_) {
-        auto orders = std::make_shared<Orders>();
+bool Scene::InFrameLists(const GameObject& object) const {
+    const Transform* t = &object.transform_;
+    while (t->parent_) {
+        t = t->parent_;
+    }
+    return &t->gameObject_ != staging_.get();
+}
+
+Scene::Orders& Scene::WritableOrders() {
+    // A running pass holds the lists it started with: the change goes to a copy.
+    if (order_.use_count() > 1) {
+        order_ = std::make_shared<Orders>(*order_);
+    }
+    return *order_;
+}
+
+void Scene::AssignFrameSlot(Component& c) {
+    if (freeFrameSlots_.empty()) {
+        c.frameSlot_ = uint32_t(runFlags_.size());
+        runFlags_.push_back(0);
+    } else {
+        c.frameSlot_ = freeFrameSlots_.back();
+        freeFrameSlots_.pop_back();
+    }
+    SyncRunFlag(c);
+}
+
+Component* Scene::LastWith(const GameObject& object, uint8_t callback) {
+    if ((object.framesBelow_ & callback) == 0) {
+        return nullptr;
+    }
+    const std::vector<Transform*>& children = object.transform_.children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (Component* c = LastWith((*it)->gameObject_, callback)) {
+            return c;
+        }
+    }
+    const auto& components = object.components_;
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if (((*it)->frameCallbacks_ & callback) != 0) {
+            return it->get();
+        }
+    }
+    return nullptr;
+}
+
+Component* Scene::LastBefore(const GameObject& object, size_t count, uint8_t callback) const {
+    // Backwards through the hierarchy order: the object's own earlier components, the subtrees
+    // of its earlier siblings (last first), then the same for its parent, up to the roots.
+    const GameObject* go = &object;
+    while (true) {
+        for (size_t i = count; i-- > 0;) {
+            if ((go->components_[i]->frameCallbacks_ & callback) != 0) {
+                return go->components_[i].get();
+            }
+        }
+        const Transform* parent = go->transform_.parent_;
+        if (!parent) {
+            auto at = std::find(roots_.begin(), roots_.end(), go);
+            while (at != roots_.begin()) {
+                --at;
+                if (Component* c = LastWith(**at, callback)) {
+                    return c;
+                }
+            }
+            return nullptr;
+        }
+        const std::vector<Transform*>& siblings = parent->children_;
+        auto at = std::find(siblings.begin(), siblings.end(), &go->transform_);
+        while (at != siblings.begin()) {
+            --at;
+            if (Component* c = LastWith((*at)->gameObject_, callback)) {
+                return c;
+            }
+        }
+        go = &parent->gameObject_;
+        count = go->components_.size();
+    }
+}
+
+void Scene::InsertAfter(FrameList& list, const Component* before, const FrameList& entries) {
+    auto at = list.begin();
+    if (before) {
+        // Searched from the end: most additions land at or near it.
+        auto found = std::find_if(list.rbegin(), list.rend(),
+                                  [&](const FrameEntry& e) { return e.component == before; });
+        BH_ASSERT(found != list.rend(), "an update list holds every component before the new one");
+        at = found.base();
+    }
+    list.insert(at, entries.begin(), entries.end());
+}
+
+void Scene::ListComponent(Component& c) {
+    const GameObject& owner = *c.gameObject_;
+    const size_t index = owner.components_.size() - 1;  // it was just added, last
+    BH_ASSERT(owner.components_[index].get() == &c, "the listed component is its object's last");
+    Orders& orders = WritableOrders();
+    for (uint8_t callback :
+         {detail::kCallsUpdate, detail::kCallsFixedUpdate, detail::kCallsLateUpdate}) {
+        if ((c.frameCallbacks_ & callback) != 0) {
+            InsertAfter(orders.For(callback), LastBefore(owner, index, callback),
+                        {FrameEntry{&c, c.frameSlot_}});
+        }
+    }
+}
+
+void Scene::ListSubtree(const GameObject& root) {
+    Orders& orders = WritableOrders();
+    FrameList entries;
+    for (uint8_t callback :
+         {detail::kCallsUpdate, detail::kCallsFixedUpdate, detail::kCallsLateUpdate}) {
+        if ((root.framesBelow_ & callback) == 0) {
+            continue;
+        }
+        entries.clear();
         auto walk = [&](auto& self, const GameObject& go) -> void {
-            if (!go.framesBelow_) {
-                return;  // nothing here or below has a frame callback (rooms' static shapes)
+            if ((go.framesBelow_ & callback) == 0) {
+                return;  // nothing here or below has this callback (rooms' static shapes)
             }
             for (auto& c : go.components_) {
-                Component* p = c.get();
-                if (p->frameCallbacks_ & detail::kCallsUpdate) {
-                    orders->update.push_back(p);
-                }
-                if (p->frameCallbacks_ & detail::kCallsFixedUpdate) {
-                    orders->fixedUpdate.push_back(p);
-                }
-                if (p->frameCallbacks_ & detail::kCallsLateUpdate) {
-                    orders->lateUpdate.push_back(p);
+                if ((c->frameCallbacks_ & callback) != 0) {
+                    entries.push_back({c.get(), c->frameSlot_});
                 }
             }
             for (Transform* child : go.transform_.children_) {
-                self(self, child->gameObject());
+                self(self, child->gameObject_);
             }
         };
-        for (GameObject* r : roots_) {
-            walk(walk, *r);
+        walk(walk, root);
+        if (!entries.empty()) {
+            InsertAfter(orders.For(callback), LastBefore(root, 0, callback), entries);
         }
-        order_ = std::move(orders);
     }
-    return order_;
+}
+
+void Scene::UnlistSubtree(const GameObject& root) {
+    auto mark = [&](auto& self, const GameObject& go) -> void {
+        if (go.framesBelow_ == 0) {
+            return;
+        }
+        for (auto& c : go.components_) {
+            if (c->frameSlot_ != Component::kNoFrameSlot) {
+                runFlags_[c->frameSlot_] |= kLeaving;
+                leavingSlots_.push_back(c->frameSlot_);
+            }
+        }
+        for (Transform* child : go.transform_.children_) {
+            self(self, child->gameObject_);
+        }
+    };
+    mark(mark, root);
+    EraseLeaving(false);
+}
+
+void Scene::EraseLeaving(bool freeSlots) {
+    if (leavingSlots_.empty()) {
+        return;
+    }
+    Orders& orders = WritableOrders();
+    for (FrameList* list : {&orders.update, &orders.fixedUpdate, &orders.lateUpdate}) {
+        std::erase_if(*list,
+                      [&](const FrameEntry& e) { return (runFlags_[e.slot] & kLeaving) != 0; });
+    }
+    for (uint32_t slot : leavingSlots_) {
+        runFlags_[slot] &= uint8_t(~kLeaving);
+        if (freeSlots) {
+            runFlags_[slot] = 0;
+            freeFrameSlots_.push_back(slot);
+        }
+    }
+    leavingSlots_.clear();
 }
 
 const std::vector<Component*>& Scene::ListedInOrder() const {
@@ -899,6 +1073,7 @@ void Scene::ConstructIfNeeded(Component& c) {
 
 void Scene::CallEnable(Component& c) {
     c.enabledCalled_ = true;
+    SyncRunFlag(c);
     if (!c.started_ && !c.startQueued_) {
         if (c.startFrame_ == 0) {
             c.startFrame_ = engine_.GetTime().frameCount + 1;
@@ -968,6 +1143,7 @@ void Scene::DisableTree(GameObject& object) {
         Component& c = *object.components_[i];
         if (c.enabledCalled_) {
             c.enabledCalled_ = false;
+            SyncRunFlag(c);
             c.OnDisable();
         }
     }
@@ -1002,6 +1178,7 @@ void Scene::RunStarts() {
         }
         c->startQueued_ = false;
         c->started_ = true;
+        SyncRunFlag(*c);
         c->Start();
     }
     // Those still waiting keep their place ahead of anything enabled during these Starts.
@@ -1009,13 +1186,14 @@ void Scene::RunStarts() {
     startQueue_ = std::move(waiting);
 }
 
-void Scene::RunPass(ComponentList Orders::*list, void (Component::*callback)()) {
+void Scene::RunPass(FrameList Orders::*list, void (Component::*callback)()) {
     std::shared_ptr<const Orders> orders = Ordered();
     PassScope scope(passDepth_);
-    for (Component* c : (*orders).*list) {
-        // Freeing waits for the end of the frame, so every pointer of the snapshot is alive.
-        if (c->started_ && c->enabledCalled_ && !c->IsDestroyed()) {
-            (c->*callback)();
+    for (const FrameEntry& e : (*orders).*list) {
+        // Freeing waits for the end of the frame, so every pointer of the snapshot is alive and
+        // keeps its slot. The flag is read again for each entry: a callback may change it.
+        if (runFlags_[e.slot] == kRuns) {
+            (e.component->*callback)();
         }
     }
 }
