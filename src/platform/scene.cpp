@@ -402,7 +402,9 @@ bool Component::IsActiveAndEnabled() const {
 // ---- GameObject
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(scene), name_(std::move(name)), transform_(*this) {
+    Control()->gameObject = true;
+}
 
 GameObject::~GameObject() {
     // Components go first, last added first, while the object is still whole.
@@ -546,7 +548,7 @@ const char* LayerToName(int layer) {
 
 // ---- Scene
 
-Scene::Scene(Engine& engine) : engine_(engine), order_(std::make_shared<Orders>()) {
+Scene::Scene(Engine& engine) : engine_(engine), order_(std::make_unique<Orders>()) {
     staging_ = std::make_unique<GameObject>(*this, "[staging]");
     staging_->activeSelf_ = false;
 }
@@ -680,6 +682,7 @@ void Scene::DetachForFree(GameObject& object) {
     }
     auto mark = [this](auto& self, GameObject& go) -> void {
         go.freeing_ = true;
+        freeingObjects_.push_back(&go);
         if (go.framesBelow_ != 0) {
             for (auto& c : go.components_) {
                 if (c->frameSlot_ != Component::kNoFrameSlot) {
@@ -718,8 +721,8 @@ void Scene::FlushDestroyed() {
         // Pass one: final callbacks of everything queued, parents before children.
         for (auto& control : batch) {
             if (Object* o = control->object) {
-                if (auto* go = dynamic_cast<GameObject*>(o)) {
-                    FinalizeTree(*go);
+                if (control->gameObject) {
+                    FinalizeTree(static_cast<GameObject&>(*o));
                 } else {
                     FinalizeComponent(static_cast<Component&>(*o));
                 }
@@ -735,7 +738,8 @@ void Scene::FlushDestroyed() {
             if (!o) {
                 continue;
             }
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
+            if (control->gameObject) {
+                auto* go = static_cast<GameObject*>(o);
                 if (go->freeing_) {
                     continue;
                 }
@@ -769,12 +773,23 @@ void Scene::FlushDestroyed() {
         InvalidateOrder();
         if (freeObjects) {
             std::erase_if(changed_, [](Transform* t) { return t->gameObject().freeing_; });
+            // objects_ is in creation order, that is in instance id order: in that order the
+            // freed are picked out of it by address, without reading the objects that stay.
+            std::sort(freeingObjects_.begin(), freeingObjects_.end(),
+                      [](const GameObject* a, const GameObject* b) {
+                          return a->InstanceId() < b->InstanceId();
+                      });
             std::vector<std::unique_ptr<GameObject>> dying;
+            dying.reserve(freeingObjects_.size());
+            size_t next = 0;
             for (auto& p : objects_) {
-                if (p->freeing_) {
+                if (next < freeingObjects_.size() && p.get() == freeingObjects_[next]) {
                     dying.push_back(std::move(p));
+                    ++next;
                 }
             }
+            BH_ASSERT(next == freeingObjects_.size(), "every freed object is found in order");
+            freeingObjects_.clear();
             std::erase_if(objects_, [](const auto& p) { return !p; });
             while (!dying.empty()) {
                 dying.pop_back();  // children were created after their parents: freed first
@@ -852,9 +867,13 @@ bool Scene::InFrameLists(const GameObject& object) const {
 }
 
 Scene::Orders& Scene::WritableOrders() {
-    // A running pass holds the lists it started with: the change goes to a copy.
-    if (order_.use_count() > 1) {
-        order_ = std::make_shared<Orders>(*order_);
+    // A running pass walks the lists it started with: the change goes to a copy, and the lists
+    // it walks are kept until it ends.
+    if (order_->passes > 0) {
+        auto copy = std::make_unique<Orders>(*order_);
+        copy->passes = 0;
+        replacedOrders_.push_back(std::move(order_));
+        order_ = std::move(copy);
     }
     return *order_;
 }
@@ -1173,7 +1192,7 @@ void Scene::RunStarts() {
             continue;
         }
         if (c->startFrame_ > frame) {
-            waiting.push_back(h);
+            waiting.push_back(std::move(h));
             continue;
         }
         c->startQueued_ = false;
@@ -1187,9 +1206,23 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunPass(FrameList Orders::*list, void (Component::*callback)()) {
-    std::shared_ptr<const Orders> orders = Ordered();
+    // Holds the lists for the pass (see WritableOrders); the last pass over replaced lists
+    // frees them.
+    struct Hold {
+        Scene& scene;
+        Orders& orders;
+        explicit Hold(Scene& s) : scene(s), orders(*s.order_) { ++orders.passes; }
+        ~Hold() {
+            if (--orders.passes == 0 && &orders != scene.order_.get()) {
+                std::erase_if(scene.replacedOrders_,
+                              [&](const std::unique_ptr<Orders>& o) { return o.get() == &orders; });
+            }
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(*this);
     PassScope scope(passDepth_);
-    for (const FrameEntry& e : (*orders).*list) {
+    for (const FrameEntry& e : hold.orders.*list) {
         // Freeing waits for the end of the frame, so every pointer of the snapshot is alive and
         // keeps its slot. The flag is read again for each entry: a callback may change it.
         if (runFlags_[e.slot] == kRuns) {

@@ -621,6 +621,7 @@ class Scene {
     // made while one runs copies them first.
     struct Orders {
         FrameList update, fixedUpdate, lateUpdate;
+        int passes = 0;  // passes walking these lists now
         FrameList& For(uint8_t callback) {
             return callback == detail::kCallsUpdate        ? update
                    : callback == detail::kCallsFixedUpdate ? fixedUpdate
@@ -634,7 +635,6 @@ class Scene {
     // Inactive holder outside the roots: templates are built under it, so nothing in them is
     // awoken before the whole hierarchy has been injected.
     Transform& StagingRoot() { return staging_->transform(); }
-    std::shared_ptr<const Orders> Ordered() const { return order_; }
     // The listed components of active objects not queued for destruction, in hierarchy order
     // (see the rules above); valid until the structure changes.
     const std::vector<Component*>& ListedInOrder() const;
@@ -693,10 +693,12 @@ class Scene {
     std::unique_ptr<GameObject> staging_;
     std::vector<std::shared_ptr<detail::ObjectControl>> destroyQueue_;
     std::vector<Handle<Component>> startQueue_;
-    std::shared_ptr<Orders> order_;
-    std::vector<uint8_t> runFlags_;  // per slot (see kRuns)
+    std::unique_ptr<Orders> order_;
+    std::vector<std::unique_ptr<Orders>> replacedOrders_;  // still walked by a running pass
+    std::vector<uint8_t> runFlags_;                        // per slot (see kRuns)
     std::vector<uint32_t> freeFrameSlots_;
-    std::vector<uint32_t> leavingSlots_;  // marked kLeaving, in EraseLeaving's next call
+    std::vector<uint32_t> leavingSlots_;       // marked kLeaving, in EraseLeaving's next call
+    std::vector<GameObject*> freeingObjects_;  // marked freeing_ by DetachForFree
     mutable std::shared_ptr<const ComponentList> all_;  // null when the hierarchy changed
     mutable int passDepth_ = 0;  // inside a frame pass: freeing is not allowed
     uint64_t structureVersion_ = 0;

@@ -334,6 +334,8 @@ TEST_F(SceneUpdateListsTest, PassesFollowTheHierarchyThroughRandomChanges) {
         }
         Passes();
         ASSERT_EQ(Passes(), Walked()) << "after change " << round;
+        // What was destroyed has been freed, and only that.
+        ASSERT_EQ(scene.ObjectCount(), objects().size() + 1) << "after change " << round;
     }
 }
 
