@@ -12,6 +12,8 @@
 //  - Old rooms are switched off and queued for destruction at once (the engine frees them at
 //    the end of the frame); anything tagged "Player" riding inside a room is first detached
 //    (keeping its world pose), so the bottle never dies with a room.
+//  - Inside a KeepRoomsScope a regular or random build of the same level as the build before it
+//    may take that build's rooms instead of building them again (see KeepRoomsScope).
 //  - Bad data never crashes a build: a missing world row or template, an empty catalogue, an
 //    endless world without spawn rooms and a finish room without its own finish anchor are logged
 //    and built around (see the .cpp for each fallback).
