@@ -240,6 +240,9 @@ struct RigidbodyDef {
 
 class Rigidbody : public Component {
   public:
+    // Like the colliders, a body learns of moves, re-parenting, layer changes and destruction
+    // through the scene's list of changed transforms.
+    static constexpr bool kFollowsTransformChanges = true;
     explicit Rigidbody(const RigidbodyDef& def = {}) : def_(def) {}
     ~Rigidbody() override;
 

@@ -168,6 +168,61 @@ TEST(DynamicsWorldTest, StepsBitForBitAsBulletsOwnWorld) {
     EXPECT_EQ(ours.world.MovingObjectCount(), 10u);
 }
 
+// A stack falls asleep (its bodies' poses are no longer predicted), then is woken by a box
+// dropped on it, falls asleep again, and is woken by a call (as the physics world wakes what is
+// around a collider that moves or leaves). Bit for bit as Bullet's own world throughout, with
+// the same boxes in the broadphase (an awake body's box takes in its predicted pose).
+TEST(DynamicsWorldTest, SleepingBodiesWokenByANeighbourOrACallStepAsBulletsOwnWorld) {
+    btBoxShape ground(btVector3(20, 0.5f, 20));
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    Sim<btDiscreteDynamicsWorld> reference;
+    Sim<DynamicsWorld> ours;
+    auto both = [&](auto&& fn) {
+        fn(reference);
+        fn(ours);
+    };
+    both([&](auto& s) {
+        s.world.setGravity(btVector3(0, -9.81f, 0));
+        s.world.setForceUpdateAllAabbs(false);
+        s.Add(ground, 0, {0, -0.5f, 0});
+        for (int i = 0; i < 3; ++i) {
+            s.Add(box, 1, {0, 0.5f + float(i) * 1.02f, 0}).setDamping(0.1f, 0.3f);
+        }
+    });
+    const int bottom = 1;
+    auto sameBoxes = [&] {
+        const auto& a = reference.world.getCollisionObjectArray();
+        const auto& b = ours.world.getCollisionObjectArray();
+        for (int i = 0; i < a.size(); ++i) {
+            const btBroadphaseProxy& x = *a[i]->getBroadphaseHandle();
+            const btBroadphaseProxy& y = *b[i]->getBroadphaseHandle();
+            ASSERT_TRUE(x.m_aabbMin == y.m_aabbMin && x.m_aabbMax == y.m_aabbMax) << i;
+        }
+    };
+    int asleep = 0;
+    for (int step = 0; step < 900; ++step) {
+        SCOPED_TRACE(step);
+        both([&](auto& s) {
+            if (step == 200) {
+                s.Add(box, 1, {0.2f, 6, 0}).setDamping(0.1f, 0.3f);  // on the sleeping stack
+            }
+            if (step == 600) {
+                s.bodies[bottom]->activate();
+            }
+            s.world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
+        });
+        ExpectSameObjects(reference, ours);
+        sameBoxes();
+        if (HasFatalFailure()) {
+            return;
+        }
+        if (step == 199 || step == 599) {
+            asleep += ours.bodies[bottom]->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(asleep, 2);  // the stack did sleep before each wake-up
+}
+
 // Asserts that two worlds' broadphases hold the same pairs in the same order, and their
 // dispatchers the same manifolds in the same order (the order the solver meets them in).
 template <class A, class B>

@@ -900,6 +900,58 @@ TEST_F(PhysicsTest, IdleStaticCollidersFollowEveryLaterChange) {
     EXPECT_EQ(world.ColliderCount(), 1u);  // the added shelf
 }
 
+// The world looks only at bodies below transforms that changed and at bodies to rebuild: each
+// later change to a body that has been left alone must still reach it, made on its own
+// transform, on a parent's, by a setter or by destruction.
+TEST_F(PhysicsTest, IdleBodiesFollowEveryLaterChange) {
+    // A body without colliders: the step writes its object's pose back to its transform, so a
+    // move the world misses is undone.
+    GameObject& bare = scene.CreateGameObject("Bare");
+    bare.AddComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+    // A kinematic body on a child of a carrier that has nothing else to move.
+    GameObject& carrier = scene.CreateGameObject("Carrier");
+    GameObject& rider = scene.CreateGameObject("Rider", &carrier.transform());
+    rider.AddComponent<BoxCollider>();
+    rider.AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+    // A body that changes mass while asleep.
+    Rigidbody& heavy =
+        DynamicBox("Heavy", {0, 0, 10}, Vector3::One(), {.mass = 1, .useGravity = false});
+    auto hitAt = [&](Vector3 from) -> std::string {
+        auto hit = world.Raycast(from + Vector3{0, 10, 0}, Vector3::Down(), 20);
+        return hit ? hit->collider->gameObject().Name() : "";
+    };
+    Frames(30);
+    EXPECT_EQ(world.BodyCount(), 3u);
+
+    bare.transform().SetPosition({3, 4, 5});
+    Frames(2);
+    EXPECT_EQ(bare.transform().Position(), (Vector3{3, 4, 5}));
+
+    carrier.transform().SetPosition({-6, 0, 0});  // a placement, farther than one step's move
+    Frames(2);
+    EXPECT_EQ(hitAt({-6, 0, 0}), "Rider");
+    EXPECT_EQ(hitAt({0, 0, 0}), "");
+
+    heavy.Sleep();  // asleep, so not even the step writes its transform
+    Frames(2);
+    heavy.SetMass(4);
+    Frames(2);
+    heavy.AddForce({8, 0, 0}, ForceMode::Impulse);
+    Frames(1);
+    EXPECT_NEAR(heavy.Velocity().x, 2.0f, 1e-5f);
+
+    // Queued for destruction: gone from the world at the next step already (before the scene
+    // frees it), whether a parent of the body or the body itself is destroyed.
+    scene.Destroy(carrier);
+    world.Step(kDt);
+    EXPECT_EQ(world.BodyCount(), 2u);
+    scene.Destroy(*bare.GetComponent<Rigidbody>());
+    world.Step(kDt);
+    EXPECT_EQ(world.BodyCount(), 1u);
+    Frames(2);
+    EXPECT_EQ(world.BodyCount(), 1u);
+}
+
 // A shape is used as it is unless something needs a compound around it: a collider's centre
 // off its object's origin (static colliders and triggers), several parts or a turned part
 // (bodies; a lone part's centre becomes the body's centre of mass). Each case builds a setup,

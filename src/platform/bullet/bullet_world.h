@@ -184,6 +184,10 @@ struct PhysicsWorld::Impl {
     std::vector<detail::BodyRecord*> bodyList;
     bool bodyListStale = true;
     const std::vector<detail::BodyRecord*>& BodyList();
+    // The bodies the next sync looks at besides those it finds below changed transforms: the
+    // ones to rebuild. A body leaves the list when it leaves the world.
+    std::vector<detail::BodyRecord*> bodiesToSync;
+    void MarkRebuild(detail::BodyRecord& body);
     std::map<uint64_t, std::unique_ptr<detail::ColliderRecord>> colliders;
     std::map<uint64_t, Handle<Collider>> pendingColliders;
     std::map<uint64_t, Handle<Rigidbody>> pendingBodies;
@@ -226,19 +230,23 @@ struct PhysicsWorld::Impl {
 
     // Sync before the step.
     void Sync();
-    // The ids of this world's collider records on `t` and below it.
-    void CollectColliderIds(const Transform& t, std::vector<uint64_t>& out);
-    // The collider components on `t` and below it.
-    static void CollectColliders(const Transform& t, std::vector<Collider*>& out);
+    // The physics components on a transform and below it.
+    struct Below {
+        std::vector<Collider*> colliders;
+        std::vector<Rigidbody*> bodies;
+    };
+    const Below& ComponentsBelow(const Transform& t);
+    static void CollectBelow(const Transform& t, Below& out);
     std::vector<Transform*> changedTransforms;            // scratch of Sync
-    std::vector<uint64_t> changedColliders;               // scratch of Sync
     std::vector<detail::ColliderRecord*> changedRecords;  // their live records, in id order
-    // The colliders on and below transforms that changed, kept while the scene's structure
+    std::vector<detail::BodyRecord*> deadBodies;          // scratch of Sync
+    std::vector<detail::BodyRecord*> syncing;             // scratch of Sync
+    // The components on and below transforms that changed, kept while the scene's structure
     // version stays the same (no component, object or parent can have changed meanwhile): a
     // transform that moves every frame (the bottle, the camera, an animated UI element) is not
     // walked again every frame.
-    std::unordered_map<const Transform*, std::vector<Collider*>> collidersBelow;
-    uint64_t collidersBelowVersion = ~uint64_t(0);
+    std::unordered_map<const Transform*, Below> componentsBelow;
+    uint64_t componentsBelowVersion = ~uint64_t(0);
     void ReaddAll();
     detail::BodyRecord* FindOwner(const Collider& c) const;
     void Attach(detail::ColliderRecord& rec, detail::BodyRecord* owner);

@@ -217,8 +217,8 @@ void Rigidbody::OnDestroy() {
 }
 
 void Rigidbody::Changed() {
-    if (record_) {
-        record_->rebuild = true;
+    if (record_ && world_) {
+        world_->impl_->MarkRebuild(*record_);
     }
 }
 

@@ -111,6 +111,26 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+        return;
+    }
+    const btVector3 still(0, 0, 0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) {
+            continue;
+        }
+        if (body->getActivationState() == ISLAND_SLEEPING && body->getLinearVelocity() == still &&
+            body->getAngularVelocity() == still) {
+            continue;
+        }
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     const bool continuous = getDispatchInfo().m_useContinuous;
     for (int i = 0; continuous && i < m_nonStaticRigidBodies.size(); ++i) {

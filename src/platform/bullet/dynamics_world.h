@@ -20,6 +20,12 @@
 //    only moves the object to the front of the broadphase's list of objects updated in this
 //    step, and an object updated in every step never leaves that list, so the pairs the
 //    broadphase finds and their order stay the same.
+//  - Bullet predicts each step where every dynamic body would go (damping its velocity first),
+//    asleep or not. A sleeping body has no velocity, so damping leaves it as it is, and its
+//    predicted pose (its interpolation transform) is read by nothing before a step that finds it
+//    awake works it out again (only the boxes of awake bodies are updated, and the step that wakes
+//    a body moves it to a pose of its own). This world predicts only the bodies that are awake or
+//    have a velocity, unless every box is forced.
 //  - Bullet looks for predictive (continuous) contacts each step by integrating every awake
 //    dynamic body's motion, and uses the result only for a body with a motion threshold for
 //    continuous collision. When no body has one, this world does what that search leaves behind
@@ -65,6 +71,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
   protected:
     void saveKinematicState(btScalar timeStep) override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
 
   private:

@@ -301,6 +301,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     body->id = rb.InstanceId();
     body->proxy.body = body.get();
     rb.record_ = body.get();
+    bodiesToSync.push_back(body.get());  // built by the sync
     bodies[body->id] = std::move(body);
     bodyListStale = true;
     // Colliders of the subtree may now belong to this body.
@@ -324,8 +325,14 @@ void PhysicsWorld::Impl::RemoveBody(BodyRecord& body, bool requeueColliders) {
     if (body.rb) {
         body.rb->record_ = nullptr;
     }
+    std::erase(bodiesToSync, &body);
     bodies.erase(body.id);
     bodyListStale = true;
+}
+
+void PhysicsWorld::Impl::MarkRebuild(BodyRecord& body) {
+    body.rebuild = true;
+    bodiesToSync.push_back(&body);
 }
 
 const std::vector<BodyRecord*>& PhysicsWorld::Impl::BodyList() {
@@ -376,7 +383,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& rec, BodyRecord* body) {
         auto at = std::lower_bound(body->parts.begin(), body->parts.end(), &rec,
                                    [](auto* x, auto* y) { return x->id < y->id; });
         body->parts.insert(at, &rec);
-        body->rebuild = true;
+        MarkRebuild(*body);
         return;
     }
     if (body) {
@@ -397,7 +404,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
             // rebuild: the object leaves the world now and comes back rebuilt before the next
             // step.
             RemoveBodyObject(*body);
-            body->rebuild = true;
+            MarkRebuild(*body);
         }
     }
     RemoveOwnObject(rec);
@@ -746,32 +753,30 @@ void PhysicsWorld::Impl::ReaddAll() {
     }
 }
 
-void PhysicsWorld::Impl::CollectColliders(const Transform& t, std::vector<Collider*>& out) {
+void PhysicsWorld::Impl::CollectBelow(const Transform& t, Below& out) {
     for (const auto& c : t.gameObject().Components()) {
         if (auto* col = bh::detail::ComponentCast<Collider>(c.get())) {
-            out.push_back(col);
+            out.colliders.push_back(col);
+        } else if (auto* rb = bh::detail::ComponentCast<Rigidbody>(c.get())) {
+            out.bodies.push_back(rb);
         }
     }
     for (const Transform* child : t.Children()) {
-        CollectColliders(*child, out);
+        CollectBelow(*child, out);
     }
 }
 
-void PhysicsWorld::Impl::CollectColliderIds(const Transform& t, std::vector<uint64_t>& out) {
+const PhysicsWorld::Impl::Below& PhysicsWorld::Impl::ComponentsBelow(const Transform& t) {
     const uint64_t version = owner.scene_.StructureVersion();
-    if (version != collidersBelowVersion) {
-        collidersBelow.clear();
-        collidersBelowVersion = version;
+    if (version != componentsBelowVersion) {
+        componentsBelow.clear();
+        componentsBelowVersion = version;
     }
-    auto [it, fresh] = collidersBelow.try_emplace(&t);
+    auto [it, fresh] = componentsBelow.try_emplace(&t);
     if (fresh) {
-        CollectColliders(t, it->second);
+        CollectBelow(t, it->second);
     }
-    for (Collider* col : it->second) {
-        if (col->record_ && col->world_ == &owner) {
-            out.push_back(col->record_->id);
-        }
-    }
+    return it->second;
 }
 
 void PhysicsWorld::Impl::Sync() {
@@ -779,39 +784,60 @@ void PhysicsWorld::Impl::Sync() {
         matrixChanged = false;
         ReaddAll();
     }
-    // Only colliders on or below a transform the scene lists as changed (moved, re-parented,
-    // re-layered or queued for destruction) can need a look: the others are not visited.
+    // Only colliders and bodies on or below a transform the scene lists as changed (moved,
+    // re-parented, re-layered or queued for destruction) can need a look, and bodies to
+    // rebuild: the others are not visited.
     owner.scene_.TakeChangedTransforms(changedTransforms);
-    changedColliders.clear();
+    changedRecords.clear();
     for (const Transform* t : changedTransforms) {
-        CollectColliderIds(*t, changedColliders);
+        const Below& below = ComponentsBelow(*t);
+        for (Collider* col : below.colliders) {
+            if (col->record_ && col->world_ == &owner) {
+                changedRecords.push_back(col->record_);
+            }
+        }
+        for (Rigidbody* rb : below.bodies) {
+            if (rb->record_ && rb->world_ == &owner) {
+                bodiesToSync.push_back(rb->record_);
+            }
+        }
     }
-    if (changedColliders.size() > 1) {
-        std::sort(changedColliders.begin(), changedColliders.end());
-        changedColliders.erase(std::unique(changedColliders.begin(), changedColliders.end()),
-                               changedColliders.end());
-    }
+    // The lists hold a few records in a frame of play: an insertion sort orders them without
+    // the general sort's set-up.
+    auto sortUnique = [](auto& list) {
+        if (list.size() > 16) {
+            std::sort(list.begin(), list.end(),
+                      [](const auto* x, const auto* y) { return x->id < y->id; });
+        }
+        for (size_t i = 1; i < list.size(); ++i) {
+            auto* rec = list[i];
+            size_t j = i;
+            for (; j > 0 && rec->id < list[j - 1]->id; --j) {
+                list[j] = list[j - 1];
+            }
+            list[j] = rec;
+        }
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    };
+    sortUnique(changedRecords);
 
     // Components destroyed this frame leave the world now; the records of the others stay
-    // until the queued colliders are looked at below.
-    changedRecords.clear();
-    for (uint64_t id : changedColliders) {
-        auto it = colliders.find(id);
-        if (it == colliders.end()) {
-            continue;
+    // until the queued colliders are looked at below. (A component queued for destruction
+    // lists its transform, and an object queued for destruction the top of its subtree.)
+    std::erase_if(changedRecords, [this](ColliderRecord* rec) {
+        if (Alive(rec->handle.Get())) {
+            return false;
         }
-        if (!Alive(it->second->handle.Get())) {
-            RemoveCollider(*it->second);
-        } else {
-            changedRecords.push_back(it->second.get());
-        }
-    }
-    std::vector<BodyRecord*> deadBodies;
-    for (BodyRecord* body : BodyList()) {
+        RemoveCollider(*rec);
+        return true;
+    });
+    deadBodies.clear();
+    for (BodyRecord* body : bodiesToSync) {
         if (!Alive(body->handle.Get())) {
             deadBodies.push_back(body);
         }
     }
+    sortUnique(deadBodies);
     for (BodyRecord* body : deadBodies) {
         RemoveBody(*body, true);
     }
@@ -876,7 +902,7 @@ void PhysicsWorld::Impl::Sync() {
                 Detach(*rec);
                 Attach(*rec, desired);
             } else if (desired && !rec->trigger) {
-                desired->rebuild = true;  // the part's shape or material changed
+                MarkRebuild(*desired);  // the part's shape or material changed
             } else {
                 BuildOwnObject(*rec);
                 AddOwnObject(*rec);
@@ -884,7 +910,17 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
 
-    for (BodyRecord* body : BodyList()) {
+    // The bodies with a part or trigger that changed, those below changed transforms and those
+    // to rebuild, in id order.
+    for (ColliderRecord* rec : changedRecords) {
+        if (rec->owner) {
+            bodiesToSync.push_back(rec->owner);
+        }
+    }
+    sortUnique(bodiesToSync);
+    syncing.swap(bodiesToSync);
+    bodiesToSync.clear();
+    for (BodyRecord* body : syncing) {
         BodyRecord& b = *body;
         if (!b.rebuild) {
             // The scale was the built one when the body last saw its transform: while that
@@ -930,6 +966,7 @@ void PhysicsWorld::Impl::Sync() {
             }
         }
     }
+    syncing.clear();
 }
 
 void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
