@@ -75,7 +75,7 @@ class Owner {
     bool processWide_ = true;
 };
 
-enum class TimeKind { Scaled, Unscaled, Realtime };
+enum class TimeKind : uint8_t { Scaled, Unscaled, Realtime };
 
 namespace detail {
 
@@ -96,30 +96,30 @@ struct PromiseBase {
     std::exception_ptr error;
 };
 
-enum class WaitKind { None, Frames, Delay, Until };
+enum class WaitKind : uint8_t { None, Frames, Delay, Until };
 
-struct Routine {
-    CoroutineScheduler* scheduler = nullptr;
-    std::coroutine_handle<> root;
-    PromiseBase* rootPromise = nullptr;
-    std::coroutine_handle<> resumePoint;  // the innermost suspended coroutine
-    Owner owner = Owner::ProcessWide();
-    Component* component = nullptr;     // set for component routines
-    std::function<bool()> keepRunning;  // extra lazy condition (component routines)
-
-    WaitKind wait = WaitKind::None;
+// Aligned to a cache line, what every tick reads first: whether it runs, its owner, its wait.
+struct alignas(64) Routine {
     uint64_t waitTick = 0;  // the wait is checked by ticks after this one
-    int framesLeft = 0;
-    WaitClock clock;
-    bool hasTimeout = false;
-    std::function<bool()> predicate;
-    bool untilResult = true;
-    std::exception_ptr waitError;
-
-    int running = 0;  // nesting depth of resumes in progress
+    WaitKind wait = WaitKind::None;
     bool done = false;
     bool stopRequested = false;
     bool destroying = false;
+    bool hasTimeout = false;
+    bool untilResult = true;
+    int running = 0;  // nesting depth of resumes in progress
+    int framesLeft = 0;
+    WaitClock clock;
+    Owner owner = Owner::ProcessWide();
+    std::function<bool()> keepRunning;    // extra lazy condition (component routines)
+    std::coroutine_handle<> resumePoint;  // the innermost suspended coroutine
+
+    CoroutineScheduler* scheduler = nullptr;
+    std::coroutine_handle<> root;
+    PromiseBase* rootPromise = nullptr;
+    Component* component = nullptr;  // set for component routines
+    std::function<bool()> predicate;
+    std::exception_ptr waitError;
 };
 
 // Registers the wait of the routine that owns promise p; defined in async.cpp.

@@ -109,8 +109,14 @@ void Transform::MarkLayout(uint8_t bits) {
     }
     // A UI element under an inactive object is not laid out, and activating that object marks
     // it: so a hidden window animating its content (a spinning glow, a tween) costs no pass.
+    // Found hidden once, it stays hidden until something is activated or re-parented, so its
+    // next changes do not walk up again.
+    if (hiddenAt_ == detail::gActivationEpoch) {
+        return;
+    }
     for (const Transform* t = this; t; t = t->parent_) {
         if (!t->gameObject_.activeSelf_) {
+            hiddenAt_ = detail::gActivationEpoch;
             return;
         }
     }
@@ -239,6 +245,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         std::erase(scene.roots_, &gameObject_);
     }
     parent_ = parent;
+    ++detail::gActivationEpoch;
     if (parent_) {
         parent_->children_.push_back(this);
         if (gameObject_.framesBelow_) {
@@ -435,6 +442,9 @@ void GameObject::SetActive(bool active) {
     }
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    if (active) {
+        ++detail::gActivationEpoch;
+    }
     scene_.StructureChanged();
     const bool now = ActiveInHierarchy();
     if (was != now && transform_.uiElement_) {
@@ -658,6 +668,7 @@ void Scene::DetachForFree(GameObject& object) {
     if (t.parent_) {
         std::erase(t.parent_->children_, &t);
         t.parent_ = nullptr;
+        ++detail::gActivationEpoch;
     } else {
         std::erase(roots_, &object);
     }

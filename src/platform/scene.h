@@ -116,6 +116,9 @@ inline constexpr uint8_t kCallsAnyContact = 31;
 
 // While a layout pass writes its own results, the depth of its quiet scopes.
 inline int gUiQuiet = 0;
+// Grows whenever an object is activated or a transform changes parent: until it grows, a
+// transform found inside an inactive object is still inside one.
+inline uint64_t gActivationEpoch = 1;
 }  // namespace detail
 
 // While alive, UI changes are the layout pass's own results, not new inputs: nothing is marked.
@@ -270,6 +273,8 @@ class Transform {
     bool uiElement_ = false;
     bool changeQueued_ = false;  // listed in the scene's changed transforms
     uint8_t layoutMarks_ = 0;
+    // The gActivationEpoch at which MarkLayout last found this inside an inactive object.
+    uint64_t hiddenAt_ = 0;
     void Touch();
     // Sets `bits` here and kLayoutBelow on every ancestor, unless this is inside an inactive
     // object or a layout pass is writing.

@@ -75,8 +75,8 @@ void TweenCore::DoKill() {
     killed = true;
     playing = false;
     ++gTopLevelLeaves;
-    if (onKill) {
-        onKill();
+    if (auto* onKill = Hook(&TweenExtras::onKill)) {
+        (*onKill)();
     }
 }
 
@@ -322,20 +322,27 @@ float TweenBase::Duration(bool includeLoopsAndDelay) const {
 void TweenBase::DoSetEase(Ease ease) {
     if (auto c = Lock()) {
         c->ease = ease;
-        c->customEase = nullptr;
-        c->curve.reset();
+        if (c->extras) {
+            c->extras->customEase = nullptr;
+            c->extras->curve.reset();
+        }
+        c->EasingChanged();
     }
 }
 void TweenBase::DoSetEase(std::function<float(float)> ease) {
     if (auto c = Lock()) {
-        c->customEase = std::move(ease);
-        c->curve.reset();
+        detail::TweenExtras& x = c->Extras();
+        x.customEase = std::move(ease);
+        x.curve.reset();
+        c->EasingChanged();
     }
 }
 void TweenBase::DoSetCurve(const AnimationCurve& curve) {
     if (auto c = Lock()) {
-        c->curve = curve;
-        c->customEase = nullptr;
+        detail::TweenExtras& x = c->Extras();
+        x.curve = curve;
+        x.customEase = nullptr;
+        c->EasingChanged();
     }
 }
 void TweenBase::DoSetDelay(float seconds) {
@@ -361,22 +368,22 @@ void TweenBase::DoSetAutoKill(bool autoKill) {
 }
 void TweenBase::DoOnStart(std::function<void()> fn) {
     if (auto c = Lock()) {
-        c->onStart = std::move(fn);
+        c->Extras().onStart = std::move(fn);
     }
 }
 void TweenBase::DoOnUpdate(std::function<void()> fn) {
     if (auto c = Lock()) {
-        c->onUpdate = std::move(fn);
+        c->Extras().onUpdate = std::move(fn);
     }
 }
 void TweenBase::DoOnComplete(std::function<void()> fn) {
     if (auto c = Lock()) {
-        c->onComplete = std::move(fn);
+        c->Extras().onComplete = std::move(fn);
     }
 }
 void TweenBase::DoOnKill(std::function<void()> fn) {
     if (auto c = Lock()) {
-        c->onKill = std::move(fn);
+        c->Extras().onKill = std::move(fn);
     }
 }
 

@@ -41,7 +41,7 @@ namespace bh {
 struct Time;
 class Transform;
 
-enum class Ease {
+enum class Ease : uint8_t {
     Linear,
     InSine,
     OutSine,
@@ -63,7 +63,7 @@ enum class Ease {
 // The eased fraction for t in [0, 1] (clamped); exactly 0 at 0 and exactly 1 at 1.
 float EaseValue(Ease ease, float t);
 
-enum class LoopType {
+enum class LoopType : uint8_t {
     Restart,      // every loop runs from the start to the end
     Yoyo,         // every other loop runs backwards
     Incremental,  // every loop continues from where the last one ended

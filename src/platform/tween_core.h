@@ -141,33 +141,52 @@ T LoopValue(const T& start, const T& end, float e, LoopType loopType, int64_t lo
 // its list only after one did. Main thread only, like the tweens.
 inline uint64_t gTopLevelLeaves = 0;
 
-struct TweenCore {
-    virtual ~TweenCore() = default;
-
-    // Configuration.
-    double delay = 0;
-    double duration = 0;
-    int loops = 1;  // -1: infinite
-    LoopType loopType = LoopType::Restart;
-    bool unscaled = false;
-    bool autoKill = true;
-    bool hasItems = false;  // a sequence: the owners of its tweens count too
-    Ease ease = Ease::OutQuad;
+// What few tweens have: callbacks and a custom ease. Kept apart, so a step of a tween without
+// them reads only the record's first lines; made on first use and never replaced, so a running
+// callback stays where it is.
+struct TweenExtras {
     // At most one of the two replaces `ease`.
     std::function<float(float)> customEase;
     std::optional<AnimationCurve> curve;
-    Owner owner = Owner::ProcessWide();
     std::function<void()> onStart, onUpdate, onComplete, onKill;
+};
 
-    // State.
+// Aligned to a cache line: what a step reads fills the first line and the start of the next.
+struct alignas(64) TweenCore {
+    virtual ~TweenCore() = default;
+
+    // Read by every step, together. Configuration:
+    double delay = 0;
+    double duration = 0;
+    // State:
     double delayElapsed = 0;
     double position = 0;  // time since the end of the delay, over all loops
+    uint64_t stamp = 0;   // changes with every Goto, so a callback's own Goto wins
+    // Configuration:
+    int loops = 1;  // -1: infinite
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::OutQuad;
+    bool unscaled = false;
+    bool autoKill = true;
+    bool hasItems = false;      // a sequence: the owners of its tweens count too
+    bool customEasing = false;  // extras hold the ease (a curve or a function)
+    // State:
     bool started = false;
     bool playing = true;
     bool completed = false;
     bool killed = false;
     bool nested = false;  // driven by a sequence
-    uint64_t stamp = 0;   // changes with every Goto, so a callback's own Goto wins
+    Owner owner = Owner::ProcessWide();
+    std::unique_ptr<TweenExtras> extras;  // null: no callback, the plain ease
+
+    TweenExtras& Extras() {
+        if (!extras) {
+            extras = std::make_unique<TweenExtras>();
+        }
+        return *extras;
+    }
+    // After the ease was set: whether the extras now hold it.
+    void EasingChanged() { customEasing = extras && (extras->curve || extras->customEase); }
 
     bool Infinite() const { return loops < 0 && duration > 0; }
     double Total() const {
@@ -204,12 +223,19 @@ struct TweenCore {
         Goto(position + dt);
     }
     void DoKill();
-    bool HasCustomEase() const { return curve || customEase; }
+    bool HasCustomEase() const { return customEasing; }
     [[gnu::always_inline]] float EaseAt(float t) const {
-        if (curve) {
-            return curve->Evaluate(t);
+        if (!customEasing) {
+            return Eased(ease, t);
         }
-        return customEase ? customEase(t) : Eased(ease, t);
+        if (extras->curve) {
+            return extras->curve->Evaluate(t);
+        }
+        return extras->customEase(t);
+    }
+    // The callback, or null.
+    std::function<void()>* Hook(std::function<void()> TweenExtras::*which) {
+        return extras && extras.get()->*which ? &(extras.get()->*which) : nullptr;
     }
 
   protected:
@@ -237,8 +263,8 @@ template <class Core>
     if (!c.started) {
         c.started = true;
         c.Core::Startup();
-        if (c.onStart && !quiet) {
-            c.onStart();
+        if (auto* onStart = c.Hook(&TweenExtras::onStart); onStart && !quiet) {
+            (*onStart)();
             if (moved()) {
                 return;
             }
@@ -263,16 +289,16 @@ template <class Core>
     if (moved()) {
         return;
     }
-    if (c.onUpdate && !quiet) {
-        c.onUpdate();
+    if (auto* onUpdate = c.Hook(&TweenExtras::onUpdate); onUpdate && !quiet) {
+        (*onUpdate)();
         if (moved()) {
             return;
         }
     }
     if (atEnd && !c.completed) {
         c.completed = true;
-        if (c.onComplete && !quiet) {
-            c.onComplete();
+        if (auto* onComplete = c.Hook(&TweenExtras::onComplete); onComplete && !quiet) {
+            (*onComplete)();
             if (moved()) {
                 return;
             }

@@ -64,10 +64,12 @@ template <class T>
 struct TransformCore final : TweenCore {
     Transform* target = nullptr;
     TransformProperty property = TransformProperty::LocalPosition;
-    float Vector3::*axis = &Vector3::x;  // the axis, when T is float
-    bool shortestWay = false;            // rotations: the shortest way round per axis
+    uint8_t axis = 0;          // the axis (0 x, 1 y, 2 z), when T is float
+    bool shortestWay = false;  // rotations: the shortest way round per axis
     T start{};
     T end{};
+
+    static float& Axis(Vector3& v, uint8_t a) { return a == 0 ? v.x : a == 1 ? v.y : v.z; }
 
     Vector3 ReadVector() const {
         switch (property) {
@@ -105,7 +107,8 @@ struct TransformCore final : TweenCore {
     }
     T Read() const {
         if constexpr (std::is_same_v<T, float>) {
-            return ReadVector().*axis;
+            Vector3 v = ReadVector();
+            return Axis(v, axis);
         } else {
             return ReadVector();
         }
@@ -114,7 +117,7 @@ struct TransformCore final : TweenCore {
         if constexpr (std::is_same_v<T, float>) {
             // The other axes stay as they are.
             Vector3 p = ReadVector();
-            p.*axis = value;
+            Axis(p, axis) = value;
             WriteVector(p);
         } else {
             WriteVector(value);
@@ -197,15 +200,15 @@ Tween TweenManager::LocalMove(Transform& target, const Vector3& localPosition, f
 #define BH_AXIS_TWEEN(Name, Axis, Property)                                                       \
     Tween TweenManager::Name(Transform& target, float value, float duration) {                    \
         auto c = MakeTransformCore(target, detail::TransformProperty::Property, value, duration); \
-        c->axis = &Vector3::Axis;                                                                 \
+        c->axis = Axis;                                                                           \
         return Add(std::move(c));                                                                 \
     }
-BH_AXIS_TWEEN(MoveX, x, Position)
-BH_AXIS_TWEEN(MoveY, y, Position)
-BH_AXIS_TWEEN(MoveZ, z, Position)
-BH_AXIS_TWEEN(LocalMoveX, x, LocalPosition)
-BH_AXIS_TWEEN(LocalMoveY, y, LocalPosition)
-BH_AXIS_TWEEN(LocalMoveZ, z, LocalPosition)
+BH_AXIS_TWEEN(MoveX, 0, Position)
+BH_AXIS_TWEEN(MoveY, 1, Position)
+BH_AXIS_TWEEN(MoveZ, 2, Position)
+BH_AXIS_TWEEN(LocalMoveX, 0, LocalPosition)
+BH_AXIS_TWEEN(LocalMoveY, 1, LocalPosition)
+BH_AXIS_TWEEN(LocalMoveZ, 2, LocalPosition)
 #undef BH_AXIS_TWEEN
 
 Tween TweenManager::Scale(Transform& target, const Vector3& localScale, float duration) {

@@ -375,6 +375,27 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweens) {
     EXPECT_EQ(tweens.ActiveCount(), 1u);
 }
 
+// A tween made without callbacks or a custom ease may be given them while it runs (even from its
+// own callback): each takes effect from the next step.
+TEST_F(TweenTest, CallbacksAndEasesGivenWhileRunningTakeEffectAtTheNextStep) {
+    float v = 0;
+    Tween t = ValueOf(v, 8, 1).SetEase(Ease::Linear);
+    Step();
+    EXPECT_EQ(v, 2);
+    t.OnUpdate(Note("update")).OnComplete(Note("complete")).SetEase([](float x) { return x * x; });
+    Step();
+    EXPECT_EQ(v, 2);  // 8 * 0.5 * 0.5
+    t.OnUpdate([&] {
+        calls.push_back("second");
+        t.SetEase(Ease::Linear);
+    });
+    Step();
+    EXPECT_EQ(v, 4.5f);  // 8 * 0.75 * 0.75; linear from the next step
+    Step();
+    EXPECT_EQ(v, 8);
+    EXPECT_EQ(calls, (std::vector<std::string>{"update", "second", "second", "complete"}));
+}
+
 TEST_F(TweenTest, VectorAndColorValuesEndExactly) {
     Vector3 p{0.1f, 0.2f, 0.3f};
     Color col{0.3f, 0.3f, 0.3f, 0.9f};
@@ -424,6 +445,9 @@ TEST_F(TweenTest, CustomEasesFromAFunctionOrKeyframes) {
          [&](Tween& t) { t.SetEase(bump).SetEase([](float x) { return x * x; }); }, 2},
         {"function, then curve",
          [&](Tween& t) { t.SetEase([](float x) { return x * x; }).SetEase(bump); }, 8},
+        {"function, then named",
+         [&](Tween& t) { t.SetEase([](float x) { return x * x; }).SetEase(Ease::Linear); }, 4},
+        {"an empty function", [&](Tween& t) { t.SetEase(std::function<float(float)>()); }, 6},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -174,6 +174,59 @@ TEST_F(RectLayout, HiddenElementsMovingCostNoPassAndShowWhereTheyWent) {
     EXPECT_NEAR(g->ScreenRect().Center().x, ScreenOf({30, 0}).x, 1e-3f);
 }
 
+// An element that moved while hidden stops costing passes; however it is shown again (its
+// window activated, itself activated, moved out to a shown parent, or its hidden window moved
+// under a shown one), its next move is laid out again, and to where it went.
+TEST_F(RectLayout, ElementsShownAgainAfterMovingHiddenAreLaidOutWhenTheyMove) {
+    struct Objects {
+        GameObject& shown;
+        GameObject& holder;
+        GameObject& window;
+        GameObject& glow;
+    };
+    struct Case {
+        const char* how;
+        std::function<GameObject&(Objects&)> hidden;  // the inactive one
+        std::function<void(Objects&)> show;
+    };
+    const Case cases[] = {
+        {"window activated", [](Objects& o) -> GameObject& { return o.window; },
+         [](Objects& o) { o.window.SetActive(true); }},
+        {"itself activated", [](Objects& o) -> GameObject& { return o.glow; },
+         [](Objects& o) { o.glow.SetActive(true); }},
+        {"moved under a shown parent", [](Objects& o) -> GameObject& { return o.window; },
+         [](Objects& o) { o.glow.transform().SetParent(&o.shown.transform(), false); }},
+        {"its window moved under a shown parent",
+         [](Objects& o) -> GameObject& { return o.holder; },
+         [](Objects& o) { o.window.transform().SetParent(&o.shown.transform(), false); }},
+    };
+    for (const Case& c : cases) {
+        GameObject& shown = Box("Shown", nullptr, {0, 0}, {400, 400});
+        GameObject& holder = Box("Holder", nullptr, {0, 0}, {400, 400});
+        GameObject& window = Box("Window", &holder.transform(), {0, 0}, {400, 400});
+        Objects o{shown, holder, window, Box("Glow", &window.transform(), {0, 0}, {100, 100})};
+        c.hidden(o).SetActive(false);
+        h.engine.Tick();
+        for (int frame = 0; frame < 2; ++frame) {
+            Vector3 p = o.glow.transform().LocalPosition();
+            o.glow.transform().SetLocalPosition({p.x + 10, p.y, p.z});
+            h.engine.Tick();
+        }
+        c.show(o);
+        ASSERT_TRUE(o.glow.ActiveInHierarchy()) << c.how;
+        h.engine.Tick();
+        const uint64_t settled = canvas->LayoutPasses();
+        o.glow.transform().SetLocalPosition({55, 0, 0});
+        h.engine.Tick();
+        EXPECT_EQ(canvas->LayoutPasses(), settled + 1) << c.how;
+        auto* g = o.glow.GetComponent<RectTransform>();
+        EXPECT_NEAR(g->ScreenRect().Center().x, ScreenOf({55, 0}).x, 1e-3f) << c.how;
+        h.scene.Destroy(shown);
+        h.scene.Destroy(holder);
+        h.engine.Tick();
+    }
+}
+
 // Every element's laid-out results below a canvas (active ones, in hierarchy order).
 struct LaidOut {
     std::string name;

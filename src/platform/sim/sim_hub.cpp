@@ -36,8 +36,12 @@ Task<> SimHub::PumpLoop(SimHub* hub, const Time* time) {
 void SimHub::Queue(int frames, std::function<void()> fn, bool onWorker) {
     // Read from the SDK thread only while the main thread waits for it, so this is race-free.
     uint64_t now = engine_.GetTime().frameCount;
+    const uint64_t due = now + uint64_t(std::max(frames, 1));
     std::lock_guard lock(mutex_);
-    pending_.push_back({now + uint64_t(std::max(frames, 1)), std::move(fn), onWorker});
+    pending_.push_back({due, std::move(fn), onWorker});
+    if (due < earliestDue_.load(std::memory_order_relaxed)) {
+        earliestDue_.store(due, std::memory_order_relaxed);
+    }
 }
 
 size_t SimHub::PendingCount() const {
@@ -48,6 +52,9 @@ size_t SimHub::PendingCount() const {
 void SimHub::Pump(uint64_t frame) {
     // One due delivery at a time: a delivery may queue more (due later) from either thread.
     for (;;) {
+        if (earliestDue_.load(std::memory_order_relaxed) > frame) {
+            return;
+        }
         Delivery next;
         {
             std::lock_guard lock(mutex_);
@@ -58,6 +65,11 @@ void SimHub::Pump(uint64_t frame) {
             }
             next = std::move(*it);
             pending_.erase(it);
+            uint64_t earliest = UINT64_MAX;
+            for (const Delivery& d : pending_) {
+                earliest = std::min(earliest, d.dueFrame);
+            }
+            earliestDue_.store(earliest, std::memory_order_relaxed);
         }
         if (next.onWorker) {
             RunOnWorker(next.fn);

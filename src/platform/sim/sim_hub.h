@@ -12,6 +12,7 @@
 //  - Destroying the hub drops what has not been delivered; the engine may be gone by then.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -77,6 +78,10 @@ class SimHub {
 
     mutable std::mutex mutex_;
     std::vector<Delivery> pending_;
+    // The earliest due frame in pending_ (the largest value when none), written under mutex_ and
+    // read without it: a frame with nothing due takes no lock. Whatever another thread asks for
+    // while a frame is pumped is due in a later frame, so it is never missed.
+    std::atomic<uint64_t> earliestDue_{UINT64_MAX};
 
     std::mutex workerMutex_;
     std::condition_variable workerCv_;

@@ -36,6 +36,38 @@ TEST(SimHubTest, DeliveriesRunAtTheirFrameOnTheSdkThreadInOrder) {
     EXPECT_EQ(hub.PendingCount(), 0u);
 }
 
+// Frames with nothing due are skipped cheaply; whatever is asked for later, sooner than what
+// waits already, or from inside a delivery (either thread), still runs at its own frame.
+TEST(SimHubTest, EveryDeliveryRunsAtItsFrameWhateverWasPendingBefore) {
+    Engine engine{EngineOptions{.fixedFrameTime = true}};
+    SimHub hub(engine, nullptr);
+    std::vector<std::string> log;
+    auto note = [&](const std::string& what) {
+        return [&log, &engine, what] {
+            log.push_back(what + "@" + std::to_string(engine.GetTime().frameCount));
+        };
+    };
+    hub.OnMainThreadAfter(6, note("late"));
+    hub.OnMainThreadAfter(2, [&] {
+        note("soon")();
+        hub.OnMainThreadAfter(1, note("fromMain"));
+        hub.OnSdkThreadAfter(3, note("fromMainOnSdk"));
+    });
+    hub.OnSdkThreadAfter(4, [&] {
+        note("sdk")();
+        hub.OnMainThreadAfter(1, note("fromSdk"));
+    });
+    for (int i = 0; i < 9; ++i) {
+        engine.Tick();
+        if (engine.GetTime().frameCount == 7) {
+            hub.OnMainThreadAfter(1, note("afterIdle"));
+        }
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"soon@2", "fromMain@3", "sdk@4", "fromMainOnSdk@5",
+                                             "fromSdk@5", "late@6", "afterIdle@8"}));
+    EXPECT_EQ(hub.PendingCount(), 0u);
+}
+
 TEST(SimHubTest, DestroyingTheHubDropsWhatIsPending) {
     Engine engine{EngineOptions{.fixedFrameTime = true}};
     bool ran = false;
