@@ -33,8 +33,9 @@ void SetAlpha(Image* image, float alpha) {
     }
 }
 
+// The countdown writes its texts every frame: a text that already reads so is left as it is.
 void SetText(Text* text, const std::string& value) {
-    if (text) {
+    if (text && text->GetText() != value) {
         text->SetText(value);
     }
 }

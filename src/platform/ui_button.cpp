@@ -10,6 +10,9 @@ void Button::OnDisable() {
 }
 
 void Button::SetInteractable(bool on) {
+    if (on == interactable_ && TintCurrent()) {
+        return;
+    }
     interactable_ = on;
     if (!on) {
         pressed_ = false;
@@ -29,17 +32,19 @@ Graphic* Button::TargetGraphic() const {
     return GetComponent<Graphic>();
 }
 
-void Button::LateUpdate() {
+bool Button::TintCurrent() const {
     // While the structure stays as it was at the last tint, the target graphic is the one tinted
-    // then (setting another target asks for a new tint).
-    if (tintStructure_ == GetScene().StructureVersion() &&
-        tintInteraction_ == CanvasGroup::InteractionVersion() && tintedColors_[0] == normalColor &&
-        tintedColors_[1] == pressedColor && tintedColors_[2] == disabledColor) {
-        if (const Graphic* g = tinted_.Get(); g && g->Tint() == tint_) {
-            return;
-        }
+    // then (setting another target asks for a new tint), and it is still alive.
+    return tintStructure_ == GetScene().StructureVersion() &&
+           tintInteraction_ == CanvasGroup::InteractionVersion() &&
+           tintedColors_[0] == normalColor && tintedColors_[1] == pressedColor &&
+           tintedColors_[2] == disabledColor && tinted_ && tinted_->Tint() == tint_;
+}
+
+void Button::LateUpdate() {
+    if (!TintCurrent()) {
+        ApplyTint();
     }
-    ApplyTint();
 }
 
 void Button::ApplyTint() {

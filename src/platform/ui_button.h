@@ -5,7 +5,8 @@
 // object unless set) is tinted normalColor, pressedColor while held, disabledColor when not
 // interactable; the tint multiplies the graphic's own colour. The tint is worked out again in
 // LateUpdate only when something it reads may have changed (the scene's structure, a canvas
-// group's interactable flag, the colours, the target graphic or its tint).
+// group's interactable flag, the colours, the target graphic or its tint); setting the
+// interactable flag it already has does no more than that check (screens set it every frame).
 #pragma once
 
 #include "platform/clickable.h"
@@ -53,11 +54,14 @@ class Button : public Component,
 
   private:
     void ApplyTint();
+    // Whether the last tint is what ApplyTint would set now.
+    bool TintCurrent() const;
     bool interactable_ = true;
     bool pressed_ = false;
     Handle<Graphic> target_;
-    // What the last tint was worked out from.
-    Handle<Graphic> tinted_;
+    // What the last tint was worked out from. The graphic tinted is read only while the structure
+    // is as it was then: it cannot have been destroyed or freed since.
+    Graphic* tinted_ = nullptr;
     Color tint_;
     Color tintedColors_[3];
     uint64_t tintStructure_ = ~uint64_t(0);

@@ -105,28 +105,28 @@ void Canvas::Layout(const ScreenInfo& screen, bool whole) {
               screen.safeWidth / scale_, screen.safeHeight / scale_};
     const uint8_t marks = transform().LayoutMarks();
     transform().ClearLayoutMarks();
-    if (auto* group = gameObject().GetComponent<LayoutGroup>(); group && group->Enabled()) {
+    const RectTransform::LayoutLinks& links = rt.Links();
+    if (LayoutGroup* group = links.group; group && group->Enabled()) {
         if (whole || marks != 0) {
             group->ArrangeChildren(rt);
             whole = true;
         }
     }
-    LayoutChildren(transform(), toScreen, safe, whole);
+    LayoutChildren(links, toScreen, safe, whole);
     laidOut_ = true;
     relayoutWhole_ = false;
     ++layoutPasses_;
 }
 
-void Canvas::LayoutChildren(Transform& parent, const Affine2& toScreen, const Rect& safe,
-                            bool whole) {
-    for (Transform* child : parent.Children()) {
+void Canvas::LayoutChildren(const RectTransform::LayoutLinks& links, const Affine2& toScreen,
+                            const Rect& safe, bool whole) {
+    // By index: the list stays valid through the pass (nothing in it changes the structure), and
+    // a look-up again would replace it, not leave this loop reading freed memory.
+    for (size_t i = 0; i < links.children.size(); ++i) {
+        const RectTransform::LaidOutChild child = links.children[i];
         // Below an unchanged element only the marked branches are walked.
-        if (!whole && child->LayoutMarks() == 0) {
-            continue;
-        }
-        if (auto* crt = child->gameObject().GetComponent<RectTransform>();
-            crt && child->gameObject().ActiveSelf() && !child->gameObject().IsDestroyed()) {
-            LayoutNode(*crt, toScreen, safe, whole);
+        if (whole || child.transform->LayoutMarks() != 0) {
+            LayoutNode(*child.rect, toScreen, safe, whole);
         }
     }
 }
@@ -174,8 +174,8 @@ void Canvas::LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const 
             whole = true;
         }
     }
-    if (!t.Children().empty()) {
-        LayoutChildren(t, toScreen, safeHere, whole);
+    if (!links.children.empty()) {
+        LayoutChildren(links, toScreen, safeHere, whole);
     }
 }
 

@@ -93,7 +93,8 @@ class Canvas : public Component, public IUiDrawSource {
   private:
     // whole: lay out every element below, marked or not.
     void Layout(const ScreenInfo& screen, bool whole);
-    void LayoutChildren(Transform& parent, const Affine2& toScreen, const Rect& safe, bool whole);
+    void LayoutChildren(const RectTransform::LayoutLinks& links, const Affine2& toScreen,
+                        const Rect& safe, bool whole);
     void LayoutNode(RectTransform& rt, const Affine2& parentToScreen, const Rect& safeInParent,
                     bool whole);
     void DrawNode(GameObject& go, UiDrawContext& ctx, float alpha, UiClipRect clip);

@@ -23,6 +23,14 @@ void RectTransform::FindLinks() const {
     links_.group = go.GetComponent<LayoutGroup>();
     const Transform* parent = go.transform().Parent();
     links_.parent = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    links_.children.clear();
+    for (Transform* child : go.transform().Children()) {
+        GameObject& cg = child->gameObject();
+        if (auto* crt = cg.GetComponent<RectTransform>();
+            crt && cg.ActiveSelf() && !cg.IsDestroyed()) {
+            links_.children.push_back({child, crt});
+        }
+    }
     linksVersion_ = go.GetScene().StructureVersion();
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -163,13 +164,19 @@ class RectTransform : public Component {
     };
     const ParentMapping& MappingToParent() const;
     // What the layout pass looks up around this element: a canvas and a layout group on its
-    // object (null when none) and the parent's rectangle. Looked up again only after the scene's
-    // structure changed (a component added or destroyed, a new parent, ...), which a layout pass
-    // never does.
+    // object (null when none), the parent's rectangle, and the children it lays out (those that
+    // are active, not queued for destruction and have a RectTransform, in sibling order). Looked
+    // up again only after the scene's structure changed (a component added or destroyed, a new
+    // parent, a child added, moved, (de)activated, ...), which a layout pass never does.
+    struct LaidOutChild {
+        Transform* transform = nullptr;
+        RectTransform* rect = nullptr;
+    };
     struct LayoutLinks {
         Canvas* canvas = nullptr;
         LayoutGroup* group = nullptr;
         RectTransform* parent = nullptr;
+        std::vector<LaidOutChild> children;
     };
     const LayoutLinks& Links() const {
         if (linksVersion_ != gameObject().GetScene().StructureVersion()) {

@@ -633,6 +633,47 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDefinedAndActOnce) {
     EXPECT_EQ(kinematic.Velocity().x, 0.0f);
 }
 
+// What a body is given between steps (torques, moves) acts in the next step once, also on a body
+// that has had nothing given for a while.
+TEST_F(PhysicsTest, TorquesAndMovesGivenBetweenStepsActOnce) {
+    struct Row {
+        ForceMode mode;
+        float expected;  // angular velocity change of a 2 kg unit box (inverse inertia 3)
+    };
+    const Row rows[] = {{ForceMode::Force, 3 * 10.0f * kDt},
+                        {ForceMode::Acceleration, 10.0f * kDt},
+                        {ForceMode::Impulse, 30.0f},
+                        {ForceMode::VelocityChange, 10.0f}};
+    float y = 0;
+    for (const Row& row : rows) {
+        Rigidbody& body = DynamicBox(
+            "Body", {0, y, 0}, Vector3::One(),
+            {.mass = 2, .angularDrag = 0, .useGravity = false, .maxAngularVelocity = 100});
+        y += 5;
+        world.Step(kDt);
+        world.Step(kDt);
+        body.AddTorque({0, 0, 10}, row.mode);
+        world.Step(kDt);
+        EXPECT_NEAR(body.AngularVelocity().z, row.expected, 1e-4f) << int(row.mode);
+        world.Step(kDt);
+        EXPECT_NEAR(body.AngularVelocity().z, row.expected, 1e-4f) << int(row.mode);
+    }
+    for (const bool kinematic : {false, true}) {
+        Rigidbody& body = DynamicBox(kinematic ? "Kinematic" : "Dynamic", {0, y, 0}, Vector3::One(),
+                                     {.useGravity = false, .isKinematic = kinematic});
+        world.Step(kDt);
+        world.Step(kDt);
+        body.MovePosition({3, y, 0});
+        body.MoveRotation(Quaternion::Euler(0, 90, 0));
+        world.Step(kDt);
+        EXPECT_NEAR(body.transform().Position().x, 3.0f, 1e-5f) << kinematic;
+        EXPECT_NEAR(Quaternion::Angle(body.transform().Rotation(), Quaternion::Euler(0, 90, 0)),
+                    0.0f, 0.1f)
+            << kinematic;
+        y += 5;
+    }
+}
+
 TEST_F(PhysicsTest, MaximumAngularVelocityLimitsTheMagnitudeWhateverItsSign) {
     Rigidbody& body =
         DynamicBox("Body", {0, 0, 0}, Vector3::One(), {.angularDrag = 0, .useGravity = false});

@@ -421,6 +421,10 @@ TEST_F(RectLayout, WhatPassesKeepIsWhatAFreshTreeGets) {
     GameObject& safe = Box("Safe", &panel.transform(), {}, {});
     GameObject& bar = Box("Bar", &safe.transform(), {0, 0}, {100, 30});
     bar.GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1});
+    GameObject& hidden = Box("Hidden", &fill.transform(), {-20, 10}, {30, 30});
+    hidden.GetComponent<RectTransform>()->SetAnchors({0, 0}, {0.5f, 1});
+    hidden.SetActive(false);
+    GameObject* made = nullptr;
     auto* p = panel.GetComponent<RectTransform>();
     auto* c = card.GetComponent<RectTransform>();
     auto* f = fill.GetComponent<RectTransform>();
@@ -478,6 +482,19 @@ TEST_F(RectLayout, WhatPassesKeepIsWhatAFreshTreeGets) {
          }},
         {"safe area panel rotated",
          [&] { safe.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90)); }},
+        // What the pass keeps of the tree's shape (the children it lays out) follows it.
+        {"child created",
+         [&] {
+             made = &Box("Made", &card.transform(), {30, -30}, {40, 20});
+             made->GetComponent<RectTransform>()->SetAnchors({0.2f, 0}, {0.8f, 0.5f});
+         }},
+        {"hidden child shown", [&] { hidden.SetActive(true); }},
+        {"re-parented", [&] { icon.transform().SetParent(&safe.transform(), false); }},
+        {"child's parent resized, then the child destroyed",
+         [&] {
+             c->SetSizeDelta({60, 10});
+             h.scene.Destroy(*made);
+         }},
         {"screen",
          [&] {
              SetScreen(1080, 2400, Rect{0, 100, 1080, 2200});
@@ -530,6 +547,39 @@ TEST_F(RectLayout, ButtonTintFollowsGroupsColoursAndOutsideTints) {
     group.SetInteractable(false);  // a disabled group has no effect
     h.engine.Tick();
     EXPECT_EQ(image->Tint(), button.normalColor);
+}
+
+// Screens set the flag a button already has every frame: the tint is brought up to date at once
+// all the same, and a graphic destroyed since the last tint is not read.
+TEST_F(RectLayout, SettingTheSameInteractableFlagTintsAtOnce) {
+    GameObject& panel = Box("Panel", nullptr, {0, 0}, {400, 400});
+    auto& group = panel.AddComponent<CanvasGroup>();
+    Button& button = MakeButton("Button", &panel.transform(), {0, 0}, {100, 100});
+    auto* image = button.GetComponent<Image>();
+    h.engine.Tick();
+    image->SetTint(Color{0, 0, 1, 1});
+    button.SetInteractable(true);
+    EXPECT_EQ(image->Tint(), button.normalColor) << "an outside tint";
+    group.SetInteractable(false);
+    button.SetInteractable(true);
+    EXPECT_EQ(image->Tint(), button.disabledColor) << "a group refusing interaction";
+    group.SetInteractable(true);
+    button.pressedColor = Color{0, 1, 0, 1};
+    button.disabledColor = Color{1, 0, 0, 1};
+    button.SetInteractable(true);
+    EXPECT_EQ(image->Tint(), button.normalColor);
+    button.gameObject().SetActive(false);
+    button.SetInteractable(true);
+    EXPECT_EQ(image->Tint(), button.disabledColor) << "hidden";
+    button.gameObject().SetActive(true);
+    h.engine.Tick();
+    EXPECT_EQ(image->Tint(), button.normalColor) << "shown again";
+    h.scene.Destroy(*image);
+    h.engine.Tick();
+    h.engine.Tick();
+    button.SetInteractable(true);
+    button.SetInteractable(false);
+    EXPECT_FALSE(button.IsInteractable());
 }
 
 TEST_F(RectLayout, SafeAreaPanelFollowsTheNotch) {

@@ -63,55 +63,64 @@ struct Proxy {
     ColliderRecord* collider = nullptr;  // the own object of a static collider or a trigger
 };
 
+// The records' fields come in the order of how often a step reads them: what the sync, the step's
+// loops and the pair filter read first (a record is rarely in the cache when a step begins). A
+// record's Bullet object is declared after the shapes it uses, so it is freed before them.
 struct ColliderRecord {
     Collider* collider = nullptr;
-    Handle<Collider> handle;
-    uint64_t id = 0;
-    bool trigger = false;
     BodyRecord* owner = nullptr;  // the body it is a part of, or the body a trigger rides on
+    uint64_t id = 0;
+    uint64_t shapeId = 0;  // a number of its own for every shape built
+    Handle<Collider> handle;
+    uint64_t seenVersion = ~uint64_t(0);
+    int layer = 0;
+    bool trigger = false;
+    bool inWorld = false;
 
     std::unique_ptr<btCollisionShape> shape;  // the child shape, scaled
-    uint64_t shapeId = 0;                     // a number of its own for every shape built
-    ColliderShape builtShape{};
-    Vector3 builtScale{};
-    btTransform localToBody = btTransform::getIdentity();  // parts: pose in the body's object
-    float volume = 0;
-
     // Own object (static solids and triggers); the compound only for a centre off the origin.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> object;
     Proxy proxy;
-    int layer = 0;
-    uint64_t seenVersion = ~uint64_t(0);
     // A part on a transform of its own: the version of that transform when its pose in the body
     // was last found unchanged (so it is not looked at again until something above it moves).
     uint64_t partCheckedVersion = ~uint64_t(0);
-    bool inWorld = false;
+    float volume = 0;
+
+    ColliderShape builtShape{};
+    Vector3 builtScale{};
+    btTransform localToBody = btTransform::getIdentity();  // parts: pose in the body's object
 };
 
 struct BodyRecord {
     Rigidbody* rb = nullptr;
-    Handle<Rigidbody> handle;
-    uint64_t id = 0;
-    std::vector<ColliderRecord*> parts;             // solid parts; child index order
-    std::vector<ColliderRecord*> triggers;          // triggers riding on the body
     std::unique_ptr<btCompoundShape> compound;      // several parts or a turned part only
     std::unique_ptr<btCollisionShape> placeholder;  // shape of a body without solid parts
     std::unique_ptr<btRigidBody> object;
-    Proxy proxy;
-    btVector3 centerOfMass{0, 0, 0};  // in the object's unscaled local space
-    Vector3 builtScale{};
+    uint64_t id = 0;
+    Handle<Rigidbody> handle;
     Motion motion = Motion::Dynamic;
     int layer = 0;
+
     uint64_t seenVersion = ~uint64_t(0);
-    PoseCache pose;  // of the Rigidbody's transform
     bool rebuild = true;
     bool inWorld = false;
+    // Whether the Rigidbody's pending forces and moves may hold something: set by the calls that
+    // add to them, cleared when the step takes them (a new record starts with it set).
+    bool pendingSet = true;
+    PoseCache pose;  // of the Rigidbody's transform
+
+    btVector3 centerOfMass{0, 0, 0};        // in the object's unscaled local space
+    std::vector<ColliderRecord*> parts;     // solid parts; child index order
+    std::vector<ColliderRecord*> triggers;  // triggers riding on the body
+
     Vector3 preStepVelocity{};
     // Bullet's damping factors for the drags and step of the last step (worked out again only
     // when one of them changes).
     float dampedDrag = -1, dampedAngularDrag = -1, dampedDt = -1;
     btScalar linearDamping = 0, angularDamping = 0;
+    Vector3 builtScale{};
+    Proxy proxy;
 };
 
 }  // namespace bh::detail
@@ -177,6 +186,7 @@ struct PhysicsWorld::Impl {
     // Bullet's world, walking only the objects that can move in its per-step loops.
     detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
+    std::array<std::array<bool, kMaxLayers>, kMaxLayers> collide{};  // the layer matrix
 
     std::map<uint64_t, std::unique_ptr<detail::BodyRecord>> bodies;
     // The records of `bodies` in the same (id) order, for the walks of every step; made again
@@ -191,7 +201,6 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, std::unique_ptr<detail::ColliderRecord>> colliders;
     std::map<uint64_t, Handle<Collider>> pendingColliders;
     std::map<uint64_t, Handle<Rigidbody>> pendingBodies;
-    std::array<std::array<bool, kMaxLayers>, kMaxLayers> collide{};
     bool matrixChanged = false;
     Vector3 gravity{};
 
@@ -238,7 +247,7 @@ struct PhysicsWorld::Impl {
     const Below& ComponentsBelow(const Transform& t);
     static void CollectBelow(const Transform& t, Below& out);
     std::vector<Transform*> changedTransforms;            // scratch of Sync
-    std::vector<detail::ColliderRecord*> changedRecords;  // their live records, in id order
+    std::vector<detail::ColliderRecord*> changedRecords;  // records on or below them, by id
     std::vector<detail::BodyRecord*> deadBodies;          // scratch of Sync
     std::vector<detail::BodyRecord*> syncing;             // scratch of Sync
     // The components on and below transforms that changed, kept while the scene's structure

@@ -23,6 +23,12 @@ btRigidBody* LiveObject(detail::BodyRecord* record) {
     return record && record->object && record->inWorld ? record->object.get() : nullptr;
 }
 
+void MarkPending(detail::BodyRecord* record) {
+    if (record) {
+        record->pendingSet = true;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -314,6 +320,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
         return;
     }
     pending_.position = p;
+    MarkPending(record_);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
@@ -322,6 +329,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
         return;
     }
     pending_.rotation = q;
+    MarkPending(record_);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
@@ -342,6 +350,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
             pending_.velocityChange += force;
             break;
     }
+    MarkPending(record_);
     WakeUp();
 }
 
@@ -363,6 +372,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
             pending_.angularVelocityChange += torque;
             break;
     }
+    MarkPending(record_);
     WakeUp();
 }
 

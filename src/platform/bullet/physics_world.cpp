@@ -716,7 +716,8 @@ void PhysicsWorld::Impl::TeleportBody(BodyRecord& body) {
 bool PhysicsWorld::Impl::MoveKinematicToTransform(BodyRecord& body) {
     constexpr float kMaxMovePerStep = 0.5f;
     Rigidbody& rb = *body.rb;
-    if (body.motion != Motion::Kinematic || rb.pending_.position || rb.pending_.rotation) {
+    if (body.motion != Motion::Kinematic ||
+        (body.pendingSet && (rb.pending_.position || rb.pending_.rotation))) {
         return false;
     }
     const Transform& t = rb.transform();
@@ -734,6 +735,7 @@ bool PhysicsWorld::Impl::MoveKinematicToTransform(BodyRecord& body) {
     }
     rb.pending_.position = tp.position;
     rb.pending_.rotation = tp.rotation;
+    body.pendingSet = true;
     body.seenVersion = t.Version();
     return true;
 }
@@ -971,13 +973,16 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
     Rigidbody& rb = *body.rb;
-    // Read where it is and cleared after use (nothing here can add to it).
+    // Read where it is and cleared after use (nothing here can add to it). Not read at all
+    // when nothing was added since the last step: it is empty then.
     Rigidbody::Pending& p = rb.pending_;
+    const bool pending = body.pendingSet;
+    body.pendingSet = false;
     btRigidBody& o = *body.object;
     body.preStepVelocity = FromBt(o.getLinearVelocity());
     if (body.motion == Motion::Kinematic) {
         btTransform current = o.getWorldTransform();
-        if (p.position || p.rotation) {
+        if (pending && (p.position || p.rotation)) {
             btTransform target = MoveTarget(body, p.position, p.rotation, current);
             // The step starts by working out the move's velocity from `current` to `target`
             // (as calculateVelocity does) for a body that answers contacts, so only its linear
@@ -999,30 +1004,36 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& body, float dt) {
             o.setAngularVelocity(btVector3(0, 0, 0));
             body.preStepVelocity = Vector3::Zero();
         }
-        p = {};
+        if (pending) {
+            p = {};
+        }
         return;
     }
 
-    if (p.position || p.rotation) {
+    if (pending && (p.position || p.rotation)) {
         btTransform target = MoveTarget(body, p.position, p.rotation, o.getWorldTransform());
         o.setWorldTransform(target);
         o.setInterpolationWorldTransform(target);
         o.activate(true);
     }
-    const btScalar invMass = o.getInvMass();
-    const btVector3 lf = o.getLinearFactor(), af = o.getAngularFactor();
-    btVector3 dv = (ToBt(p.force) * invMass * dt + ToBt(p.acceleration) * dt +
-                    ToBt(p.impulse) * invMass + ToBt(p.velocityChange)) *
-                   lf;
     o.updateInertiaTensor();
-    btVector3 dw = (o.getInvInertiaTensorWorld() * (ToBt(p.torque) * dt + ToBt(p.torqueImpulse)) +
-                    ToBt(p.angularAcceleration) * dt + ToBt(p.angularVelocityChange)) *
-                   af;
-    p = {};
-    if (!dv.isZero() || !dw.isZero()) {
-        o.setLinearVelocity(o.getLinearVelocity() + dv);
-        o.setAngularVelocity(o.getAngularVelocity() + dw);
-        o.activate(true);
+    if (pending) {
+        // Nothing pending changes no velocity (every term is zero).
+        const btScalar invMass = o.getInvMass();
+        const btVector3 lf = o.getLinearFactor(), af = o.getAngularFactor();
+        btVector3 dv = (ToBt(p.force) * invMass * dt + ToBt(p.acceleration) * dt +
+                        ToBt(p.impulse) * invMass + ToBt(p.velocityChange)) *
+                       lf;
+        btVector3 dw =
+            (o.getInvInertiaTensorWorld() * (ToBt(p.torque) * dt + ToBt(p.torqueImpulse)) +
+             ToBt(p.angularAcceleration) * dt + ToBt(p.angularVelocityChange)) *
+            af;
+        p = {};
+        if (!dv.isZero() || !dw.isZero()) {
+            o.setLinearVelocity(o.getLinearVelocity() + dv);
+            o.setAngularVelocity(o.getAngularVelocity() + dw);
+            o.activate(true);
+        }
     }
     // Drag removes drag x dt of the velocity per step; Bullet damps by (1 - d)^dt.
     auto damping = [dt](float drag) {
