@@ -13,6 +13,7 @@ namespace detail {
 struct ObjectControl {
     Object* object = nullptr;
     bool destroyPending = false;
+    bool gameObject = false;  // the object is a GameObject (else a Component)
 };
 
 }  // namespace detail

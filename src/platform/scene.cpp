@@ -238,6 +238,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const bool wasActive = gameObject_.ActiveInHierarchy();
     const Pose world = WorldPose();
     MarkParentLayout();
+    if (gameObject_.framesBelow_ != 0 && scene.InFrameLists(gameObject_)) {
+        scene.UnlistSubtree(gameObject_);
+    }
 
     if (parent_) {
         std::erase(parent_->children_, this);
@@ -248,8 +251,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     ++detail::gActivationEpoch;
     if (parent_) {
         parent_->children_.push_back(this);
-        if (gameObject_.framesBelow_) {
-            parent_->gameObject().MarkFramesBelow();
+        if (gameObject_.framesBelow_ != 0) {
+            parent_->gameObject().MarkFramesBelow(gameObject_.framesBelow_);
         }
         if (gameObject_.followersBelow_) {
             parent_->gameObject().MarkFollowersBelow();
@@ -275,7 +278,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         }
     }
     Touch();
-    scene.InvalidateOrder(gameObject_.framesBelow_);
+    if (gameObject_.framesBelow_ != 0 && scene.InFrameLists(gameObject_)) {
+        scene.ListSubtree(gameObject_);
+    }
+    scene.InvalidateOrder();
 
     // A child moved under an object that is being destroyed goes with it.
     if (parent_ && parent_->gameObject().IsDestroyed() && !gameObject_.IsDestroyed()) {
@@ -323,12 +329,19 @@ void MoveToIndex(std::vector<T*>& v, T* item, int index) {
 void Transform::SetSiblingIndex(int index) {
     Scene& scene = gameObject_.GetScene();
     MarkParentLayout();
+    const bool listed = gameObject_.framesBelow_ != 0 && scene.InFrameLists(gameObject_);
+    if (listed) {
+        scene.UnlistSubtree(gameObject_);
+    }
     if (parent_) {
         MoveToIndex(parent_->children_, this, index);
     } else {
         MoveToIndex(scene.roots_, &gameObject_, index);
     }
-    scene.InvalidateOrder(gameObject_.framesBelow_);
+    if (listed) {
+        scene.ListSubtree(gameObject_);
+    }
+    scene.InvalidateOrder();
 }
 
 void Transform::SetAsLastSibling() {
@@ -388,6 +401,7 @@ void Component::SetEnabled(bool enabled) {
         }
     } else if (enabledCalled_) {
         enabledCalled_ = false;
+        GetScene().SyncRunFlag(*this);
         OnDisable();
     }
 }
@@ -399,7 +413,9 @@ bool Component::IsActiveAndEnabled() const {
 // ---- GameObject
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(scene), name_(std::move(name)), transform_(*this) {
+    Control()->gameObject = true;
+}
 
 GameObject::~GameObject() {
     // Components go first, last added first, while the object is still whole.
@@ -461,10 +477,10 @@ void GameObject::SetActive(bool active) {
     }
 }
 
-void GameObject::MarkFramesBelow() {
+void GameObject::MarkFramesBelow(uint8_t callbacks) {
     // Set on every ancestor too, so a set mark is always set all the way up.
-    for (GameObject* go = this; go && !go->framesBelow_;) {
-        go->framesBelow_ = true;
+    for (GameObject* go = this; go && (go->framesBelow_ & callbacks) != callbacks;) {
+        go->framesBelow_ |= callbacks;
         Transform* parent = go->transform_.parent_;
         go = parent ? &parent->gameObject() : nullptr;
     }
@@ -495,7 +511,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t typeId,
     ref.frameCallbacks_ = frameCallbacks;
     ref.contactCallbacks_ = contactCallbacks;
     if (frameCallbacks != 0) {
-        MarkFramesBelow();
+        MarkFramesBelow(frameCallbacks);
+        scene_.AssignFrameSlot(ref);
     }
     if (followsChanges) {
         MarkFollowersBelow();
@@ -509,7 +526,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t typeId,
         ref.Control()->destroyPending = true;
     }
     components_.push_back(std::move(c));
-    scene_.InvalidateOrder(frameCallbacks != 0);
+    if (frameCallbacks != 0 && scene_.InFrameLists(*this)) {
+        scene_.ListComponent(ref);
+    }
+    scene_.InvalidateOrder();
     if (ActiveInHierarchy() && !IsDestroyed()) {
         scene_.ConstructIfNeeded(ref);
         scene_.AwakeAndEnable(ref);
@@ -542,7 +562,7 @@ const char* LayerToName(int layer) {
 
 // ---- Scene
 
-Scene::Scene(Engine& engine) : engine_(engine) {
+Scene::Scene(Engine& engine) : engine_(engine), order_(std::make_unique<Orders>()) {
     staging_ = std::make_unique<GameObject>(*this, "[staging]");
     staging_->activeSelf_ = false;
 }
@@ -586,7 +606,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(&go);
     }
-    InvalidateOrder(false);  // it has no component yet
+    InvalidateOrder();  // it has no component yet: the update lists stay as they are
     return go;
 }
 
@@ -595,6 +615,7 @@ void Scene::MarkDestroyPending(GameObject& object) {
     object.Control()->destroyPending = true;
     for (auto& c : object.components_) {
         c->Control()->destroyPending = true;
+        SyncRunFlag(*c);
     }
     for (Transform* child : object.transform_.children_) {
         MarkDestroyPending(child->gameObject());
@@ -616,6 +637,7 @@ void Scene::Destroy(Component& component) {
         return;
     }
     component.Control()->destroyPending = true;
+    SyncRunFlag(component);
     StructureChanged();
     component.transform().QueueChange();
     if (component.transform().uiElement_) {
@@ -631,6 +653,7 @@ void Scene::FinalizeComponent(Component& c) {
     c.finalized_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        SyncRunFlag(c);
         c.OnDisable();
     }
     if (c.awoken_) {
@@ -672,8 +695,17 @@ void Scene::DetachForFree(GameObject& object) {
     } else {
         std::erase(roots_, &object);
     }
-    auto mark = [](auto& self, GameObject& go) -> void {
+    auto mark = [this](auto& self, GameObject& go) -> void {
         go.freeing_ = true;
+        freeingObjects_.push_back(&go);
+        if (go.framesBelow_ != 0) {
+            for (auto& c : go.components_) {
+                if (c->frameSlot_ != Component::kNoFrameSlot) {
+                    runFlags_[c->frameSlot_] |= kLeaving;
+                    leavingSlots_.push_back(c->frameSlot_);
+                }
+            }
+        }
         for (Transform* child : go.transform_.children_) {
             self(self, child->gameObject());
         }
@@ -704,8 +736,8 @@ void Scene::FlushDestroyed() {
         // Pass one: final callbacks of everything queued, parents before children.
         for (auto& control : batch) {
             if (Object* o = control->object) {
-                if (auto* go = dynamic_cast<GameObject*>(o)) {
-                    FinalizeTree(*go);
+                if (control->gameObject) {
+                    FinalizeTree(static_cast<GameObject&>(*o));
                 } else {
                     FinalizeComponent(static_cast<Component&>(*o));
                 }
@@ -716,13 +748,13 @@ void Scene::FlushDestroyed() {
         // (a child created under a dying object) waits for the next pass's finals.
         std::vector<std::shared_ptr<detail::ObjectControl>> requeue;
         bool freeObjects = false;
-        bool frameLists = false;  // whether anything freed is in the frame-callback lists
         for (auto& control : batch) {
             Object* o = control->object;
             if (!o) {
                 continue;
             }
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
+            if (control->gameObject) {
+                auto* go = static_cast<GameObject*>(o);
                 if (go->freeing_) {
                     continue;
                 }
@@ -730,7 +762,6 @@ void Scene::FlushDestroyed() {
                     requeue.push_back(control);
                     continue;
                 }
-                frameLists = frameLists || go->framesBelow_;
                 DetachForFree(*go);
                 freeObjects = true;
             } else {
@@ -742,22 +773,38 @@ void Scene::FlushDestroyed() {
                 auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                                        [&](const auto& p) { return p.get() == &c; });
                 if (it != owner.components_.end()) {
-                    frameLists = frameLists || c.frameCallbacks_ != 0;
+                    if (c.frameSlot_ != Component::kNoFrameSlot) {
+                        runFlags_[c.frameSlot_] |= kLeaving;
+                        leavingSlots_.push_back(c.frameSlot_);
+                    }
                     std::unique_ptr<Component> dying = std::move(*it);
                     owner.components_.erase(it);
                     dying.reset();
                 }
             }
         }
-        InvalidateOrder(frameLists);
+        // The update lists drop the freed before anything else can be added in their slots.
+        EraseLeaving(true);
+        InvalidateOrder();
         if (freeObjects) {
             std::erase_if(changed_, [](Transform* t) { return t->gameObject().freeing_; });
+            // objects_ is in creation order, that is in instance id order: in that order the
+            // freed are picked out of it by address, without reading the objects that stay.
+            std::sort(freeingObjects_.begin(), freeingObjects_.end(),
+                      [](const GameObject* a, const GameObject* b) {
+                          return a->InstanceId() < b->InstanceId();
+                      });
             std::vector<std::unique_ptr<GameObject>> dying;
+            dying.reserve(freeingObjects_.size());
+            size_t next = 0;
             for (auto& p : objects_) {
-                if (p->freeing_) {
+                if (next < freeingObjects_.size() && p.get() == freeingObjects_[next]) {
                     dying.push_back(std::move(p));
+                    ++next;
                 }
             }
+            BH_ASSERT(next == freeingObjects_.size(), "every freed object is found in order");
+            freeingObjects_.clear();
             std::erase_if(objects_, [](const auto& p) { return !p; });
             while (!dying.empty()) {
                 dying.pop_back();  // children were created after their parents: freed first
@@ -826,35 +873,181 @@ void Scene::TakeChangedTransforms(std::vector<Transform*>& out) {
     }
 }
 
-std::shared_ptr<const Scene::Orders> Scene::Ordered() const {
-    if (!order_) {
-        auto orders = std::make_shared<Orders>();
+bool Scene::InFrameLists(const GameObject& object) const {
+    const Transform* t = &object.transform_;
+    while (t->parent_) {
+        t = t->parent_;
+    }
+    return &t->gameObject_ != staging_.get();
+}
+
+Scene::Orders& Scene::WritableOrders() {
+    // A running pass walks the lists it started with: the change goes to a copy, and the lists
+    // it walks are kept until it ends.
+    if (order_->passes > 0) {
+        auto copy = std::make_unique<Orders>(*order_);
+        copy->passes = 0;
+        replacedOrders_.push_back(std::move(order_));
+        order_ = std::move(copy);
+    }
+    return *order_;
+}
+
+void Scene::AssignFrameSlot(Component& c) {
+    if (freeFrameSlots_.empty()) {
+        c.frameSlot_ = uint32_t(runFlags_.size());
+        runFlags_.push_back(0);
+    } else {
+        c.frameSlot_ = freeFrameSlots_.back();
+        freeFrameSlots_.pop_back();
+    }
+    SyncRunFlag(c);
+}
+
+Component* Scene::LastWith(const GameObject& object, uint8_t callback) {
+    if ((object.framesBelow_ & callback) == 0) {
+        return nullptr;
+    }
+    const std::vector<Transform*>& children = object.transform_.children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (Component* c = LastWith((*it)->gameObject_, callback)) {
+            return c;
+        }
+    }
+    const auto& components = object.components_;
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if (((*it)->frameCallbacks_ & callback) != 0) {
+            return it->get();
+        }
+    }
+    return nullptr;
+}
+
+Component* Scene::LastBefore(const GameObject& object, size_t count, uint8_t callback) const {
+    // Backwards through the hierarchy order: the object's own earlier components, the subtrees
+    // of its earlier siblings (last first), then the same for its parent, up to the roots.
+    const GameObject* go = &object;
+    while (true) {
+        for (size_t i = count; i-- > 0;) {
+            if ((go->components_[i]->frameCallbacks_ & callback) != 0) {
+                return go->components_[i].get();
+            }
+        }
+        const Transform* parent = go->transform_.parent_;
+        if (!parent) {
+            auto at = std::find(roots_.begin(), roots_.end(), go);
+            while (at != roots_.begin()) {
+                --at;
+                if (Component* c = LastWith(**at, callback)) {
+                    return c;
+                }
+            }
+            return nullptr;
+        }
+        const std::vector<Transform*>& siblings = parent->children_;
+        auto at = std::find(siblings.begin(), siblings.end(), &go->transform_);
+        while (at != siblings.begin()) {
+            --at;
+            if (Component* c = LastWith((*at)->gameObject_, callback)) {
+                return c;
+            }
+        }
+        go = &parent->gameObject_;
+        count = go->components_.size();
+    }
+}
+
+void Scene::InsertAfter(FrameList& list, const Component* before, const FrameList& entries) {
+    auto at = list.begin();
+    if (before) {
+        // Searched from the end: most additions land at or near it.
+        auto found = std::find_if(list.rbegin(), list.rend(),
+                                  [&](const FrameEntry& e) { return e.component == before; });
+        BH_ASSERT(found != list.rend(), "an update list holds every component before the new one");
+        at = found.base();
+    }
+    list.insert(at, entries.begin(), entries.end());
+}
+
+void Scene::ListComponent(Component& c) {
+    const GameObject& owner = *c.gameObject_;
+    const size_t index = owner.components_.size() - 1;  // it was just added, last
+    BH_ASSERT(owner.components_[index].get() == &c, "the listed component is its object's last");
+    Orders& orders = WritableOrders();
+    for (uint8_t callback :
+         {detail::kCallsUpdate, detail::kCallsFixedUpdate, detail::kCallsLateUpdate}) {
+        if ((c.frameCallbacks_ & callback) != 0) {
+            InsertAfter(orders.For(callback), LastBefore(owner, index, callback),
+                        {FrameEntry{&c, c.frameSlot_}});
+        }
+    }
+}
+
+void Scene::ListSubtree(const GameObject& root) {
+    Orders& orders = WritableOrders();
+    FrameList entries;
+    for (uint8_t callback :
+         {detail::kCallsUpdate, detail::kCallsFixedUpdate, detail::kCallsLateUpdate}) {
+        if ((root.framesBelow_ & callback) == 0) {
+            continue;
+        }
+        entries.clear();
         auto walk = [&](auto& self, const GameObject& go) -> void {
-            if (!go.framesBelow_) {
-                return;  // nothing here or below has a frame callback (rooms' static shapes)
+            if ((go.framesBelow_ & callback) == 0) {
+                return;  // nothing here or below has this callback (rooms' static shapes)
             }
             for (auto& c : go.components_) {
-                Component* p = c.get();
-                if (p->frameCallbacks_ & detail::kCallsUpdate) {
-                    orders->update.push_back(p);
-                }
-                if (p->frameCallbacks_ & detail::kCallsFixedUpdate) {
-                    orders->fixedUpdate.push_back(p);
-                }
-                if (p->frameCallbacks_ & detail::kCallsLateUpdate) {
-                    orders->lateUpdate.push_back(p);
+                if ((c->frameCallbacks_ & callback) != 0) {
+                    entries.push_back({c.get(), c->frameSlot_});
                 }
             }
             for (Transform* child : go.transform_.children_) {
-                self(self, child->gameObject());
+                self(self, child->gameObject_);
             }
         };
-        for (GameObject* r : roots_) {
-            walk(walk, *r);
+        walk(walk, root);
+        if (!entries.empty()) {
+            InsertAfter(orders.For(callback), LastBefore(root, 0, callback), entries);
         }
-        order_ = std::move(orders);
     }
-    return order_;
+}
+
+void Scene::UnlistSubtree(const GameObject& root) {
+    auto mark = [&](auto& self, const GameObject& go) -> void {
+        if (go.framesBelow_ == 0) {
+            return;
+        }
+        for (auto& c : go.components_) {
+            if (c->frameSlot_ != Component::kNoFrameSlot) {
+                runFlags_[c->frameSlot_] |= kLeaving;
+                leavingSlots_.push_back(c->frameSlot_);
+            }
+        }
+        for (Transform* child : go.transform_.children_) {
+            self(self, child->gameObject_);
+        }
+    };
+    mark(mark, root);
+    EraseLeaving(false);
+}
+
+void Scene::EraseLeaving(bool freeSlots) {
+    if (leavingSlots_.empty()) {
+        return;
+    }
+    Orders& orders = WritableOrders();
+    for (FrameList* list : {&orders.update, &orders.fixedUpdate, &orders.lateUpdate}) {
+        std::erase_if(*list,
+                      [&](const FrameEntry& e) { return (runFlags_[e.slot] & kLeaving) != 0; });
+    }
+    for (uint32_t slot : leavingSlots_) {
+        runFlags_[slot] &= uint8_t(~kLeaving);
+        if (freeSlots) {
+            runFlags_[slot] = 0;
+            freeFrameSlots_.push_back(slot);
+        }
+    }
+    leavingSlots_.clear();
 }
 
 const std::vector<Component*>& Scene::ListedInOrder() const {
@@ -914,6 +1107,7 @@ void Scene::ConstructIfNeeded(Component& c) {
 
 void Scene::CallEnable(Component& c) {
     c.enabledCalled_ = true;
+    SyncRunFlag(c);
     if (!c.started_ && !c.startQueued_) {
         if (c.startFrame_ == 0) {
             c.startFrame_ = engine_.GetTime().frameCount + 1;
@@ -983,6 +1177,7 @@ void Scene::DisableTree(GameObject& object) {
         Component& c = *object.components_[i];
         if (c.enabledCalled_) {
             c.enabledCalled_ = false;
+            SyncRunFlag(c);
             c.OnDisable();
         }
     }
@@ -1012,11 +1207,12 @@ void Scene::RunStarts() {
             continue;
         }
         if (c->startFrame_ > frame) {
-            waiting.push_back(h);
+            waiting.push_back(std::move(h));
             continue;
         }
         c->startQueued_ = false;
         c->started_ = true;
+        SyncRunFlag(*c);
         c->Start();
     }
     // Those still waiting keep their place ahead of anything enabled during these Starts.
@@ -1024,13 +1220,28 @@ void Scene::RunStarts() {
     startQueue_ = std::move(waiting);
 }
 
-void Scene::RunPass(ComponentList Orders::*list, void (Component::*callback)()) {
-    std::shared_ptr<const Orders> orders = Ordered();
+void Scene::RunPass(FrameList Orders::*list, void (Component::*callback)()) {
+    // Holds the lists for the pass (see WritableOrders); the last pass over replaced lists
+    // frees them.
+    struct Hold {
+        Scene& scene;
+        Orders& orders;
+        explicit Hold(Scene& s) : scene(s), orders(*s.order_) { ++orders.passes; }
+        ~Hold() {
+            if (--orders.passes == 0 && &orders != scene.order_.get()) {
+                std::erase_if(scene.replacedOrders_,
+                              [&](const std::unique_ptr<Orders>& o) { return o.get() == &orders; });
+            }
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(*this);
     PassScope scope(passDepth_);
-    for (Component* c : (*orders).*list) {
-        // Freeing waits for the end of the frame, so every pointer of the snapshot is alive.
-        if (c->started_ && c->enabledCalled_ && !c->IsDestroyed()) {
-            (c->*callback)();
+    for (const FrameEntry& e : hold.orders.*list) {
+        // Freeing waits for the end of the frame, so every pointer of the snapshot is alive and
+        // keeps its slot. The flag is read again for each entry: a callback may change it.
+        if (runFlags_[e.slot] == kRuns) {
+            (e.component->*callback)();
         }
     }
 }

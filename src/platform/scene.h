@@ -20,11 +20,12 @@
 //    An object or component queued for destruction gets no further frame callbacks.
 //  - Update, FixedUpdate and LateUpdate walk a snapshot in hierarchy order and reach only
 //    components that are active, enabled and started; what is added during a walk is reached
-//    by the next one (the lists are kept while no component with a frame callback is added,
-//    moved, re-ordered or freed). Each walk lists only the components whose class overrides that
-//    callback (known when AddComponent<T> is compiled; a class whose override is not public is
-//    walked as if it overrode all three). Contact and trigger callbacks are likewise known per
-//    class (Component::ContactCallbacks), so the physics world calls only the overridden ones.
+//    by the next one (the lists are kept in step as components are added, moved, re-ordered or
+//    freed, without walking the hierarchy again). Each walk lists only the components whose class
+//    overrides that callback (known when AddComponent<T> is compiled; a class whose override is not
+//    public is walked as if it overrode all three). Contact and trigger callbacks are likewise
+//    known per class (Component::ContactCallbacks), so the physics world calls only the overridden
+//    ones.
 //  - Focus and pause reach components that are active and enabled.
 //  - Component lookup by type (GetComponent<T>, GetComponentsInChildren<T>, FindObjectsOfType<T>)
 //    compares a small id per concrete component class: whether a class is a T is found out once
@@ -344,7 +345,10 @@ class Component : public Object {
     uint8_t frameCallbacks_ =
         detail::kCallsUpdate | detail::kCallsFixedUpdate | detail::kCallsLateUpdate;
     uint8_t contactCallbacks_ = detail::kCallsAnyContact;
-    bool finalized_ = false;   // OnDisable/OnDestroy of the destruction have run
+    bool finalized_ = false;  // OnDisable/OnDestroy of the destruction have run
+    // Its place in the scene's run flags while it is in the update lists (see Scene::Orders).
+    uint32_t frameSlot_ = kNoFrameSlot;
+    static constexpr uint32_t kNoFrameSlot = ~uint32_t(0);
     uint64_t startFrame_ = 0;  // the frame in which Start may run at the earliest (0: unset)
 };
 
@@ -516,10 +520,10 @@ class GameObject : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool freeing_ = false;  // being freed by the current destruction pass
-    // This object or one below it has (or had) a component with a frame callback: the update
-    // lists are built without walking the subtrees that have none.
-    bool framesBelow_ = false;
-    void MarkFramesBelow();
+    // The frame callbacks (detail::kCalls...) that a component on this object or below it has
+    // (or had): the update lists are kept without walking the subtrees that have none.
+    uint8_t framesBelow_ = 0;
+    void MarkFramesBelow(uint8_t callbacks);
     // Likewise for components that follow transform changes: only transforms with one on or
     // below them are listed as changed.
     bool followersBelow_ = false;
@@ -615,29 +619,69 @@ class Scene {
     friend class Component;
     friend class Container;
     using ComponentList = std::vector<Component*>;
-    // The components whose class has each frame callback, in hierarchy order.
-    struct Orders {
-        ComponentList update, fixedUpdate, lateUpdate;
+    // One entry of an update list: the component and its place in runFlags_, so a pass reads
+    // whether it runs without touching the component.
+    struct FrameEntry {
+        Component* component;
+        uint32_t slot;
     };
+    using FrameList = std::vector<FrameEntry>;
+    // The components whose class has each frame callback, in hierarchy order (the roots in
+    // order, each object's components in the order they were added, then its children), kept in
+    // step with every change of the hierarchy. A pass holds the lists it started with: a change
+    // made while one runs copies them first.
+    struct Orders {
+        FrameList update, fixedUpdate, lateUpdate;
+        int passes = 0;  // passes walking these lists now
+        FrameList& For(uint8_t callback) {
+            return callback == detail::kCallsUpdate        ? update
+                   : callback == detail::kCallsFixedUpdate ? fixedUpdate
+                                                           : lateUpdate;
+        }
+    };
+    // runFlags_ per slot of a component in the update lists.
+    static constexpr uint8_t kRuns = 1;     // started, OnEnable ran and not queued for destruction
+    static constexpr uint8_t kLeaving = 2;  // being taken out of the lists
 
     // Inactive holder outside the roots: templates are built under it, so nothing in them is
     // awoken before the whole hierarchy has been injected.
     Transform& StagingRoot() { return staging_->transform(); }
-    std::shared_ptr<const Orders> Ordered() const;
     // The listed components of active objects not queued for destruction, in hierarchy order
     // (see the rules above); valid until the structure changes.
     const std::vector<Component*>& ListedInOrder() const;
     // Every component in hierarchy order (built when first asked for after a change).
     std::shared_ptr<const ComponentList> AllOrdered() const;
-    // A change that cannot touch the frame-callback lists (no component with a frame callback
-    // added, moved, re-ordered or freed: framesBelow_ tells for a subtree) keeps them.
-    void InvalidateOrder(bool frameLists = true) {
-        if (frameLists) {
-            order_.reset();
-        }
+    void InvalidateOrder() {
         all_.reset();
         ++structureVersion_;
     }
+    // Keeping the update lists: an object is in them when it is below a root (not staged).
+    bool InFrameLists(const GameObject& object) const;
+    Orders& WritableOrders();
+    void AssignFrameSlot(Component& c);
+    // Keeps c's run flag equal to what a pass would test on the component itself.
+    void SyncRunFlag(const Component& c) {
+        if (c.frameSlot_ != Component::kNoFrameSlot) {
+            uint8_t& flags = runFlags_[c.frameSlot_];
+            flags = uint8_t(
+                (flags & kLeaving) |
+                (c.started_ && c.enabledCalled_ && !c.Control()->destroyPending ? kRuns : 0));
+        }
+    }
+    // c was just added to an object in the lists.
+    void ListComponent(Component& c);
+    // root and what is below it were just placed in the hierarchy (moved in or within it).
+    void ListSubtree(const GameObject& root);
+    // root and what is below it are about to leave their place in the lists.
+    void UnlistSubtree(const GameObject& root);
+    // Takes out every entry marked kLeaving; with freeSlots, their slots are given back.
+    void EraseLeaving(bool freeSlots);
+    // The last component having `callback` in object's subtree, in hierarchy order.
+    static Component* LastWith(const GameObject& object, uint8_t callback);
+    // The last component having `callback` that comes before object's first `count` components
+    // and everything after them in hierarchy order.
+    Component* LastBefore(const GameObject& object, size_t count, uint8_t callback) const;
+    static void InsertAfter(FrameList& list, const Component* before, const FrameList& entries);
     void StructureChanged() { ++structureVersion_; }
     void Activate(GameObject& root);
     void ConstructTree(GameObject& object);
@@ -651,7 +695,7 @@ class Scene {
     void FinalizeComponent(Component& c);
     bool HasUnfinalized(const GameObject& object) const;
     void DetachForFree(GameObject& object);
-    void RunPass(ComponentList Orders::*list, void (Component::*callback)());
+    void RunPass(FrameList Orders::*list, void (Component::*callback)());
 
     Engine& engine_;
     Container* container_ = nullptr;
@@ -660,7 +704,12 @@ class Scene {
     std::unique_ptr<GameObject> staging_;
     std::vector<std::shared_ptr<detail::ObjectControl>> destroyQueue_;
     std::vector<Handle<Component>> startQueue_;
-    mutable std::shared_ptr<const Orders> order_;       // null when the hierarchy changed
+    std::unique_ptr<Orders> order_;
+    std::vector<std::unique_ptr<Orders>> replacedOrders_;  // still walked by a running pass
+    std::vector<uint8_t> runFlags_;                        // per slot (see kRuns)
+    std::vector<uint32_t> freeFrameSlots_;
+    std::vector<uint32_t> leavingSlots_;       // marked kLeaving, in EraseLeaving's next call
+    std::vector<GameObject*> freeingObjects_;  // marked freeing_ by DetachForFree
     mutable std::shared_ptr<const ComponentList> all_;  // null when the hierarchy changed
     mutable int passDepth_ = 0;  // inside a frame pass: freeing is not allowed
     uint64_t structureVersion_ = 0;
