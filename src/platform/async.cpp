@@ -107,6 +107,7 @@ RoutineHandle CoroutineScheduler::Launch(Owner owner, std::coroutine_handle<> ro
         return {};
     }
     routines_.push_back(r);
+    ++listed_;
     Resume(*r);
     return RoutineHandle(r);
 }

@@ -391,6 +391,9 @@ class CoroutineScheduler {
 
     // Tasks started and not yet finished or cancelled.
     size_t RunningCount() const;
+    // Tasks (timers included) listed so far (a caller compares two readings: none started in
+    // between).
+    uint64_t ListedCount() const { return listed_; }
 
   private:
     friend class RoutineHandle;
@@ -411,6 +414,7 @@ class CoroutineScheduler {
     double lastRealtime_ = 0;
     bool ticking_ = false;
     bool finishedSinceCompact_ = false;
+    uint64_t listed_ = 0;
 };
 
 // Component routines through the owner's engine.

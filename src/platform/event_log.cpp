@@ -45,6 +45,7 @@ void EventLog::SetClock(std::function<double()> seconds, std::function<uint64_t(
 }
 
 void EventLog::Tally(std::string_view type) {
+    ++total_;
     if (auto it = counts_.find(type); it != counts_.end()) {
         ++it->second;
     } else {

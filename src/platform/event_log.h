@@ -57,6 +57,9 @@ class EventLog {
         return it == counts_.end() ? 0 : it->second;
     }
 
+    // How many events of any type were written (counted as Count counts them).
+    uint64_t TotalCount() const { return total_; }
+
     // Every line written, for tests that read the log back without a file.
     void SetObserver(std::function<void(const std::string& line)> observer) {
         observer_ = std::move(observer);
@@ -71,6 +74,7 @@ class EventLog {
     std::function<uint64_t()> frame_;
     std::function<void(const std::string&)> observer_;
     std::map<std::string, uint64_t, std::less<>> counts_;
+    uint64_t total_ = 0;
 };
 
 // Analytics parameters as the log writes them: [{"name", "type", "value"}, ...] in their order,

@@ -23,6 +23,9 @@ class Random {
     }
 
     // xoshiro256**
+    // Equal when both give the same numbers from here on.
+    bool operator==(const Random&) const = default;
+
     uint64_t Next() {
         const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
         const uint64_t t = state_[1] << 17;

@@ -74,6 +74,10 @@ uint32_t detail::ComponentTypeId(std::type_index type) {
     return it->second;
 }
 
+uint64_t Scene::NextInstanceId() {
+    return gNextInstanceId;
+}
+
 // ---- Object
 
 Object::Object()

@@ -579,6 +579,12 @@ class Scene {
 
     const std::vector<GameObject*>& Roots() const { return roots_; }
     size_t ObjectCount() const { return objects_.size(); }
+    // The instance id the next object or component made (in any scene) will take: two equal
+    // readings mean nothing was made in between.
+    static uint64_t NextInstanceId();
+    // Entries of the queue of components waiting for their Start (those enabled since the last
+    // start pass, in the order they were enabled).
+    size_t StartQueueSize() const { return startQueue_.size(); }
 
     // See the rules above: changes with every change of the scene's structure.
     uint64_t StructureVersion() const { return structureVersion_; }

@@ -469,6 +469,7 @@ TweenManager::~TweenManager() = default;
 Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
     std::weak_ptr<detail::TweenCore> weak = core;
     tweens_.push_back(std::move(core));
+    ++made_;
     return Tween(weak);
 }
 
@@ -521,6 +522,7 @@ Sequence TweenManager::CreateSequence(Owner owner) {
     s->owner = std::move(owner);
     std::weak_ptr<detail::TweenCore> weak = s;
     tweens_.push_back(std::move(s));
+    ++made_;
     return Sequence(weak);
 }
 

@@ -291,6 +291,8 @@ class TweenManager {
 
     // Tweens and sequences alive at the top level (not those inside sequences).
     size_t ActiveCount() const;
+    // Tweens and sequences made so far (a caller compares two readings: none made in between).
+    uint64_t MadeCount() const { return made_; }
 
   private:
     Tween MakeValue(Owner owner, std::function<float()> getter, std::function<void(float)> setter,
@@ -305,6 +307,7 @@ class TweenManager {
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
     int ticking_ = 0;       // depth of Tick calls (a callback may tick again)
     uint64_t sweptAt_ = 0;  // the count of tweens that left the top level at the last sweep
+    uint64_t made_ = 0;
 };
 
 }  // namespace bh

@@ -5,11 +5,14 @@
 #include "data/data_seams.h"
 #include "data/facet.h"
 #include "data/game_data_service.h"
+#include "platform/async.h"
 #include "platform/container.h"
+#include "platform/engine.h"
 #include "platform/event_log.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/tween.h"
 #include "world/RoomLibrary.h"
 #include "world/WorldSeams.h"
 
@@ -39,6 +42,7 @@ void WorldControl::Construct(Container& container) {
     container_ = &container;
     gameData_ = container.TryResolve<IGameDataService>();
     events_ = container.TryResolve<EventLog>();
+    random_ = container.TryResolve<Random>();
     library_ = container.TryResolve<RoomLibrary>();
     const Resources* resources = container.TryResolve<Resources>();
     if (!library_) {
@@ -73,11 +77,13 @@ void WorldControl::OnDestroy() {
 }
 
 void WorldControl::SetWorldsSettings(WorldsSettings settings) {
+    DropKeptRooms();
     worldsSettings_ = std::move(settings);
     CheckCatalogues();
 }
 
 void WorldControl::SetRandomLevels(std::map<WorldType, std::vector<RandomLevel>> levels) {
+    DropKeptRooms();
     randomLevels_ = std::move(levels);
     CheckCatalogues();
 }
@@ -319,6 +325,7 @@ void WorldControl::DestroyRoom(RoomDef& room) {
 }
 
 void WorldControl::ClearWorld() {
+    DropKeptRooms();
     lastSpawnedPosition_ = Vector3{};
     for (auto& room : rooms_) {
         if (room) {
@@ -352,6 +359,73 @@ void WorldControl::FinishBuild(const char* mode) {
 
 // --- builds ---------------------------------------------------------------------------------
 
+WorldControl::KeepRoomsScope::KeepRoomsScope(WorldControl& world) : world_(&world) {
+    ++world.keepDepth_;
+}
+
+WorldControl::KeepRoomsScope::~KeepRoomsScope() {
+    if (WorldControl* world = world_.Get(); world && --world->keepDepth_ == 0) {
+        world->DropKeptRooms();
+    }
+}
+
+struct WorldControl::BuildMarks {
+    std::optional<Random> random;
+    uint64_t tweens = 0;
+    uint64_t routines = 0;
+    uint64_t events = 0;
+    bool operator==(const BuildMarks&) const = default;
+};
+
+WorldControl::BuildMarks WorldControl::ReadMarks() {
+    BuildMarks marks;
+    if (keepDepth_ == 0) {
+        return marks;  // nothing is kept: not worth reading
+    }
+    if (random_) {
+        marks.random = *random_;
+    }
+    Engine& engine = GetEngine();
+    marks.tweens = engine.Tweens().MadeCount();
+    marks.routines = engine.Async().ListedCount();
+    marks.events = events_ ? events_->TotalCount() : 0;
+    return marks;
+}
+
+void WorldControl::KeepRooms(const BuildKey& key) {
+    kept_.valid = keepDepth_ > 0;
+    kept_.key = key;
+    kept_.nextInstanceId = Scene::NextInstanceId();
+    kept_.startQueueSize = GetScene().StartQueueSize();
+}
+
+bool WorldControl::TakeKeptRooms(const BuildKey& key) {
+    if (!kept_.valid) {
+        return false;
+    }
+    kept_.valid = false;
+    const Scene& scene = GetScene();
+    if (keepDepth_ == 0 || !(kept_.key == key) || kept_.nextInstanceId != Scene::NextInstanceId() ||
+        kept_.startQueueSize != scene.StartQueueSize()) {
+        return false;
+    }
+    // The rooms stand, whole and on, as the last roots (where new ones would be added).
+    const std::vector<GameObject*>& roots = scene.Roots();
+    if (rooms_.empty() || roots.size() < rooms_.size()) {
+        return false;
+    }
+    size_t at = roots.size() - rooms_.size();
+    for (const Handle<RoomDef>& handle : rooms_) {
+        RoomDef* room = handle.Get();
+        if (!room || !handle.IsAlive() || !room->gameObject().ActiveInHierarchy() ||
+            roots[at++] != &room->gameObject()) {
+            return false;
+        }
+    }
+    ++keptBuilds_;
+    return true;
+}
+
 void WorldControl::SetupScene() {
     const RoomsList* regular = RegularRooms();
     int count = regular ? static_cast<int>(regular->prefabs.size()) : 0;
@@ -383,7 +457,15 @@ void WorldControl::SetupRegularScene() {
         Log::Error("WorldControl: world {} has neither regular rooms nor random levels",
                    WorldTypeName(currentWorld_));
     }
+    const BuildKey key{SceneType::Regular, currentWorld_, CurrentWorldProgressLevel(),
+                       CurrentGameMode()};
+    if (TakeKeptRooms(key)) {
+        FinishBuild("Regular");
+        KeepRooms(key);
+        return;
+    }
     ClearWorld();
+    const BuildMarks before = ReadMarks();
     AddEmptyRoom();
     tutorialLevel_ = false;
     if (regular && !regular->prefabs.empty()) {
@@ -400,7 +482,11 @@ void WorldControl::SetupRegularScene() {
     }
     AddEmptyRoom();
     AddEmptyRoom();
+    const bool unmarked = ReadMarks() == before;
     FinishBuild("Regular");
+    if (unmarked) {
+        KeepRooms(key);
+    }
 }
 
 void WorldControl::SetupRandomScene() {
@@ -422,7 +508,14 @@ void WorldControl::SetupRandomSceneAt(int level) {
             indexes = {0};
         }
     }
+    const BuildKey key{SceneType::Random, currentWorld_, level, CurrentGameMode()};
+    if (TakeKeptRooms(key)) {
+        FinishBuild("Random");
+        KeepRooms(key);
+        return;
+    }
     ClearWorld();
+    const BuildMarks before = ReadMarks();
     AddEmptyRoom();
     RoomDef* last = nullptr;
     for (int index : indexes) {
@@ -445,7 +538,11 @@ void WorldControl::SetupRandomSceneAt(int level) {
     }
     tutorialLevel_ = std::any_of(rooms_.begin(), rooms_.end(),
                                  [](const Handle<RoomDef>& r) { return r && r->tutorialLevel; });
+    const bool unmarked = ReadMarks() == before;
     FinishBuild("Random");
+    if (unmarked) {
+        KeepRooms(key);
+    }
 }
 
 void WorldControl::SetupRoomWithFinish(const std::string& roomTemplate) {
@@ -570,6 +667,7 @@ void WorldControl::EndlessTrigger() {
                    WorldTypeName(currentWorld_));
         return;
     }
+    DropKeptRooms();
     if (static_cast<int>(rooms_.size()) >= maxEndlessRooms) {
         if (rooms_.front()) {
             DestroyRoom(*rooms_.front());
@@ -584,6 +682,7 @@ void WorldControl::EndlessTrigger() {
 }
 
 void WorldControl::ReviveLevel() {
+    DropKeptRooms();
     IWorldGameState* state = GameState();
     if (state && state->CurrentChallengeType() != ChallengeType::None) {
         SetupChallengeScene();
@@ -593,6 +692,7 @@ void WorldControl::ReviveLevel() {
 }
 
 void WorldControl::ResumeChairs() {
+    DropKeptRooms();
     for (auto& room : rooms_) {
         if (room) {
             room->ResumeChairs();

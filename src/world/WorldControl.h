@@ -12,6 +12,8 @@
 //  - Old rooms are switched off and queued for destruction at once (the engine frees them at
 //    the end of the frame); anything tagged "Player" riding inside a room is first detached
 //    (keeping its world pose), so the bottle never dies with a room.
+//  - Inside a KeepRoomsScope a regular or random build of the same level as the build before it
+//    may take that build's rooms instead of building them again (see KeepRoomsScope).
 //  - Bad data never crashes a build: a missing world row or template, an empty catalogue, an
 //    endless world without spawn rooms and a finish room without its own finish anchor are logged
 //    and built around (see the .cpp for each fallback).
@@ -40,6 +42,7 @@ class Container;
 class EventLog;
 class IGameDataService;
 class IWorldGameState;
+class Random;
 class RoomLibrary;
 
 class WorldControl : public Component {
@@ -112,6 +115,27 @@ class WorldControl : public Component {
     Event<SceneType>& OnSceneSetup() { return onSceneSetup_; }
 
     // --- builds -----------------------------------------------------------------------------
+    // While one is alive, a regular or random build leaves its rooms standing for the next build
+    // of the same level (the continuation after a level end builds the world switched to, then,
+    // returning to the menu, the same level again in the same call). The next build takes them
+    // instead of building them again only when nothing could tell them from new ones: no object
+    // was made and no start was queued since, building them drew no random number and made no
+    // tween, routine or event, they are still the scene's last roots, and nothing else was built
+    // or changed in them since. It still places the title, writes "level-built" and raises
+    // OnSceneSetup as a build does.
+    class KeepRoomsScope {
+      public:
+        explicit KeepRoomsScope(WorldControl& world);
+        ~KeepRoomsScope();
+        KeepRoomsScope(const KeepRoomsScope&) = delete;
+        KeepRoomsScope& operator=(const KeepRoomsScope&) = delete;
+
+      private:
+        Handle<WorldControl> world_;
+    };
+    // How many builds took the rooms of the build before them.
+    uint64_t KeptBuilds() const { return keptBuilds_; }
+
     void SetupScene();
     void SetupCurrentScene();
     void SetupRegularScene();
@@ -150,6 +174,22 @@ class WorldControl : public Component {
 
   private:
     struct BuildLog;
+    // What a build of this level would build: two builds with the same key build the same rooms.
+    struct BuildKey {
+        SceneType type = SceneType::Regular;
+        WorldType world = WorldType::House;
+        int level = 0;
+        GameMode mode = GameMode::Normal;
+        bool operator==(const BuildKey&) const = default;
+    };
+    // What building rooms can leave behind outside them, read before and after.
+    struct BuildMarks;
+    BuildMarks ReadMarks();
+    // True when the rooms standing are kept for this build (see KeepRoomsScope).
+    bool TakeKeptRooms(const BuildKey& key);
+    // Called at the end of a build whose rooms left no marks outside them.
+    void KeepRooms(const BuildKey& key);
+    void DropKeptRooms() { kept_.valid = false; }
     GameObject* CreateRoomObject(const std::string& templateName);
     RoomDef* AddRoom(const std::string& templateName);
     void AddRoomWithoutPool(RoomDef& room);
@@ -191,6 +231,15 @@ class WorldControl : public Component {
     ChallengeData challengeData_;
     TowerJumpData towerJumpData_;
     bool tutorialLevel_ = false;
+    Random* random_ = nullptr;
+    struct KeptRooms {
+        bool valid = false;
+        BuildKey key;
+        uint64_t nextInstanceId = 0;
+        size_t startQueueSize = 0;
+    } kept_;
+    int keepDepth_ = 0;
+    uint64_t keptBuilds_ = 0;
     Event<> onWorldChanged_;
     Event<SceneType> onSceneSetup_;
 };

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/async.h"
 #include "platform/container.h"
 #include "platform/event_log.h"
 #include "platform/log_capture.h"
 #include "platform/probe.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/tween.h"
 #include "world/RoomLibrary.h"
 #include "world/WorldSeams.h"
 
@@ -458,6 +460,162 @@ TEST_F(WorldControlTest, LookupsOnTheCurrentWorld) {
     world->SetCurrentWorldProgressLevel(5);  // total progress 5: the next world is Park
     EXPECT_EQ(world->GetNextWorldLabelText(), "PARK");
     EXPECT_EQ(world->LevelsUntilNextWorld(5), 0);
+}
+
+// --- rooms kept for the next build of the same level -----------------------------------------
+
+std::vector<GameObject*> RoomObjects(const WorldControl& world) {
+    std::vector<GameObject*> out;
+    for (const auto& r : world.Rooms()) {
+        out.push_back(r ? &r->gameObject() : nullptr);
+    }
+    return out;
+}
+
+TEST_F(WorldControlTest, SecondBuildOfTheSameLevelInAKeepScopeTakesTheRooms) {
+    world->SetupScene();  // the level shown before the scope (as the level end's continue does)
+    const std::vector<GameObject*> shown = RoomObjects(*world);
+    std::vector<GameObject*> built;
+    size_t linesBefore = 0;
+    {
+        WorldControl::KeepRoomsScope keep(*world);
+        world->SetupScene();
+        built = RoomObjects(*world);
+        linesBefore = eventLines.size();
+        world->SetupScene();
+        EXPECT_EQ(world->KeptBuilds(), 1u);
+        EXPECT_EQ(RoomObjects(*world), built);
+        // The build still reports itself, as a fresh one does.
+        ASSERT_EQ(eventLines.size(), linesBefore + 1);
+        EXPECT_EQ(nlohmann::json::parse(eventLines.back())["type"], "level-built");
+        EXPECT_EQ(Names(), (std::vector<std::string>{"empty", "reg0", "empty", "empty"}));
+        ExpectContiguous();
+        EXPECT_NE(FinishIn(1), nullptr);
+        for (GameObject* room : built) {
+            EXPECT_FALSE(room->IsDestroyed());
+            EXPECT_TRUE(room->ActiveInHierarchy());
+        }
+    }
+    for (GameObject* room : shown) {
+        EXPECT_TRUE(room->IsDestroyed());  // the first build's rooms went as before
+    }
+    // Out of the scope every build builds.
+    world->SetupScene();
+    EXPECT_EQ(world->KeptBuilds(), 1u);
+    for (GameObject* room : built) {
+        EXPECT_TRUE(room->IsDestroyed());
+    }
+}
+
+// A fresh fixture per case of a table.
+struct FreshWorld : WorldControlTest {
+    void TestBody() override {}
+};
+
+TEST(WorldControlKeptRoomsTest, RoomsAreBuiltAgainWhenAnythingCouldTellThemFromNewOnes) {
+    struct Case {
+        const char* what;
+        std::function<void(WorldControlTest&)> between;
+    };
+    const std::vector<Case> cases = {
+        {"another level", [](WorldControlTest& t) { t.world->SetCurrentWorldProgressLevel(1); }},
+        {"another world", [](WorldControlTest& t) { t.world->SetCurrentWorld(WorldType::Park); }},
+        {"another mode", [](WorldControlTest& t) { t.state.mode = GameMode::Endless; }},
+        {"a random level of the same progress",
+         [](WorldControlTest& t) { t.world->SetupRandomSceneAt(0); }},
+        {"an object made", [](WorldControlTest& t) { t.h.scene.CreateGameObject("Late"); }},
+        {"a start queued",
+         [](WorldControlTest& t) {
+             GameObject* idle = t.h.scene.Find("Idle", true);
+             idle->SetActive(true);
+         }},
+        {"a root after the rooms",
+         [](WorldControlTest& t) {
+             t.h.scene.Find("Holder/Rider")->transform().SetParent(nullptr, true);
+         }},
+        {"a room switched off",
+         [](WorldControlTest& t) { t.world->Rooms()[1]->gameObject().SetActive(false); }},
+        {"the chairs resumed", [](WorldControlTest& t) { t.world->ResumeChairs(); }},
+        {"new settings",
+         [](WorldControlTest& t) { t.world->SetWorldsSettings(t.world->Settings()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld t;
+        GameObject& idle = t.h.scene.CreateGameObject("Idle");
+        idle.SetActive(false);
+        t.h.AddProbe(idle, "idle");
+        GameObject& holder = t.h.scene.CreateGameObject("Holder");
+        t.h.scene.CreateGameObject("Rider", &holder.transform());
+        t.world->SetupScene();
+        WorldControl::KeepRoomsScope keep(*t.world);
+        t.world->SetupScene();
+        c.between(t);
+        const std::vector<GameObject*> before = RoomObjects(*t.world);
+        t.world->SetupScene();
+        EXPECT_EQ(t.world->KeptBuilds(), 0u);
+        for (GameObject* room : before) {
+            if (room) {
+                EXPECT_TRUE(room->IsDestroyed());
+            }
+        }
+        for (GameObject* room : RoomObjects(*t.world)) {
+            ASSERT_NE(room, nullptr);
+            EXPECT_FALSE(room->IsDestroyed());
+        }
+    }
+}
+
+TEST(WorldControlKeptRoomsTest, RoomsWhoseBuildingLeftSomethingBehindAreBuiltAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(WorldControlTest&, Component&)> onEnable;
+    };
+    const std::vector<Case> cases = {
+        {"a random draw", [](WorldControlTest& t, Component&) { (void)t.random.Range(0, 10); }},
+        {"a tween",
+         [](WorldControlTest& t, Component& c) {
+             t.h.engine.Tweens().Move(c.transform(), {1, 0, 0}, 1.0f);
+         }},
+        {"a routine",
+         [](WorldControlTest& t, Component& c) { t.h.engine.Async().Timer(c, 1.0, [] {}); }},
+        {"an event", [](WorldControlTest& t, Component&) { t.events.Write("prop-on"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshWorld t;
+        // A hand-made room with a prop that leaves the case's mark when it is switched on.
+        t.container.RegisterTemplate(
+            "busy", [&t, &c](Container& k, Transform* parent) -> GameObject& {
+                Scene& scene = k.GetScene();
+                GameObject& root = scene.CreateGameObject("busy", parent);
+                RoomDef& room = root.AddComponent<RoomDef>();
+                room.templateName = "busy";
+                room.startPoint = &scene.CreateGameObject("StartPoint", &root.transform());
+                GameObject& end = scene.CreateGameObject("EndPoint", &root.transform());
+                end.transform().SetLocalPosition({6, 0, 0});
+                room.endPoint = &end;
+                room.spawnPoint = &scene.CreateGameObject("SpawnPoint", &root.transform());
+                GameObject& finish = scene.CreateGameObject("FinishPos", &root.transform());
+                finish.transform().SetLocalPosition({5, 1, 0});
+                room.finishPos = &finish;
+                GameObject& prop = scene.CreateGameObject("Prop", &root.transform());
+                test::Probe& probe = t.h.AddProbe(prop, "prop");
+                probe.onEnable = [&t, &c, &probe] { c.onEnable(t, probe); };
+                return root;
+            });
+        WorldsSettings settings = t.world->Settings();
+        settings.dataList[0].regularRooms.prefabs = {"busy"};
+        t.world->SetWorldsSettings(settings);
+        t.world->SetupScene();
+        WorldControl::KeepRoomsScope keep(*t.world);
+        t.world->SetupScene();
+        const std::vector<GameObject*> before = RoomObjects(*t.world);
+        ASSERT_EQ(t.Names(), (std::vector<std::string>{"empty", "busy", "empty", "empty"}));
+        t.world->SetupScene();
+        EXPECT_EQ(t.world->KeptBuilds(), 0u);
+        EXPECT_TRUE(before[1]->IsDestroyed());
+    }
 }
 
 }  // namespace
