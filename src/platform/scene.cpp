@@ -700,10 +700,7 @@ void Scene::DetachForFree(GameObject& object) {
         freeingObjects_.push_back(&go);
         if (go.framesBelow_ != 0) {
             for (auto& c : go.components_) {
-                if (c->frameSlot_ != Component::kNoFrameSlot) {
-                    runFlags_[c->frameSlot_] |= kLeaving;
-                    leavingSlots_.push_back(c->frameSlot_);
-                }
+                MarkLeaving(*c);
             }
         }
         for (Transform* child : go.transform_.children_) {
@@ -773,10 +770,7 @@ void Scene::FlushDestroyed() {
                 auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                                        [&](const auto& p) { return p.get() == &c; });
                 if (it != owner.components_.end()) {
-                    if (c.frameSlot_ != Component::kNoFrameSlot) {
-                        runFlags_[c.frameSlot_] |= kLeaving;
-                        leavingSlots_.push_back(c.frameSlot_);
-                    }
+                    MarkLeaving(c);
                     std::unique_ptr<Component> dying = std::move(*it);
                     owner.components_.erase(it);
                     dying.reset();
@@ -1018,10 +1012,7 @@ void Scene::UnlistSubtree(const GameObject& root) {
             return;
         }
         for (auto& c : go.components_) {
-            if (c->frameSlot_ != Component::kNoFrameSlot) {
-                runFlags_[c->frameSlot_] |= kLeaving;
-                leavingSlots_.push_back(c->frameSlot_);
-            }
+            MarkLeaving(*c);
         }
         for (Transform* child : go.transform_.children_) {
             self(self, child->gameObject_);
@@ -1029,6 +1020,13 @@ void Scene::UnlistSubtree(const GameObject& root) {
     };
     mark(mark, root);
     EraseLeaving(false);
+}
+
+void Scene::MarkLeaving(const Component& c) {
+    if (c.frameSlot_ != Component::kNoFrameSlot) {
+        runFlags_[c.frameSlot_] |= kLeaving;
+        leavingSlots_.push_back(c.frameSlot_);
+    }
 }
 
 void Scene::EraseLeaving(bool freeSlots) {

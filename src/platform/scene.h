@@ -675,6 +675,8 @@ class Scene {
     void ListSubtree(const GameObject& root);
     // root and what is below it are about to leave their place in the lists.
     void UnlistSubtree(const GameObject& root);
+    // Marks c's entries (if it has any) to be taken out by the next EraseLeaving.
+    void MarkLeaving(const Component& c);
     // Takes out every entry marked kLeaving; with freeSlots, their slots are given back.
     void EraseLeaving(bool freeSlots);
     // The last component having `callback` in object's subtree, in hierarchy order.
